@@ -1,0 +1,542 @@
+#pragma once
+
+#include "run/runtimeengine.h"
+#include "slides/slidecreator.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QRect>
+#include <QSettings>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include <atomic>
+#include <functional>
+
+class ArchiveAudio;
+class ArchiveImage;
+class ArchiveText;
+class LogManager;
+class Slide;
+class TemplateSlide;
+class TimelineImageProvider;
+
+// The one object through which the interface reaches the whole system ("appCore" in QML).
+// Member functions live in the folder of the subsystem they belong to.
+class ApplicationCore : public QObject
+{
+    Q_OBJECT
+
+    // Shell: settings, folders, screens, busy counter
+    Q_PROPERTY(QString applicationPath READ applicationPath NOTIFY applicationPathChanged)
+    Q_PROPERTY(QString version READ version WRITE setVersion NOTIFY versionChanged)
+    Q_PROPERTY(QUrl lastUsedPath READ lastUsedPath WRITE setLastUsedPath NOTIFY lastUsedPathChanged)
+    Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY loadingChanged)
+    Q_PROPERTY(QRect mainScreenGeometry READ mainScreenGeometry WRITE setMainScreenGeometry NOTIFY mainScreenGeometryChanged)
+    Q_PROPERTY(QRect secondScreenGeoemtry READ secondScreenGeoemtry WRITE setSecondScreenGeoemtry NOTIFY secondScreenGeoemtryChanged)
+    Q_PROPERTY(int screenCount READ screenCount WRITE setScreenCount NOTIFY screenCountChanged)
+    Q_PROPERTY(bool expandSecondScreen READ expandSecondScreen WRITE setExpandSecondScreen NOTIFY expandSecondScreenChanged)
+    Q_PROPERTY(QRect editingDefaultSize READ editingDefaultSize WRITE setEditingDefaultSize NOTIFY editingDefaultSizeChanged)
+    Q_PROPERTY(QString windowBgColor READ windowBgColor WRITE setWindowBgColor NOTIFY windowBgColorChanged)
+    Q_PROPERTY(QString defaultSlideBgColor READ defaultSlideBgColor WRITE setDefaultSlideBgColor NOTIFY defaultSlideBgColorChanged)
+    Q_PROPERTY(QString defaultSlideColorFrom READ defaultSlideColorFrom WRITE setDefaultSlideColorFrom NOTIFY defaultSlideColorFromChanged)
+    Q_PROPERTY(QString defaultSlideColorTo READ defaultSlideColorTo WRITE setDefaultSlideColorTo NOTIFY defaultSlideColorToChanged)
+    Q_PROPERTY(QString defaultBgImage READ defaultBgImage WRITE setDefaultBgImage NOTIFY defaultBgImageChanged)
+    Q_PROPERTY(int defaultBgFillMode READ defaultBgFillMode WRITE setDefaultBgFillMode NOTIFY defaultBgFillModeChanged)
+    Q_PROPERTY(bool defaultBgType READ defaultBgType WRITE setDefaultBgType NOTIFY defaultBgTypeChanged)
+    Q_PROPERTY(int defaultDuration READ defaultDuration WRITE setDefaultDuration NOTIFY defaultDurationChanged)
+    Q_PROPERTY(int waitKey READ waitKey WRITE setWaitKey NOTIFY waitKeyChanged)
+    Q_PROPERTY(int dummyScanCount READ dummyScanCount WRITE setDummyScanCount NOTIFY dummyScanCountChanged)
+    Q_PROPERTY(QString archivePath READ archivePath WRITE setArchivePath NOTIFY archivePathChanged)
+    Q_PROPERTY(QString tempArchivePath READ tempArchivePath WRITE setTempArchivePath NOTIFY tempArchivePathChanged)
+    Q_PROPERTY(QString imagesArchivePath READ imagesArchivePath WRITE setImagesArchivePath NOTIFY imagesArchivePathChanged)
+    Q_PROPERTY(QString audioArchivePath READ audioArchivePath WRITE setAudioArchivePath NOTIFY audioArchivePathChanged)
+    Q_PROPERTY(QString textArchivePath READ textArchivePath WRITE setTextArchivePath NOTIFY textArchivePathChanged)
+    Q_PROPERTY(QString tempImagesArchivePath READ tempImagesArchivePath WRITE setTempImagesArchivePath NOTIFY tempImagesArchivePathChanged)
+    Q_PROPERTY(QString tempAudioArchivePath READ tempAudioArchivePath WRITE setTempAudioArchivePath NOTIFY tempAudioArchivePathChanged)
+    Q_PROPERTY(QString tempTextArchivePath READ tempTextArchivePath WRITE setTempTextArchivePath NOTIFY tempTextArchivePathChanged)
+    Q_PROPERTY(QString slideTemplatesPath READ slideTemplatesPath WRITE setSlideTemplatesPath NOTIFY slideTemplatesPathChanged)
+    Q_PROPERTY(QString slideTemplatesThumbnailsPath READ slideTemplatesThumbnailsPath WRITE setSlideTemplatesThumbnailsPath NOTIFY slideTemplatesThumbnailsPathChanged)
+    Q_PROPERTY(LogManager* logManager READ logManager NOTIFY logManagerChanged)
+
+    // Media archive
+    Q_PROPERTY(QList<QObject*> archiveImages READ archiveImages WRITE setArchiveImages NOTIFY archiveImagesChanged)
+    Q_PROPERTY(QList<QObject*> archiveAudio READ archiveAudio WRITE setArchiveAudio NOTIFY archiveAudioChanged)
+    Q_PROPERTY(QList<QObject*> archiveText READ archiveText WRITE setArchiveText NOTIFY archiveTextChanged)
+    Q_PROPERTY(QList<QObject*> tempArchiveImages READ tempArchiveImages WRITE setTempArchiveImages NOTIFY tempArchiveImagesChanged)
+    Q_PROPERTY(QList<QObject*> tempArchiveAudio READ tempArchiveAudio WRITE setTempArchiveAudio NOTIFY tempArchiveAudioChanged)
+    Q_PROPERTY(QList<QObject*> tempArchiveText READ tempArchiveText WRITE setTempArchiveText NOTIFY tempArchiveTextChanged)
+
+    // Tags and filters
+    Q_PROPERTY(QStringList avaialableSlideTags READ avaialableSlideTags NOTIFY avaialableSlideTagsChanged)
+    Q_PROPERTY(QStringList avaialableMediaTags READ avaialableMediaTags NOTIFY avaialableMediaTagsChanged)
+    Q_PROPERTY(QStringList currentSlideFilter READ currentSlideFilter WRITE setCurrentSlideFilter NOTIFY currentSlideFilterChanged)
+    Q_PROPERTY(QStringList currentMediaFilter READ currentMediaFilter WRITE setCurrentMediaFilter NOTIFY currentMediaFilterChanged)
+
+    // Slide library
+    Q_PROPERTY(QList<QObject*> templateSlides READ templateSlides NOTIFY templateSlidesChanged)
+    Q_PROPERTY(QObject* tempSlide READ tempSlide NOTIFY tempSlideChanged)
+
+    // Timeline
+    Q_PROPERTY(QVariantList editingSlides READ editingSlides NOTIFY editSlidesChanged)
+    Q_PROPERTY(int currTotalDuration READ currTotalDuration WRITE setCurrTotalDuration NOTIFY currTotalDurationChanged)
+    Q_PROPERTY(int currRestCount READ currRestCount WRITE setCurrRestCount NOTIFY currRestCountChanged)
+    Q_PROPERTY(int currImagesCount READ currImagesCount WRITE setCurrImagesCount NOTIFY currImagesCountChanged)
+    Q_PROPERTY(int currAudioCount READ currAudioCount WRITE setCurrAudioCount NOTIFY currAudioCountChanged)
+    Q_PROPERTY(int currTextCount READ currTextCount WRITE setCurrTextCount NOTIFY currTextCountChanged)
+    Q_PROPERTY(int currSlideCount READ currSlideCount WRITE setCurrSlideCount NOTIFY currSlideCountChanged)
+    Q_PROPERTY(int currElementsCount READ currElementsCount WRITE setCurrElementsCount NOTIFY currElementsCountChanged)
+    Q_PROPERTY(int currentProjectTRDuration READ currentProjectTRDuration WRITE setCurrentProjectTRDuration NOTIFY currentProjectTRDurationChanged)
+
+    // Project file
+    Q_PROPERTY(QString currentProjectFile READ currentProjectFile WRITE setCurrentProjectFile NOTIFY currentProjectFileChanged)
+    Q_PROPERTY(bool projectSaved READ projectSaved WRITE setProjectSaved NOTIFY projectSavedChanged)
+    Q_PROPERTY(bool currentProjectIsExported READ currentProjectIsExported WRITE setCurrentProjectIsExported NOTIFY currentProjectIsExportedChanged)
+
+    // Run control
+    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    Q_PROPERTY(bool preview READ preview WRITE setPreview NOTIFY previewChanged)
+    Q_PROPERTY(bool engineWaiting READ engineWaiting WRITE setEngineWaiting NOTIFY engineWaitingChanged)
+    Q_PROPERTY(QString dummyCountDown READ dummyCountDown WRITE setDummyCountDown NOTIFY dummyCountDownChanged)
+    Q_PROPERTY(QString currentRuntimeMsec READ currentRuntimeMsec WRITE setCurrentRuntimeMsec NOTIFY currentRuntimeMsecChanged)
+    Q_PROPERTY(QVariantList runtimeSlides READ runtimeSlides NOTIFY runtomeSlidesChanged)
+
+    // Response devices
+    Q_PROPERTY(QVariantMap userDevices READ userDevices NOTIFY userDevicesChanged)
+    Q_PROPERTY(QString currentUserDevice READ currentUserDevice WRITE setCurrentUserDevice NOTIFY currentUserDeviceChanged)
+
+    // Selection
+    Q_PROPERTY(QList<QObject*> modelMultuSelect READ modelMultuSelect NOTIFY modelMultuSelectChanged)
+
+public:
+    static ApplicationCore* instance();
+    ~ApplicationCore() override;
+
+    // C++ side only: the settings store, the generator and the provider the engine registers.
+    QSettings* settings() const { return m_settings; }
+    SlideCreator* slideCreator() { return &m_slideCreator; }
+    RunTimeEngine* runTimeEngine() { return &m_engine; }
+    TimelineImageProvider* timelineImageProvider() const { return m_imageProvider; }
+    // Guards the temporary document file "temp.qml" shared by the slide file loader and the library.
+    QMutex* tempDocumentLock() { return &m_tempDocumentLock; }
+    // Waits (running the event loop, since the job calls back into this thread) until the
+    // background initialisation has finished. For tests and orderly shutdown.
+    bool waitForInitialisation(int timeoutMs = 30000);
+
+    // ---- Shell --------------------------------------------------------------------------
+    QString applicationPath() const { return m_applicationPath; }
+    QString version() const { return m_version; }
+    QUrl lastUsedPath() const { return m_lastUsedPath; }
+    bool loading() const { return m_loading.load(); }
+    QRect mainScreenGeometry() const { return m_mainScreenGeometry; }
+    QRect secondScreenGeoemtry() const { return m_secondScreenGeoemtry; }
+    int screenCount() const { return m_screenCount; }
+    bool expandSecondScreen() const { return m_expandSecondScreen; }
+    QRect editingDefaultSize() const { return m_editingDefaultSize; }
+    QString windowBgColor() const { return m_windowBgColor; }
+    QString defaultSlideBgColor() const { return m_defaultSlideBgColor; }
+    QString defaultSlideColorFrom() const { return m_defaultSlideColorFrom; }
+    QString defaultSlideColorTo() const { return m_defaultSlideColorTo; }
+    QString defaultBgImage() const { return m_defaultBgImage; }
+    int defaultBgFillMode() const { return m_defaultBgFillMode; }
+    bool defaultBgType() const { return m_defaultBgType; }
+    int defaultDuration() const { return m_defaultDuration; }
+    int waitKey() const { return m_waitKey; }
+    int dummyScanCount() const { return m_dummyScanCount; }
+    QString archivePath() const { return m_archivePath; }
+    QString tempArchivePath() const { return m_tempArchivePath; }
+    QString imagesArchivePath() const { return m_imagesArchivePath; }
+    QString audioArchivePath() const { return m_audioArchivePath; }
+    QString textArchivePath() const { return m_textArchivePath; }
+    QString tempImagesArchivePath() const { return m_tempImagesArchivePath; }
+    QString tempAudioArchivePath() const { return m_tempAudioArchivePath; }
+    QString tempTextArchivePath() const { return m_tempTextArchivePath; }
+    QString slideTemplatesPath() const { return m_slideTemplatesPath; }
+    QString slideTemplatesThumbnailsPath() const { return m_slideTemplatesThumbnailsPath; }
+    LogManager* logManager() const { return m_logManager; }
+
+    // ---- Media archive ------------------------------------------------------------------
+    QList<QObject*> archiveImages() const;
+    QList<QObject*> archiveAudio() const;
+    QList<QObject*> archiveText() const;
+    QList<QObject*> tempArchiveImages() const { return m_tempArchiveImages; }
+    QList<QObject*> tempArchiveAudio() const { return m_tempArchiveAudio; }
+    QList<QObject*> tempArchiveText() const { return m_tempArchiveText; }
+    Q_INVOKABLE void importImages(QList<QUrl> p);
+    Q_INVOKABLE void importAudio(QList<QUrl> paths);
+    Q_INVOKABLE void importText(QList<QUrl> paths);
+    Q_INVOKABLE void deleteArchiveImage(QObject* o);
+    Q_INVOKABLE void deleteArchiveAudio(QObject* o);
+    Q_INVOKABLE void deleteArchiveText(QObject* o);
+
+    // ---- Tags and filters ---------------------------------------------------------------
+    QStringList avaialableSlideTags() const { return m_avaialableSlideTags; }
+    QStringList avaialableMediaTags() const { return m_avaialableMediaTags; }
+    QStringList currentSlideFilter() const { return m_currentSlideFilter; }
+    QStringList currentMediaFilter() const { return m_currentMediaFilter; }
+    Q_INVOKABLE void editTags(QObject* obj, QString tag, bool removeTag = false);
+    Q_INVOKABLE void removeAllTagImage(QString tag);
+    Q_INVOKABLE void removeAllTagMedia(QString tag);
+    Q_INVOKABLE void removeAllTagAudio(QString tag);
+    Q_INVOKABLE void removeAllTagText(QString tag);
+    Q_INVOKABLE void removeAllTagSlide(QString tag);
+
+    // ---- Text items ---------------------------------------------------------------------
+    Q_INVOKABLE bool fileTextNameExist(QString name);
+    Q_INVOKABLE void createNewText(QString nameFile, QString newText);
+    Q_INVOKABLE void changeTextByName(QString nameFile, QString newText);
+
+    // ---- Slide library ------------------------------------------------------------------
+    QList<QObject*> templateSlides() const;
+    QObject* tempSlide() const;
+    Q_INVOKABLE void editTemplateSlide(QObject* s = nullptr);
+    Q_INVOKABLE void acceptTempSlide(QString name = "");
+    Q_INVOKABLE void deleteSlide(QString path);
+    Q_INVOKABLE bool fileNameExist(QString name);
+    Q_INVOKABLE void deleteThumbnail(QString path);
+    Q_INVOKABLE void loadTemplateSlides();
+    Q_INVOKABLE void asyncLoadTemplateSlides();
+    Q_INVOKABLE void importEditingSlide(int index, QString name);
+    Q_INVOKABLE void asyncImportEditingSlide(int index, QString name);
+
+    // ---- Timeline -----------------------------------------------------------------------
+    QVariantList editingSlides() const { return m_editingSlides; }
+    int currTotalDuration() const { return m_currTotalDuration; }
+    int currRestCount() const { return m_currRestCount; }
+    int currImagesCount() const { return m_currImagesCount; }
+    int currAudioCount() const { return m_currAudioCount; }
+    int currTextCount() const { return m_currTextCount; }
+    int currSlideCount() const { return m_currSlideCount; }
+    int currElementsCount() const { return m_currElementsCount; }
+    int currentProjectTRDuration() const { return m_currentProjectTRDuration.load(); }
+    Q_INVOKABLE void editTimelineSlide(QObject* s = nullptr);
+    Q_INVOKABLE void addSlideToTimeLine(QString slideTemplate);
+    Q_INVOKABLE void replaceSlide(int pos, QString slideTemplate);
+    Q_INVOKABLE void moveSlide(int from, int to);
+    Q_INVOKABLE void removeSlide(int pos);
+    Q_INVOKABLE void refreshTimeline();
+    Q_INVOKABLE void clear();
+
+    // ---- Project file, export and import ------------------------------------------------
+    QString currentProjectFile() const { return m_currentProjectFile; }
+    bool projectSaved() const { return m_projectSaved; }
+    bool currentProjectIsExported() const { return m_currentProjectIsExported; }
+    Q_INVOKABLE void newProject();
+    Q_INVOKABLE void saveProject(QString name = "");
+    Q_INVOKABLE void openProject(QString path);
+    Q_INVOKABLE void exportProject(QString name);
+    Q_INVOKABLE void importTempArchive();
+
+    // ---- Run control --------------------------------------------------------------------
+    bool running() const { return m_running; }
+    bool preview() const { return m_preview; }
+    bool engineWaiting() const { return m_engineWaiting; }
+    QString dummyCountDown() const { return m_dummyCountDown; }
+    QString currentRuntimeMsec() const { return m_currentRuntimeMsec; }
+    QVariantList runtimeSlides() const { return m_runtimeSlides; }
+    Q_INVOKABLE void startAdministration(bool preview);
+    Q_INVOKABLE void pauseAdministration();
+    Q_INVOKABLE void stopAdministration();
+    Q_INVOKABLE void keyPressed(int key);
+
+    // ---- Response devices ---------------------------------------------------------------
+    QVariantMap userDevices() const { return m_userDevices; }
+    QString currentUserDevice() const { return m_currentUserDevice; }
+    Q_INVOKABLE void addUserInputDevice(QString deviceName, QStringList keys);
+    Q_INVOKABLE void removeUserInputDevice(QString deviceName);
+    Q_INVOKABLE void userInputDevicePressed(QString key);
+    Q_INVOKABLE void userInputDeviceReleased(QString key);
+    Q_INVOKABLE QString getStringKey(int key);
+
+    // ---- Thumbnails ---------------------------------------------------------------------
+    Q_INVOKABLE void getGrabbedImage(QObject* i);
+
+    // ---- Selection and formatting -------------------------------------------------------
+    QList<QObject*> modelMultuSelect() const { return m_modelMultuSelect; }
+    Q_INVOKABLE void addElemToMultiSelect(QObject* obj);
+    Q_INVOKABLE void removeElemToMultiSelect(QObject* obj);
+    Q_INVOKABLE int getMultiSelecLen();
+    Q_INVOKABLE void clearListMultiSelect();
+    Q_INVOKABLE void setIsSelectedElem(QObject* obj, bool selected);
+    Q_INVOKABLE void setShiftClickSelectedElem(QList<QObject*> model, int startIndex, int endIndex);
+    Q_INVOKABLE QString formatDateString(QDateTime t, QString format);
+    Q_INVOKABLE void gotoAboutUrl(QUrl url);
+
+public slots:
+    // Shell
+    void setVersion(QString version);
+    void setLastUsedPath(QUrl lastUsedPath);
+    void setLoading(bool loading);
+    void setMainScreenGeometry(QRect mainScreenGeometry);
+    void setSecondScreenGeoemtry(QRect secondScreenGeoemtry);
+    void setScreenCount(int screenCount);
+    void setExpandSecondScreen(bool expandSecondScreen);
+    void setEditingDefaultSize(QRect editingDefaultSize);
+    void setWindowBgColor(QString windowBgColor);
+    void setDefaultSlideBgColor(QString defaultSlideBgColor);
+    void setDefaultSlideColorFrom(QString defaultSlideColorFrom);
+    void setDefaultSlideColorTo(QString defaultSlideColorTo);
+    void setDefaultBgImage(QString defaultBgImage);
+    void setDefaultBgFillMode(int defaultBgFillMode);
+    void setDefaultBgType(bool defaultBgType);
+    void setDefaultDuration(int defaultDuration);
+    void setWaitKey(int waitKey);
+    void setDummyScanCount(int dummyScanCount);
+    void setArchivePath(QString archivePath);
+    void setTempArchivePath(QString tempArchivePath);
+    void setImagesArchivePath(QString imagesArchivePath);
+    void setAudioArchivePath(QString audioArchivePath);
+    void setTextArchivePath(QString textArchivePath);
+    void setTempImagesArchivePath(QString tempImagesArchivePath);
+    void setTempAudioArchivePath(QString tempAudioArchivePath);
+    void setTempTextArchivePath(QString tempTextArchivePath);
+    void setSlideTemplatesPath(QString slideTemplatesPath);
+    void setSlideTemplatesThumbnailsPath(QString slideTemplatesThumbnailsPath);
+    void deleteAllArray(QList<QObject*>* list);
+    void deleteAllSlideList(QList<QVariant>* list);
+
+    // Media archive
+    void setArchiveImages(QList<QObject*> archiveImages);
+    void setArchiveAudio(QList<QObject*> archiveAudio);
+    void setArchiveText(QList<QObject*> archiveText);
+    void setTempArchiveImages(QList<QObject*> tempArchiveImages);
+    void setTempArchiveAudio(QList<QObject*> tempArchiveAudio);
+    void setTempArchiveText(QList<QObject*> tempArchiveText);
+    ArchiveImage* addImageToArchive(QString imagePath);
+    ArchiveAudio* addAudioToArchive(QString audioPath);
+    ArchiveText* addTextToArchive(QString textPath);
+    ArchiveImage* addImageToTempArchive(QString imagePath);
+    ArchiveAudio* addAudioToTempArchive(QString audioPath);
+    ArchiveText* addTextToTempArchive(QString textPath);
+
+    // Tags and filters
+    void setCurrentSlideFilter(QStringList currentSlideFilter);
+    void setCurrentMediaFilter(QStringList currentMediaFilter);
+
+    // Slide library
+    TemplateSlide* addTemplateSlide(QString templateSlides);
+
+    // Timeline
+    void onEditSlideChanged(QVariantList editingSlides);
+    void setCurrentProjectTRDuration(int currentProjectTRDuration);
+    void setCurrTotalDuration(int currTotalDuration);
+    void setCurrRestCount(int currRestCount);
+    void setCurrImagesCount(int currImagesCount);
+    void setCurrAudioCount(int currAudioCount);
+    void setCurrTextCount(int currTextCount);
+    void setCurrSlideCount(int currSlideCount);
+    void setCurrElementsCount(int currElementsCount);
+
+    // Project file
+    bool readProjectFromXml(QString projectXml, bool projectExported, bool crypted = true);
+    void setCurrentProjectFile(QString currentProjectFile);
+    void setProjectSaved(bool projectSaved);
+    void setCurrentProjectIsExported(bool currentProjectIsExported);
+
+    // Run control
+    void setRunning(bool running);
+    void setPreview(bool preview);
+    void setEngineWaiting(bool engineWaiting);
+    void setDummyCountDown(QString dummyCountDown);
+    void setCurrentRuntimeMsec(QString currentRuntimeMsec);
+    void onCurrentRuntimeMsec(qint64 msec);
+
+    // Response devices
+    void setCurrentUserDevice(QString currentUserDevice);
+
+signals:
+    // Shell
+    void applicationPathChanged(QString applicationPath);
+    void versionChanged(QString version);
+    void lastUsedPathChanged(QUrl lastUsedPath);
+    void loadingChanged(bool loading);
+    void mainScreenGeometryChanged(QRect mainScreenGeometry);
+    void secondScreenGeoemtryChanged(QRect secondScreenGeoemtry);
+    void screenCountChanged(int screenCount);
+    void expandSecondScreenChanged(bool expandSecondScreen);
+    void editingDefaultSizeChanged(QRect editingDefaultSize);
+    void windowBgColorChanged(QString windowBgColor);
+    void defaultSlideBgColorChanged(QString defaultSlideBgColor);
+    void defaultSlideColorFromChanged(QString defaultSlideColorFrom);
+    void defaultSlideColorToChanged(QString defaultSlideColorTo);
+    void defaultBgImageChanged(QString defaultBgImage);
+    void defaultBgFillModeChanged(int defaultBgFillMode);
+    void defaultBgTypeChanged(bool defaultBgType);
+    void defaultDurationChanged(int defaultDuration);
+    void waitKeyChanged(int waitKey);
+    void dummyScanCountChanged(int dummyScanCount);
+    void archivePathChanged(QString archivePath);
+    void tempArchivePathChanged(QString tempArchivePath);
+    void imagesArchivePathChanged(QString imagesArchivePath);
+    void audioArchivePathChanged(QString audioArchivePath);
+    void textArchivePathChanged(QString textArchivePath);
+    void tempImagesArchivePathChanged(QString tempImagesArchivePath);
+    void tempAudioArchivePathChanged(QString tempAudioArchivePath);
+    void tempTextArchivePathChanged(QString tempTextArchivePath);
+    void slideTemplatesPathChanged(QString slideTemplatesPath);
+    void slideTemplatesThumbnailsPathChanged(QString slideTemplatesThumbnailsPath);
+    void logManagerChanged(LogManager* logManager);
+    void signalDeleteAllArray(QList<QObject*>* list);
+    void signalDeleteAllArrayVariant(QList<QVariant>* list);
+
+    // Media archive
+    void archiveImagesChanged(QList<QObject*> archiveImages);
+    void archiveAudioChanged(QList<QObject*> archiveAudio);
+    void archiveTextChanged(QList<QObject*> archiveText);
+    void tempArchiveImagesChanged(QList<QObject*> tempArchiveImages);
+    void tempArchiveAudioChanged(QList<QObject*> tempArchiveAudio);
+    void tempArchiveTextChanged(QList<QObject*> tempArchiveText);
+    ArchiveImage* signalAddImageToArchive(QString imagePath);
+    ArchiveAudio* signalAddAudioToArchive(QString audioPath);
+    ArchiveText* signalAddTextToArchive(QString textPath);
+    ArchiveImage* signalAddImageToTempArchive(QString imagePath);
+    ArchiveAudio* signalAddAudioToTempArchive(QString audioPath);
+    ArchiveText* signalAddTextToTempArchive(QString textPath);
+
+    // Tags and filters
+    void avaialableSlideTagsChanged(QStringList avaialableSlideTags);
+    void avaialableMediaTagsChanged(QStringList avaialableMediaTags);
+    void currentSlideFilterChanged(QStringList currentSlideFilter);
+    void currentMediaFilterChanged(QStringList currentMediaFilter);
+
+    // Slide library
+    void templateSlidesChanged(QList<QObject*> templateSlides);
+    void tempSlideChanged(QObject* tempSlide);
+    TemplateSlide* signalAddTemplateSlide(QString templateSlide);
+
+    // Timeline
+    void editSlidesChanged(QVariantList editingSlides);
+    void currTotalDurationChanged(int currTotalDuration);
+    void currRestCountChanged(int currRestCount);
+    void currImagesCountChanged(int currImagesCount);
+    void currAudioCountChanged(int currAudioCount);
+    void currTextCountChanged(int m_currTextCount);
+    void currSlideCountChanged(int currSlideCount);
+    void currElementsCountChanged(int currElementsCount);
+    void currentProjectTRDurationChanged(int currentProjectTRDuration);
+    void addedSlide(QString qmlCode);
+
+    // Project file
+    void currentProjectFileChanged(QString currentProjectFile);
+    void projectSavedChanged(bool projectSaved);
+    void currentProjectIsExportedChanged(bool currentProjectIsExported);
+    bool signalReadProjectFromXml(QString projectXml, bool projectExported, bool crypted);
+
+    // Run control
+    void runningChanged(bool running);
+    void previewChanged(bool preview);
+    void engineWaitingChanged(bool engineWaiting);
+    void dummyCountDownChanged(QString dummyCountDown);
+    void currentRuntimeMsecChanged(QString currentRuntimeMsec);
+    void runtomeSlidesChanged(QVariantList editingSlides);
+    void startPrefetch();
+
+    // Response devices
+    void userDevicesChanged(QVariantMap userDevices);
+    void currentUserDeviceChanged(QString currentUserDevice);
+
+    // Selection
+    void modelMultuSelectChanged(QList<QObject*> modelMultuSelect);
+
+private:
+    explicit ApplicationCore(QObject* parent = nullptr);
+
+    // ---- Shell (src/app) ----------------------------------------------------------------
+    void backgroundInitialisation();
+    void updateScreens();
+    // Runs f on the GUI thread and waits for it; runs it directly when already there.
+    void runOnGuiThread(const std::function<void()>& f);
+
+    static ApplicationCore* s_instance;
+    QMutex m_busyLock;
+    int m_busyCount = 0;
+    std::atomic<bool> m_loading{false};
+    RunTimeEngine m_engine;
+    SlideCreator m_slideCreator;
+    TimelineImageProvider* m_imageProvider = nullptr;
+    QSettings* m_settings = nullptr;
+    LogManager* m_logManager = nullptr;
+    QMutex m_tempDocumentLock;
+    QFuture<void> m_initFuture;
+
+    QString m_applicationPath;
+    QString m_version;
+    QUrl m_lastUsedPath;
+    QRect m_mainScreenGeometry;
+    QRect m_secondScreenGeoemtry;
+    int m_screenCount = 0;
+    bool m_expandSecondScreen = false;
+    QRect m_editingDefaultSize;
+    QString m_windowBgColor;
+    QString m_defaultSlideBgColor;
+    QString m_defaultSlideColorFrom;
+    QString m_defaultSlideColorTo;
+    QString m_defaultBgImage;
+    int m_defaultBgFillMode = 0;
+    bool m_defaultBgType = false;
+    int m_defaultDuration = 0;
+    int m_waitKey = 32;
+    int m_dummyScanCount = 0;
+    QString m_archivePath;
+    QString m_tempArchivePath;
+    QString m_imagesArchivePath;
+    QString m_audioArchivePath;
+    QString m_textArchivePath;
+    QString m_tempImagesArchivePath;
+    QString m_tempAudioArchivePath;
+    QString m_tempTextArchivePath;
+    QString m_slideTemplatesPath;
+    QString m_slideTemplatesThumbnailsPath;
+
+    // ---- Media archive, tags, texts (src/library) ---------------------------------------
+    void loadImageArchive();
+    void loadAudioArchive();
+    void loadTextArchive();
+    QList<QObject*> m_archiveImages;
+    QList<QObject*> m_archiveAudio;
+    QList<QObject*> m_archiveText;
+    QList<QObject*> m_tempArchiveImages;
+    QList<QObject*> m_tempArchiveAudio;
+    QList<QObject*> m_tempArchiveText;
+    QStringList m_avaialableMediaTags;
+    QStringList m_currentSlideFilter;
+    QStringList m_currentMediaFilter;
+
+    // ---- Slide library (src/library) ----------------------------------------------------
+    QList<QObject*> m_templateSlides;
+    QStringList m_avaialableSlideTags;
+    Slide* m_tempSlide = nullptr;
+    Slide* m_slideUnderEdit = nullptr;
+
+    // ---- Timeline and project (src/project) ---------------------------------------------
+    QVariantList m_editingSlides;
+    int m_currTotalDuration = 0;
+    int m_currRestCount = 0;
+    int m_currImagesCount = 0;
+    int m_currAudioCount = 0;
+    int m_currTextCount = 0;
+    int m_currSlideCount = 0;
+    int m_currElementsCount = 0;
+    // Read by slides on any thread to compute their duration.
+    std::atomic<int> m_currentProjectTRDuration{-1};
+    QString m_currentProjectFile;
+    bool m_projectSaved = true;
+    bool m_currentProjectIsExported = false;
+
+    // ---- Run control and response devices (src/run) -------------------------------------
+    QVariantList m_runtimeSlides;
+    bool m_running = false;
+    bool m_preview = false;
+    bool m_engineWaiting = false;
+    QString m_dummyCountDown;
+    QString m_currentRuntimeMsec = QStringLiteral("00:00.000");
+    QVariantMap m_userDevices;
+    QString m_currentUserDevice;
+
+    // ---- Interface operations (src/ui) --------------------------------------------------
+    QList<QObject*> m_modelMultuSelect;
+};

@@ -1,0 +1,27 @@
+#include "app/qmlregistration.h"
+
+#include "model/audioelement.h"
+#include "model/genericelement.h"
+#include "model/genericobject.h"
+#include "model/imageelement.h"
+#include "model/infolog.h"
+#include "model/slide.h"
+#include "model/textelement.h"
+
+#include <QQmlEngine>
+
+void registerQmlTypes()
+{
+    const char* uri = "VorelianCore";
+    qmlRegisterUncreatableType<AudioElement>(uri, 1, 0, "AudioElement", QStringLiteral("Can not instatiate AudioElement in Qml"));
+    qmlRegisterUncreatableType<ImageElement>(uri, 1, 0, "ImageElement", QStringLiteral("Can not instatiate ImageElement in Qml"));
+    qmlRegisterUncreatableType<TextElement>(uri, 1, 0, "TextElement", QStringLiteral("Can not instatiate TextElement in Qml"));
+    qmlRegisterUncreatableType<Slide>(uri, 1, 0, "Slide", QStringLiteral("Can not instatiate Slide in Qml"));
+    qmlRegisterUncreatableType<GenericElement>(uri, 1, 0, "GenericElement", QStringLiteral("Can not instatiate GenericElement in Qml"));
+    qmlRegisterUncreatableType<GenericObject>(uri, 1, 0, "GenericObject", QStringLiteral("Can not instatiate GenericObject in Qml"));
+
+    qRegisterMetaType<GenericElement*>("GenericElement*");
+    qRegisterMetaType<GenericObject*>("GenericObject*");
+    qRegisterMetaType<InfoLog*>("InfoLog*");
+    qRegisterMetaType<Slide*>("Slide*");
+}

@@ -1,0 +1,6 @@
+#include "ui/timelineimageprovider.h"
+
+TimelineImageProvider::TimelineImageProvider()
+    : QQuickImageProvider(QQuickImageProvider::Pixmap)
+{
+}

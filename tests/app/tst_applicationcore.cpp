@@ -1,0 +1,295 @@
+#include "app/applicationcore.h"
+#include "app/qmlregistration.h"
+#include "model/slide.h"
+#include "testmain.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QScreen>
+
+namespace {
+
+ApplicationCore* restartCore()
+{
+    delete ApplicationCore::instance();
+    ApplicationCore* core = ApplicationCore::instance();
+    if (!core->waitForInitialisation())
+        qFatal("initialisation did not finish");
+    return core;
+}
+
+QSettings store()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvik", "Vorelian");
+}
+
+void touch(const QString& path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+} // namespace
+
+class TestApplicationCore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void firstStartWritesDefaults();
+    void storedValuesOverrideDefaults();
+    void settersPersistAndEmitOnce();
+    void busyCounter();
+    void screenUpdate();
+    void temporaryArchiveEmptiedAtStart();
+    void unsafeWipeRefused_data();
+    void unsafeWipeRefused();
+    void qmlReadsTempSlideAndCannotCreateTypes();
+};
+
+void TestApplicationCore::initTestCase()
+{
+    registerQmlTypes();
+}
+
+void TestApplicationCore::cleanupTestCase()
+{
+    delete ApplicationCore::instance();
+}
+
+void TestApplicationCore::firstStartWritesDefaults()
+{
+    QSignalSpy loading(ApplicationCore::instance(), &ApplicationCore::loadingChanged);
+    ApplicationCore* core = ApplicationCore::instance();
+    QVERIFY(core->waitForInitialisation());
+    QVERIFY(!core->loading());
+
+    QSettings s = store();
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString archive = appData + "/Archive";
+    const QString temp = archive + "/TempArchive";
+    const QMap<QString, QVariant> expected = {
+        {"archivePath", archive},
+        {"tempArchivePath", temp},
+        {"slideTemplatesPath", archive + "/Slides"},
+        {"slideTemplatesThumbnailsPath", archive + "/Slides/Thumbnails"},
+        {"imagesArchivePath", archive + "/Images"},
+        {"audioArchivePath", archive + "/Audio"},
+        {"textArchivePath", archive + "/Text"},
+        {"tempImagesArchivePath", temp + "/Images"},
+        {"tempAudioArchivePath", temp + "/Audio"},
+        {"tempTextArchivePath", temp + "/Text"},
+        {"defaultSlideBackgroundColor", "darkgrey"},
+        {"defaultSliderGradientFrom", "red"},
+        {"defaultSliderGradientTo", "yellow"},
+        {"defaultSliderBackGroundType", "0"},
+        {"defaultSlideBackgroundImage", "qrc:/images/red_cross.png"},
+        {"defaultSlideUseBackgroundImage", "false"},
+        {"defaultSlideBackgroundImageFillMode", "1"},
+        {"defaultDuration", "4000"},
+        {"defaultWaitKey", "32"},
+        {"defaultDummyScanCount", "0"},
+        {"useSecondScreen", "false"}, // one screen here: the first screen update switches it off
+        {"defaultEditSize", "1366x768"},
+        {"lastUsedPath", QDir::homePath()},
+        {"currentUserDevice", "No User Input Device"},
+    };
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QVERIFY2(s.contains(it.key()), qPrintable(it.key()));
+        QCOMPARE(s.value(it.key()).toString(), it.value().toString());
+    }
+    QCOMPARE(s.beginReadArray("userInputDevices"), 1);
+    s.setArrayIndex(0);
+    QCOMPARE(s.value("deviceName").toString(), QString("No User Input Device"));
+    s.endArray();
+
+    for (const QString& folder : {core->archivePath(), core->tempArchivePath(), core->slideTemplatesPath(),
+                                  core->slideTemplatesThumbnailsPath(), core->imagesArchivePath(),
+                                  core->audioArchivePath(), core->textArchivePath(), core->tempImagesArchivePath(),
+                                  core->tempAudioArchivePath(), core->tempTextArchivePath()})
+        QVERIFY2(QDir(folder).exists(), qPrintable(folder));
+
+    QCOMPARE(core->currentUserDevice(), QString("No User Input Device"));
+    QVERIFY(core->userDevices().contains("No User Input Device"));
+    QCOMPARE(core->editingDefaultSize(), QRect(0, 0, 1366, 768));
+    QCOMPARE(core->currentProjectTRDuration(), 4000);
+    QCOMPARE(core->defaultDuration(), 4000);
+    QCOMPARE(core->windowBgColor(), QString("black"));
+    QCOMPARE(core->waitKey(), 32);
+    QCOMPARE(core->defaultBgFillMode(), 1);
+    QCOMPARE(core->lastUsedPath(), QUrl::fromLocalFile(QDir::homePath()));
+    QCOMPARE(core->version(), QString("0.202004.2959"));
+    QVERIFY(core->projectSaved());
+    QCOMPARE(core->currentRuntimeMsec(), QString("00:00.000"));
+    // The overlay went up once and came down once.
+    QCOMPARE(loading.count(), 2);
+    QCOMPARE(loading.at(0).at(0).toBool(), true);
+    QCOMPARE(loading.at(1).at(0).toBool(), false);
+}
+
+void TestApplicationCore::storedValuesOverrideDefaults()
+{
+    const QString last = QDir::homePath() + "/experiments";
+    {
+        QSettings s = store();
+        s.setValue("defaultEditSize", "1024x600");
+        s.setValue("defaultWaitKey", "not a number");
+        s.setValue("defaultDuration", 2500);
+        s.setValue("defaultWindowBgColor", "#102030");
+        s.setValue("lastUsedPath", last);
+        s.setValue("defaultSlideUseBackgroundImage", "true");
+    }
+    ApplicationCore* core = restartCore();
+    QCOMPARE(core->editingDefaultSize(), QRect(0, 0, 1024, 600));
+    QCOMPARE(core->waitKey(), 0);
+    QCOMPARE(store().value("defaultWaitKey").toInt(), 0);
+    QCOMPARE(core->defaultDuration(), 2500);
+    QCOMPARE(core->currentProjectTRDuration(), 2500);
+    QCOMPARE(core->windowBgColor(), QString("#102030"));
+    QCOMPARE(core->lastUsedPath(), QUrl::fromLocalFile(last));
+    QVERIFY(core->lastUsedPath().isLocalFile());
+    QVERIFY(core->defaultBgType());
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(core->secondScreenGeoemtry(),
+             QRect(screen.width() / 2 - 512, screen.height() / 2 - 300, 1024, 600));
+    QCOMPARE(core->screenCount(), 1);
+}
+
+void TestApplicationCore::settersPersistAndEmitOnce()
+{
+    ApplicationCore* core = restartCore();
+    const int tr = core->currentProjectTRDuration();
+
+    QSignalSpy duration(core, &ApplicationCore::defaultDurationChanged);
+    core->setDefaultDuration(2000);
+    core->setDefaultDuration(2000);
+    QCOMPARE(duration.count(), 1);
+    QCOMPARE(store().value("defaultDuration").toInt(), 2000);
+    QCOMPARE(core->currentProjectTRDuration(), tr);
+
+    QSignalSpy size(core, &ApplicationCore::editingDefaultSizeChanged);
+    QSignalSpy second(core, &ApplicationCore::secondScreenGeoemtryChanged);
+    core->setEditingDefaultSize(QRect(0, 0, 400, 300));
+    core->setEditingDefaultSize(QRect(0, 0, 400, 300));
+    QCOMPARE(size.count(), 1);
+    QCOMPARE(second.count(), 1);
+    QCOMPARE(store().value("defaultEditSize").toString(), QString("400x300"));
+
+    QSignalSpy last(core, &ApplicationCore::lastUsedPathChanged);
+    core->setLastUsedPath(QUrl::fromLocalFile("/data/run1"));
+    QCOMPARE(last.count(), 1);
+    QCOMPARE(store().value("lastUsedPath").toString(), QString("/data/run1"));
+
+    // Only the archive folder persists among the folders; moving it moves nothing else.
+    const QString images = core->imagesArchivePath();
+    core->setArchivePath(QDir::homePath() + "/moved");
+    QCOMPARE(store().value("archivePath").toString(), QDir::homePath() + "/moved");
+    QCOMPARE(core->imagesArchivePath(), images);
+    core->setImagesArchivePath(images + "2");
+    QCOMPARE(store().value("imagesArchivePath").toString(), images);
+    store().remove("archivePath");
+}
+
+void TestApplicationCore::busyCounter()
+{
+    ApplicationCore* core = restartCore();
+    QSignalSpy spy(core, &ApplicationCore::loadingChanged);
+    QTest::ignoreMessage(QtDebugMsg, "SET LOADING true COUNT 1");
+    core->setLoading(true);
+    core->setLoading(true);
+    core->setLoading(false);
+    QVERIFY(core->loading());
+    core->setLoading(false);
+    QVERIFY(!core->loading());
+    QTest::ignoreMessage(QtDebugMsg, "SET LOADING false COUNT 0");
+    core->setLoading(false);
+    QVERIFY(!core->loading());
+    core->setLoading(true); // clamped at 0, so one true is enough to be busy again
+    QVERIFY(core->loading());
+    core->setLoading(false);
+    QCOMPARE(spy.count(), 4);
+}
+
+void TestApplicationCore::screenUpdate()
+{
+    ApplicationCore* core = restartCore();
+    core->setEditingDefaultSize(QRect(0, 0, 400, 300));
+    QSignalSpy expand(core, &ApplicationCore::expandSecondScreenChanged);
+    core->setExpandSecondScreen(true);
+    // One screen here: asking for a second screen switches the setting back off.
+    QVERIFY(!core->expandSecondScreen());
+    QCOMPARE(store().value("useSecondScreen").toBool(), false);
+    QCOMPARE(core->screenCount(), 1);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(core->mainScreenGeometry(), screen);
+    QCOMPARE(core->secondScreenGeoemtry(), QRect(screen.width() / 2 - 200, screen.height() / 2 - 150, 400, 300));
+}
+
+void TestApplicationCore::temporaryArchiveEmptiedAtStart()
+{
+    ApplicationCore* core = restartCore();
+    const QString leftover = core->tempImagesArchivePath() + "/leftover.png";
+    const QString kept = core->imagesArchivePath() + "/kept.png";
+    touch(leftover);
+    touch(kept);
+    core = restartCore();
+    QVERIFY(!QFile::exists(leftover));
+    QVERIFY(QDir(core->tempImagesArchivePath()).exists());
+    QVERIFY(QFile::exists(kept));
+}
+
+void TestApplicationCore::unsafeWipeRefused_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("home") << "home";
+    QTest::newRow("archive") << "archive";
+    QTest::newRow("parent of the archive") << "parent";
+}
+
+void TestApplicationCore::unsafeWipeRefused()
+{
+    QFETCH(QString, which);
+    ApplicationCore* core = restartCore();
+    const QString archive = core->archivePath();
+    const QString kept = core->imagesArchivePath() + "/kept.png";
+    touch(kept);
+    const QString homeFile = QDir::homePath() + "/notes.txt";
+    touch(homeFile);
+    const QString target = which == "home" ? QDir::homePath() : which == "archive" ? archive : QFileInfo(archive).path();
+    store().setValue("tempArchivePath", target);
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Refusing to empty the temporary archive folder " + target));
+    core = restartCore();
+    QVERIFY(QFile::exists(kept));
+    QVERIFY(QFile::exists(homeFile));
+    QCOMPARE(core->tempArchivePath(), target);
+    store().remove("tempArchivePath");
+}
+
+void TestApplicationCore::qmlReadsTempSlideAndCannotCreateTypes()
+{
+    ApplicationCore* core = restartCore();
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("appCore", core);
+
+    QQmlComponent reader(&engine);
+    reader.setData("import QtQuick 2.12\nQtObject { property int tr: appCore.tempSlide.trCount; "
+                   "property var tags: appCore.tempSlide.tags }",
+                   QUrl());
+    QScopedPointer<QObject> item(reader.create());
+    QVERIFY2(item, qPrintable(reader.errorString()));
+    QCOMPARE(item->property("tr").toInt(), 1);
+
+    QQmlComponent creator(&engine);
+    creator.setData("import QtQuick 2.12\nimport VorelianCore 1.0\nGenericObject {}", QUrl());
+    QVERIFY(creator.isError());
+    QVERIFY2(creator.errorString().contains("Can not instatiate GenericObject in Qml"), qPrintable(creator.errorString()));
+}
+
+VORELIAN_TEST_MAIN(TestApplicationCore)
+#include "tst_applicationcore.moc"
