@@ -1,0 +1,660 @@
+#include "slides/slidedocumentvalidator.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QVector>
+#include <QtDebug>
+
+namespace {
+
+enum class Kind { Identifier, Number, String, Punct, End, Invalid };
+
+struct Token
+{
+    Kind kind = Kind::End;
+    QString text;
+    int line = 1;
+    bool newlineBefore = false;
+};
+
+const QStringList kPunctuators = {
+    // Longest first, so that "===" is not read as "==" and "=".
+    QStringLiteral("==="), QStringLiteral("!=="), QStringLiteral(">>>="), QStringLiteral("..."),
+    QStringLiteral(">>>"), QStringLiteral("<<="), QStringLiteral(">>="), QStringLiteral("**="),
+    QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<="), QStringLiteral(">="),
+    QStringLiteral("&&"), QStringLiteral("||"), QStringLiteral("++"), QStringLiteral("--"),
+    QStringLiteral("+="), QStringLiteral("-="), QStringLiteral("*="), QStringLiteral("/="),
+    QStringLiteral("%="), QStringLiteral("&="), QStringLiteral("|="), QStringLiteral("^="),
+    QStringLiteral("=>"), QStringLiteral("**"), QStringLiteral("?."), QStringLiteral("??"),
+    QStringLiteral("<<"), QStringLiteral(">>"),
+};
+const QString kSinglePunctuators = QStringLiteral("{}()[];,.:?+-*/%!<>=&|^~");
+
+// Operators an expression of the format may use. Assignment in any form is absent on purpose.
+const QSet<QString> kOperators = {
+    QStringLiteral("."), QStringLiteral(","), QStringLiteral("?"), QStringLiteral(":"),
+    QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("==="), QStringLiteral("!=="),
+    QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">="),
+    QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"),
+    QStringLiteral("%"), QStringLiteral("!"), QStringLiteral("&&"), QStringLiteral("||"),
+    QStringLiteral("("), QStringLiteral(")"),
+};
+
+// Major version of each module the format imports; any minor version is fine.
+const QHash<QString, QString> kImports = {
+    {QStringLiteral("QtQuick"), QStringLiteral("2")},
+    {QStringLiteral("QtQuick.Controls"), QStringLiteral("2")},
+    {QStringLiteral("QtMultimedia"), QStringLiteral("5")},
+};
+
+const QSet<QString> kObjectTypes = {
+    QStringLiteral("Rectangle"), QStringLiteral("Item"), QStringLiteral("Image"),
+    QStringLiteral("Audio"), QStringLiteral("Text"), QStringLiteral("Gradient"),
+    QStringLiteral("GradientStop"),
+};
+
+const QSet<QString> kPropertyTypes = {
+    QStringLiteral("bool"), QStringLiteral("int"), QStringLiteral("real"), QStringLiteral("double"),
+    QStringLiteral("string"), QStringLiteral("variant"), QStringLiteral("var"), QStringLiteral("url"),
+    QStringLiteral("color"),
+};
+
+// Properties the format declares; their values may be expressions. Any other declaration
+// is tolerated only with a literal value.
+const QSet<QString> kDeclaredProperties = {
+    QStringLiteral("runtimeSlide"), QStringLiteral("backgroundType"), QStringLiteral("slideBakcGroundColor"),
+    QStringLiteral("slideGradientFrom"), QStringLiteral("slideGradientTo"), QStringLiteral("slideBackgroundImage"),
+    QStringLiteral("backgroundImageMd5"), QStringLiteral("backgroundImageOriginalFileName"),
+    QStringLiteral("slideBackgroundUseImage"), QStringLiteral("slidebackgroundFillMode"),
+    QStringLiteral("archiveResource"), QStringLiteral("stimulus"), QStringLiteral("slideGradient"),
+    QStringLiteral("model"), QStringLiteral("trCount"), QStringLiteral("xRatio"), QStringLiteral("yRatio"),
+    QStringLiteral("template"), QStringLiteral("tags"), QStringLiteral("xx"), QStringLiteral("yy"),
+    QStringLiteral("zz"), QStringLiteral("wwidth"), QStringLiteral("hheight"), QStringLiteral("container"),
+    QStringLiteral("startTime"), QStringLiteral("durationTime"), QStringLiteral("randomImages"),
+    QStringLiteral("fixedTimes"), QStringLiteral("subType"), QStringLiteral("element"),
+    QStringLiteral("templateSource"), QStringLiteral("md5"), QStringLiteral("originalFileName"),
+    QStringLiteral("playAudio"), QStringLiteral("textSource"), QStringLiteral("textHAlign"),
+    QStringLiteral("textVAlign"), QStringLiteral("colorText"), QStringLiteral("pixelSizeP"),
+    QStringLiteral("wrapMode"), QStringLiteral("fontFamily"), QStringLiteral("isBold"),
+};
+
+// Properties of the Qt Quick types that the format binds.
+const QSet<QString> kBindings = {
+    QStringLiteral("anchors.fill"), QStringLiteral("objectName"), QStringLiteral("color"),
+    QStringLiteral("gradient"), QStringLiteral("mipmap"), QStringLiteral("source"),
+    QStringLiteral("visible"), QStringLiteral("fillMode"), QStringLiteral("x"), QStringLiteral("y"),
+    QStringLiteral("z"), QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("text"),
+    QStringLiteral("verticalAlignment"), QStringLiteral("horizontalAlignment"),
+    QStringLiteral("wrapMode"), QStringLiteral("font.family"), QStringLiteral("font.bold"),
+    QStringLiteral("font.pixelSize"), QStringLiteral("position"),
+};
+
+const QSet<QString> kHandlers = {
+    QStringLiteral("onVisibleChanged"), QStringLiteral("onPlayAudioChanged"),
+};
+
+// Names an expression may mention, besides the declared properties and the block ids.
+const QSet<QString> kExpressionNames = {
+    QStringLiteral("parent"), QStringLiteral("templateModel"), QStringLiteral("slideMainContainer"),
+    QStringLiteral("elements"), QStringLiteral("visible"), QStringLiteral("name"),
+    QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("x"), QStringLiteral("y"),
+    QStringLiteral("z"), QStringLiteral("indexOf"), QStringLiteral("setEffectiveVisible"),
+    QStringLiteral("play"), QStringLiteral("stop"), QStringLiteral("true"), QStringLiteral("false"),
+    QStringLiteral("undefined"), QStringLiteral("null"), QStringLiteral("Image"), QStringLiteral("Text"),
+    QStringLiteral("Stretch"), QStringLiteral("PreserveAspectFit"), QStringLiteral("PreserveAspectCrop"),
+    QStringLiteral("AlignLeft"), QStringLiteral("AlignRight"), QStringLiteral("AlignHCenter"),
+    QStringLiteral("AlignTop"), QStringLiteral("AlignBottom"), QStringLiteral("AlignVCenter"),
+    QStringLiteral("NoWrap"), QStringLiteral("WordWrap"), QStringLiteral("WrapAnywhere"),
+    QStringLiteral("Wrap"),
+};
+
+// The only functions a document may call, always as a member (x.play()).
+const QSet<QString> kCalls = {
+    QStringLiteral("setEffectiveVisible"), QStringLiteral("play"), QStringLiteral("stop"),
+    QStringLiteral("indexOf"),
+};
+
+const QSet<QString> kStatementKeywords = {
+    QStringLiteral("if"), QStringLiteral("else"), QStringLiteral("return"),
+};
+
+// The controller is reachable only through the archive folders and the run's slide binding.
+const QSet<QString> kAppCorePaths = {
+    QStringLiteral("imagesArchivePath"), QStringLiteral("tempImagesArchivePath"),
+    QStringLiteral("audioArchivePath"), QStringLiteral("tempAudioArchivePath"),
+    QStringLiteral("textArchivePath"), QStringLiteral("tempTextArchivePath"),
+};
+
+const QSet<QString> kLiteralWords = {
+    QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("null"), QStringLiteral("undefined"),
+};
+
+constexpr int kMaxObjectDepth = 8;
+
+bool isBlockId(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(slideMainContainer"
+        "|(template_)?(containerElement|imageElement|audioElement|textElement)_[0-9]+"
+        "|audioPlayer(template_)?audioElement_[0-9]+"
+        "|tmpText_(template_)?textElement_[0-9]+)$"));
+    return pattern.match(name).hasMatch();
+}
+
+bool isReferencePlaceholder(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^template_element_index_[0-9]+$"));
+    return pattern.match(name).hasMatch();
+}
+
+bool isIndex(const Token& t)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]+$"));
+    return t.kind == Kind::Number && pattern.match(t.text).hasMatch();
+}
+
+bool isHandlerName(const QString& name)
+{
+    return name.size() > 2 && name.startsWith(QLatin1String("on")) && name.at(2).isUpper();
+}
+
+QVector<Token> tokenize(const QString& text)
+{
+    QVector<Token> tokens;
+    int line = 1;
+    bool newline = false;
+    int i = 0;
+    const int n = text.size();
+    auto push = [&](Kind kind, const QString& s) {
+        Token t;
+        t.kind = kind;
+        t.text = s;
+        t.line = line;
+        t.newlineBefore = newline;
+        tokens.append(t);
+        newline = false;
+    };
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n')) {
+            ++line;
+            newline = true;
+            ++i;
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r')
+                   || c == QLatin1Char('\f') || c == QLatin1Char('\v')) {
+            ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('/')) {
+            while (i < n && text.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
+            const int end = text.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0) {
+                push(Kind::Invalid, QStringLiteral("/*"));
+                return tokens;
+            }
+            line += text.midRef(i, end - i).count(QLatin1Char('\n'));
+            if (text.midRef(i, end - i).contains(QLatin1Char('\n')))
+                newline = true;
+            i = end + 2;
+        } else if (c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('$')) {
+            int j = i + 1;
+            while (j < n && (text.at(j).isLetterOrNumber() || text.at(j) == QLatin1Char('_') || text.at(j) == QLatin1Char('$')))
+                ++j;
+            push(Kind::Identifier, text.mid(i, j - i));
+            i = j;
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && text.at(i + 1).isDigit())) {
+            int j = i + 1;
+            while (j < n && (text.at(j).isLetterOrNumber() || text.at(j) == QLatin1Char('.') || text.at(j) == QLatin1Char('_')))
+                ++j;
+            push(Kind::Number, text.mid(i, j - i));
+            i = j;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            int j = i + 1;
+            bool closed = false;
+            while (j < n) {
+                const QChar d = text.at(j);
+                if (d == QLatin1Char('\\')) {
+                    j += 2;
+                    continue;
+                }
+                if (d == QLatin1Char('\n'))
+                    break;
+                if (d == c) {
+                    closed = true;
+                    break;
+                }
+                ++j;
+            }
+            if (!closed || j >= n) {
+                push(Kind::Invalid, text.mid(i, qMin(20, n - i)));
+                return tokens;
+            }
+            push(Kind::String, text.mid(i, j + 1 - i));
+            i = j + 1;
+        } else {
+            QString punct;
+            for (const QString& p : kPunctuators) {
+                if (text.midRef(i, p.size()) == p) {
+                    punct = p;
+                    break;
+                }
+            }
+            if (punct.isEmpty() && kSinglePunctuators.contains(c))
+                punct = c;
+            if (punct.isEmpty()) {
+                push(Kind::Invalid, QString(c));
+                return tokens;
+            }
+            push(Kind::Punct, punct);
+            i += punct.size();
+        }
+    }
+    push(Kind::End, QString());
+    return tokens;
+}
+
+class Checker
+{
+public:
+    explicit Checker(const QVector<Token>& tokens)
+        : m_t(tokens)
+    {
+    }
+
+    bool run()
+    {
+        while (isWord(QStringLiteral("import"))) {
+            if (!parseImport())
+                return false;
+        }
+        if (!parseObject(0))
+            return false;
+        return cur().kind == Kind::End || fail();
+    }
+
+    const Token& offending() const { return m_t.at(qMin(m_failAt, m_t.size() - 1)); }
+    // Set when the offending text spans several tokens (a dotted module name).
+    QString offendingText() const { return m_failText; }
+
+private:
+    const Token& cur() const { return at(m_pos); }
+    const Token& at(int i) const { return m_t.at(qMin(i, m_t.size() - 1)); }
+    bool isWord(const QString& w, int i = -1) const
+    {
+        const Token& t = at(i < 0 ? m_pos : i);
+        return t.kind == Kind::Identifier && t.text == w;
+    }
+    bool isPunct(const QString& p, int i = -1) const
+    {
+        const Token& t = at(i < 0 ? m_pos : i);
+        return t.kind == Kind::Punct && t.text == p;
+    }
+    bool fail(int i = -1)
+    {
+        m_failAt = i < 0 ? m_pos : i;
+        return false;
+    }
+    bool expectPunct(const QString& p)
+    {
+        if (!isPunct(p))
+            return fail();
+        ++m_pos;
+        return true;
+    }
+
+    bool parseImport()
+    {
+        ++m_pos;
+        if (cur().kind != Kind::Identifier)
+            return fail();
+        QString module = cur().text;
+        ++m_pos;
+        while (isPunct(QStringLiteral(".")) && at(m_pos + 1).kind == Kind::Identifier) {
+            module += QLatin1Char('.') + at(m_pos + 1).text;
+            m_pos += 2;
+        }
+        if (!kImports.contains(module)) {
+            m_failText = module;
+            return fail(m_pos - 1);
+        }
+        static const QRegularExpression version(QStringLiteral("^([0-9]+)\\.[0-9]+$"));
+        const QRegularExpressionMatch match = version.match(cur().text);
+        if (cur().kind != Kind::Number || !match.hasMatch() || match.captured(1) != kImports.value(module))
+            return fail();
+        ++m_pos;
+        if (isPunct(QStringLiteral(";")))
+            ++m_pos;
+        return true;
+    }
+
+    bool parseObject(int depth)
+    {
+        if (depth > kMaxObjectDepth)
+            return fail();
+        if (cur().kind != Kind::Identifier || !kObjectTypes.contains(cur().text))
+            return fail();
+        ++m_pos;
+        if (!expectPunct(QStringLiteral("{")))
+            return false;
+        for (;;) {
+            const Token& t = cur();
+            if (t.kind == Kind::Punct && t.text == QLatin1String("}")) {
+                ++m_pos;
+                return true;
+            }
+            if (t.kind == Kind::Punct && t.text == QLatin1String(";")) {
+                ++m_pos;
+                continue;
+            }
+            if (t.kind != Kind::Identifier)
+                return fail();
+            if (t.text == QLatin1String("property")) {
+                if (!parseProperty(depth))
+                    return false;
+            } else if (t.text == QLatin1String("id") && isPunct(QStringLiteral(":"), m_pos + 1)) {
+                m_pos += 2;
+                if (cur().kind != Kind::Identifier || !isBlockId(cur().text))
+                    return fail();
+                ++m_pos;
+            } else if (isPunct(QStringLiteral("{"), m_pos + 1)) {
+                if (!parseObject(depth + 1))
+                    return false;
+            } else if (!parseBinding(depth)) {
+                return false;
+            }
+        }
+    }
+
+    bool parseProperty(int depth)
+    {
+        ++m_pos;
+        if (cur().kind != Kind::Identifier || !kPropertyTypes.contains(cur().text))
+            return fail();
+        ++m_pos;
+        const Token& name = cur();
+        if (name.kind != Kind::Identifier || isHandlerName(name.text) || kStatementKeywords.contains(name.text))
+            return fail();
+        ++m_pos;
+        if (!isPunct(QStringLiteral(":")))
+            return true;
+        ++m_pos;
+        if (!kDeclaredProperties.contains(name.text))
+            return parseLiteralValue();
+        if (cur().kind == Kind::Identifier && isPunct(QStringLiteral("{"), m_pos + 1))
+            return parseObject(depth + 1);
+        return parseExpression();
+    }
+
+    bool parseBinding(int depth)
+    {
+        const int start = m_pos;
+        QString name = cur().text;
+        ++m_pos;
+        while (isPunct(QStringLiteral(".")) && at(m_pos + 1).kind == Kind::Identifier) {
+            name += QLatin1Char('.') + at(m_pos + 1).text;
+            m_pos += 2;
+        }
+        if (!isPunct(QStringLiteral(":")))
+            return fail(kBindings.contains(name) || kHandlers.contains(name) ? m_pos : start);
+        const bool handler = kHandlers.contains(name);
+        if (!handler && !kBindings.contains(name))
+            return fail(start);
+        ++m_pos;
+        if (handler && isPunct(QStringLiteral("{")))
+            return parseBlock();
+        if (!handler && cur().kind == Kind::Identifier && isPunct(QStringLiteral("{"), m_pos + 1))
+            return parseObject(depth + 1);
+        return parseExpression();
+    }
+
+    // A value made of literals only: a number, string or word literal, or an array of them.
+    bool parseLiteralValue()
+    {
+        auto scalar = [this]() {
+            if (isPunct(QStringLiteral("-")) || isPunct(QStringLiteral("+")))
+                ++m_pos;
+            const Token& t = cur();
+            if (t.kind == Kind::Number || t.kind == Kind::String
+                || (t.kind == Kind::Identifier && kLiteralWords.contains(t.text))) {
+                ++m_pos;
+                return true;
+            }
+            return fail();
+        };
+        if (isPunct(QStringLiteral("["))) {
+            ++m_pos;
+            if (isPunct(QStringLiteral("]"))) {
+                ++m_pos;
+            } else {
+                for (;;) {
+                    if (!scalar())
+                        return false;
+                    if (isPunct(QStringLiteral("]"))) {
+                        ++m_pos;
+                        break;
+                    }
+                    if (!expectPunct(QStringLiteral(",")))
+                        return false;
+                }
+            }
+        } else if (!scalar()) {
+            return false;
+        }
+        return endsValue(m_pos) || fail();
+    }
+
+    // Where a binding's value ends: a semicolon, the closing brace of the object, or a line
+    // break before a token that cannot continue the expression.
+    bool endsValue(int i) const
+    {
+        const Token& t = at(i);
+        if (t.kind == Kind::End)
+            return true;
+        if (t.kind == Kind::Punct)
+            return t.text == QLatin1String(";") || t.text == QLatin1String("}");
+        return t.newlineBefore;
+    }
+
+    bool parseExpression()
+    {
+        const int start = m_pos;
+        int depth = 0;
+        int end = m_pos;
+        for (;; ++end) {
+            const Token& t = at(end);
+            if (t.kind == Kind::Invalid)
+                return fail(end);
+            if (t.kind == Kind::End)
+                break;
+            if (t.kind == Kind::Punct && (t.text == QLatin1String("(") || t.text == QLatin1String("["))) {
+                ++depth;
+            } else if (t.kind == Kind::Punct && (t.text == QLatin1String(")") || t.text == QLatin1String("]"))) {
+                if (--depth < 0)
+                    return fail(end);
+            } else if (depth == 0 && end > start && endsValue(end)) {
+                const Token& prev = at(end - 1);
+                const bool operandBefore = prev.kind != Kind::Punct || prev.text == QLatin1String(")")
+                    || prev.text == QLatin1String("]");
+                if (t.kind == Kind::Punct || operandBefore)
+                    break;
+            } else if (depth == 0 && t.kind == Kind::Punct
+                       && (t.text == QLatin1String(";") || t.text == QLatin1String("}"))) {
+                break;
+            }
+        }
+        if (end == start || depth != 0)
+            return fail(end);
+        if (!checkTokens(start, end, false))
+            return false;
+        m_pos = end;
+        return true;
+    }
+
+    // A handler body: statements of the format (if, else, return and member calls).
+    bool parseBlock()
+    {
+        const int start = m_pos;
+        int depth = 0;
+        int end = m_pos;
+        for (;; ++end) {
+            const Token& t = at(end);
+            if (t.kind == Kind::End || t.kind == Kind::Invalid)
+                return fail(end);
+            if (t.kind != Kind::Punct)
+                continue;
+            if (t.text == QLatin1String("{")) {
+                ++depth;
+            } else if (t.text == QLatin1String("}") && --depth == 0) {
+                ++end;
+                break;
+            }
+        }
+        if (!checkTokens(start, end, true))
+            return false;
+        m_pos = end;
+        return true;
+    }
+
+    bool checkTokens(int begin, int end, bool statements)
+    {
+        for (int i = begin; i < end; ++i) {
+            const Token& t = at(i);
+            const Token* prev = i > begin ? &at(i - 1) : nullptr;
+            const bool afterDot = prev && prev->kind == Kind::Punct && prev->text == QLatin1String(".");
+            const bool nextIsCall = i + 1 < end && isPunct(QStringLiteral("("), i + 1);
+            switch (t.kind) {
+            case Kind::Identifier:
+                if (statements && kStatementKeywords.contains(t.text)) {
+                    if (afterDot)
+                        return fail(i);
+                    break;
+                }
+                if (t.text == QLatin1String("appCore")) {
+                    if (afterDot || !isPunct(QStringLiteral("."), i + 1) || i + 2 >= end)
+                        return fail(i);
+                    const Token& member = at(i + 2);
+                    if (member.kind == Kind::Identifier && kAppCorePaths.contains(member.text)) {
+                        i += 2;
+                    } else if (member.kind == Kind::Identifier && member.text == QLatin1String("runtimeSlides")
+                               && i + 5 < end && isPunct(QStringLiteral("["), i + 3) && isIndex(at(i + 4))
+                               && isPunct(QStringLiteral("]"), i + 5)) {
+                        i += 5;
+                    } else {
+                        return fail(i + 2);
+                    }
+                    if (i + 1 < end && isPunct(QStringLiteral("("), i + 1))
+                        return fail(i + 1);
+                    break;
+                }
+                if (!kExpressionNames.contains(t.text) && !kDeclaredProperties.contains(t.text)
+                    && !isBlockId(t.text) && !isReferencePlaceholder(t.text))
+                    return fail(i);
+                if (nextIsCall && (!afterDot || !kCalls.contains(t.text)))
+                    return fail(i);
+                break;
+            case Kind::Number:
+            case Kind::String:
+                if (nextIsCall)
+                    return fail(i + 1);
+                break;
+            case Kind::Punct:
+                if (t.text == QLatin1String("(")) {
+                    if (prev && prev->kind == Kind::Punct
+                        && (prev->text == QLatin1String(")") || prev->text == QLatin1String("]")))
+                        return fail(i);
+                } else if (t.text == QLatin1String("[")) {
+                    const bool subscript = prev
+                        && ((prev->kind == Kind::Identifier && !kStatementKeywords.contains(prev->text))
+                            || (prev->kind == Kind::Punct
+                                && (prev->text == QLatin1String(")") || prev->text == QLatin1String("]"))));
+                    if (subscript) {
+                        // Only positional access with a literal index: no computed member names.
+                        if (!(i + 2 < end && isIndex(at(i + 1)) && isPunct(QStringLiteral("]"), i + 2)))
+                            return fail(i);
+                        i += 2;
+                    } else {
+                        i = checkArrayLiteral(i, end);
+                        if (i < 0)
+                            return false;
+                    }
+                } else if (t.text == QLatin1String("{") || t.text == QLatin1String("}")
+                           || t.text == QLatin1String(";")) {
+                    if (!statements)
+                        return fail(i);
+                } else if (!kOperators.contains(t.text)) {
+                    return fail(i);
+                }
+                break;
+            default:
+                return fail(i);
+            }
+        }
+        return true;
+    }
+
+    // Checks "[ literal, literal, ... ]" starting at begin; returns the index of its "]".
+    int checkArrayLiteral(int begin, int end)
+    {
+        bool expectValue = true;
+        for (int i = begin + 1; i < end; ++i) {
+            const Token& t = at(i);
+            if (t.kind == Kind::Punct && t.text == QLatin1String("]"))
+                return i;
+            if (expectValue) {
+                if (t.kind == Kind::Punct && (t.text == QLatin1String("-") || t.text == QLatin1String("+")))
+                    continue;
+                if (t.kind != Kind::Number && t.kind != Kind::String
+                    && !(t.kind == Kind::Identifier && kLiteralWords.contains(t.text))) {
+                    fail(i);
+                    return -1;
+                }
+                expectValue = false;
+            } else {
+                if (!(t.kind == Kind::Punct && t.text == QLatin1String(","))) {
+                    fail(i);
+                    return -1;
+                }
+                expectValue = true;
+            }
+        }
+        fail(end);
+        return -1;
+    }
+
+    const QVector<Token>& m_t;
+    int m_pos = 0;
+    int m_failAt = 0;
+    QString m_failText;
+};
+
+} // namespace
+
+bool SlideDocumentValidator::check(const QString& document, QString* offendingToken, int* line)
+{
+    const QVector<Token> tokens = tokenize(document);
+    Checker checker(tokens);
+    if (checker.run())
+        return true;
+    const Token& bad = checker.offending();
+    if (offendingToken) {
+        if (!checker.offendingText().isEmpty())
+            *offendingToken = checker.offendingText();
+        else
+            *offendingToken = bad.kind == Kind::End ? QStringLiteral("end of document") : bad.text;
+    }
+    if (line)
+        *line = bad.line;
+    return false;
+}
+
+bool SlideDocumentValidator::isAcceptable(const QString& document)
+{
+    QString token;
+    int line = 0;
+    if (check(document, &token, &line))
+        return true;
+    qDebug().noquote() << QStringLiteral("Refused slide document: \"%1\" at line %2 is not part of the slide format.")
+                              .arg(token)
+                              .arg(line);
+    return false;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Decides whether a slide document may be handed to a QML engine. Slide documents arrive in
+// slide files and projects from other installations, and any QML would run with the
+// controller and the file system at hand, so only what the slide document format itself
+// uses gets through: its imports, object types, identifiers, property declarations,
+// bindings and the few calls its handlers make. Everything else is refused.
+class SlideDocumentValidator
+{
+public:
+    // True when the document passes; otherwise writes one debug line naming the first
+    // offending token and returns false.
+    static bool isAcceptable(const QString& document);
+
+    // The same check without the debug line; offendingToken and line receive where it failed.
+    static bool check(const QString& document, QString* offendingToken = nullptr, int* line = nullptr);
+};
