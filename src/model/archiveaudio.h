@@ -1,0 +1,14 @@
+#pragma once
+
+#include "model/generictaggableobject.h"
+
+// An entry of the audio archive list; the archive code fills it through the setters.
+class ArchiveAudio : public GenericTaggableObject
+{
+    Q_OBJECT
+public:
+    explicit ArchiveAudio(QObject* parent = nullptr);
+    ~ArchiveAudio() override;
+
+    int type() const override { return 1; }
+};

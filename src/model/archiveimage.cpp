@@ -1,0 +1,8 @@
+#include "model/archiveimage.h"
+
+ArchiveImage::ArchiveImage(QObject* parent)
+    : GenericTaggableObject(parent)
+{
+}
+
+ArchiveImage::~ArchiveImage() = default;

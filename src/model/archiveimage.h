@@ -1,0 +1,14 @@
+#pragma once
+
+#include "model/generictaggableobject.h"
+
+// An entry of the image archive list; the archive code fills it through the setters.
+class ArchiveImage : public GenericTaggableObject
+{
+    Q_OBJECT
+public:
+    explicit ArchiveImage(QObject* parent = nullptr);
+    ~ArchiveImage() override;
+
+    int type() const override { return 0; }
+};

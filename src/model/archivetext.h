@@ -1,0 +1,14 @@
+#pragma once
+
+#include "model/generictaggableobject.h"
+
+// An entry of the text archive list; the archive code fills it through the setters.
+class ArchiveText : public GenericTaggableObject
+{
+    Q_OBJECT
+public:
+    explicit ArchiveText(QObject* parent = nullptr);
+    ~ArchiveText() override;
+
+    int type() const override { return 3; }
+};
