@@ -3,13 +3,22 @@
 #include "model/infolog.h"
 
 #include <QList>
+#include <QMutex>
 #include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
 
-// Collects the live timing records of a run.
+// Collects the live timing records of a run, arranges them for review when a run ends and
+// exports them as a spreadsheet. The run engine resets and reports from its own thread
+// while the interface reads from the GUI thread, so the collections sit behind one lock.
 class LogManager : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QList<InfoLog*> logElements READ logElements NOTIFY logElementsChanged)
+    Q_PROPERTY(qint64 totalDuration READ totalDuration WRITE setTotalDuration NOTIFY totalDurationChanged)
+    Q_PROPERTY(QVariantMap mediaList READ mediaList NOTIFY mediaListChanged)
+    Q_PROPERTY(QVariantList slideList READ slideList NOTIFY slideListChanged)
 
 public:
     // The process-wide instance, created on first use.
@@ -19,18 +28,42 @@ public:
     ~LogManager() override;
 
     // Every live record, in registration order until a report sorts them; not owned.
-    QList<InfoLog*> logElements() const { return m_logElements; }
+    QList<InfoLog*> logElements() const;
+    qint64 totalDuration() const;
+    // Per media element or response button: its records by ascending start time.
+    QVariantMap mediaList() const;
+    // The slide records by ascending start time.
+    QVariantList slideList() const;
 
     // Called by the record's constructor and destructor.
     void registerInfoLog(InfoLog* record);
     void unregisterInfoLog(InfoLog* record);
 
+    // Start of a run: empties the media and slide lists and the total duration.
+    void resetRun();
+    // End of a run: sorts the records, rebuilds the lists and writes the text report to
+    // the debug log.
+    void report();
+
+    // Writes the media and response records as the "Log" sheet of an .xlsx workbook.
+    Q_INVOKABLE void exportText(QString path);
+
+public slots:
+    void setTotalDuration(qint64 totalDuration);
+
 signals:
     void logElementsChanged(QList<InfoLog*> logElements);
+    void totalDurationChanged(qint64 totalDuration);
+    void mediaListChanged(QVariantMap mediaList);
+    void slideListChanged(QVariantList slideList);
 
 private:
     explicit LogManager(QObject* parent = nullptr);
     static LogManager* s_instance;
 
+    mutable QMutex m_lock;
     QList<InfoLog*> m_logElements;
+    qint64 m_totalDuration = 0;
+    QVariantMap m_mediaList;
+    QVariantList m_slideList;
 };

@@ -1,19 +1,331 @@
 #include "run/runtimeengine.h"
 
+#include "logs/logmanager.h"
+#include "model/infolog.h"
+#include "model/slide.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMutexLocker>
+#include <QTime>
+
 RunTimeEngine::RunTimeEngine(QObject* parent)
     : QThread(parent)
 {
+    connect(this, &RunTimeEngine::createUserInputInfoLogs, this,
+            &RunTimeEngine::onCreateUserInputInfoLogs, Qt::BlockingQueuedConnection);
+    connect(this, &RunTimeEngine::removeUserInputInfoLogs, this,
+            &RunTimeEngine::onRemoveUserInputInfoLogs, Qt::BlockingQueuedConnection);
 }
 
 RunTimeEngine::~RunTimeEngine()
 {
+    if (isRunning()) {
+        requestStop();
+        // The end of a run waits for this thread to serve its blocking calls.
+        while (!wait(10))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     wait();
+}
+
+void RunTimeEngine::startRun(const QVariantList& slides, bool preview, int dummyScanTime, int startKey)
+{
+    if (slides.isEmpty() || isRunning())
+        return;
+    QList<Slide*> runSlides;
+    for (const QVariant& value : slides) {
+        if (auto* slide = qobject_cast<Slide*>(value.value<QObject*>()))
+            runSlides.append(slide);
+    }
+    if (runSlides.isEmpty())
+        return;
+
+    setStartKey(startKey);
+    setDummyScanTime(dummyScanTime);
+    m_previewRun = preview;
+    m_runSlides = runSlides;
+    // Cleared here rather than in run(): a stop that comes before the thread gets going
+    // must still count.
+    m_stopRequested.store(false);
+    // The manager must belong to this (GUI) thread, not be made on first use in the engine.
+    LogManager::instance();
+    start(QThread::HighPriority);
+}
+
+void RunTimeEngine::setPaused(bool paused)
+{
+    setIsInPause(paused);
+    if (!paused) {
+        QMutexLocker locker(&m_pauseLock);
+        m_pauseCondition.wakeAll();
+    }
+}
+
+void RunTimeEngine::requestStop()
+{
+    m_stopRequested.store(true);
+    setIsInPause(false);
+    {
+        QMutexLocker locker(&m_keyLock);
+        m_keyCondition.wakeAll();
+    }
+    QMutexLocker locker(&m_pauseLock);
+    m_pauseCondition.wakeAll();
+}
+
+void RunTimeEngine::checkStartKey(int key)
+{
+    if (key != startKey() || !waiting())
+        return;
+    QMutexLocker locker(&m_keyLock);
+    m_keyReceived = true;
+    m_keyCondition.wakeAll();
 }
 
 void RunTimeEngine::run()
 {
+    m_clock.start();
+    LogManager* logs = LogManager::instance();
+    logs->resetRun();
+    emit removeUserInputInfoLogs();
+
+    setIsInPause(false);
+    setRunning(true);
+    m_active.store(true);
+
+    if (!m_previewRun) {
+        waitForStartKey();
+        countDownDummyScans();
+    }
+    emit dummyCountdown(QString());
+
+    qint64 runTimeTotal = 0;
+    present(runTimeTotal);
+
+    if (!m_stopRequested.load() && !m_previewRun) {
+        qDebug().noquote() << QStringLiteral("---------------------                 TOTAL DURATION ")
+                                  + QString::number(runTimeTotal);
+        waitForLastRecord();
+    }
+
+    setRunning(false);
+    setCurrentMsec(0);
+    emit createUserInputInfoLogs();
+    logs->setTotalDuration(runTimeTotal);
+    logs->report();
 }
 
-void RunTimeEngine::requestStop()
+void RunTimeEngine::waitForStartKey()
+{
+    if (startKey() < 0)
+        return;
+    {
+        // Cleared before waiting is announced, so a key accepted from then on is not lost.
+        QMutexLocker locker(&m_keyLock);
+        m_keyReceived = false;
+    }
+    setWaiting(true);
+    {
+        QMutexLocker locker(&m_keyLock);
+        while (!m_keyReceived && !m_stopRequested.load())
+            m_keyCondition.wait(&m_keyLock);
+    }
+    setWaiting(false);
+}
+
+void RunTimeEngine::countDownDummyScans()
+{
+    const int total = dummyScanTime();
+    if (total <= 0)
+        return;
+    setWaiting(true);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    qint64 remaining = total - elapsed.elapsed();
+    while (remaining > 0 && m_active.load() && !m_stopRequested.load()) {
+        msleep(1);
+        emit dummyCountdown(QTime(0, 0).addMSecs(int(remaining)).toString(QStringLiteral("mm:ss.zzz")));
+        remaining = total - elapsed.elapsed();
+    }
+    setWaiting(false);
+}
+
+void RunTimeEngine::present(qint64& runTimeTotal)
+{
+    if (!m_active.load() || m_stopRequested.load())
+        return;
+
+    const int count = m_runSlides.size();
+    Slide* first = m_runSlides.first();
+    first->updateRuntime(0, 0);
+    first->setVisible(true);
+    first->setRunning(true);
+    // Announced even when a previous run left the index at 0.
+    m_currentRuntimeIndex.store(0);
+    emit currentRuntimeIndexChanged(0);
+    qint64 runStart = clockMsec();
+    qint64 slideStart = runStart;
+
+    qint64 completed = 0; // elapsed times of the slides already over
+    qint64 paused = 0;    // pause time of the current slide
+    QElapsedTimer passTimer;
+    while (m_active.load()) {
+        if (m_stopRequested.load()) {
+            m_active.store(false);
+            break;
+        }
+        // One reading serves both values, so local and global never disagree.
+        const qint64 now = clockMsec();
+        const qint64 local = now - slideStart - paused;
+        const qint64 global = now - paused - runStart;
+
+        qint64 pausedThisPass = 0;
+        if (m_isInPause.load()) {
+            QElapsedTimer pauseTimer;
+            pauseTimer.start();
+            {
+                QMutexLocker locker(&m_pauseLock);
+                while (m_isInPause.load() && !m_stopRequested.load())
+                    m_pauseCondition.wait(&m_pauseLock);
+            }
+            pausedThisPass = pauseTimer.elapsed();
+            paused += pausedThisPass;
+        }
+
+        passTimer.start();
+        const int index = m_currentRuntimeIndex.load();
+        Slide* slide = m_runSlides.at(index);
+        if (local < slide->duration()) {
+            slide->updateRuntime(local, global);
+            setCurrentMsec(completed + local);
+        } else {
+            slide->updateRuntime(local, global);
+            slide->setRunning(false);
+            slide->setVisible(false);
+            const int next = index + 1;
+            m_currentRuntimeIndex.store(next);
+            paused = 0;
+            // A pause taken in this pass belongs to the slide that just ended, not the next.
+            slideStart = now + pausedThisPass;
+            completed += local;
+            if (next == count) {
+                Slide* last = m_runSlides.last();
+                last->setVisible(false);
+                last->setRunning(false);
+                m_active.store(false);
+                runTimeTotal = now - runStart;
+                break;
+            }
+            Slide* following = m_runSlides.at(next);
+            following->setRunning(true);
+            following->updateRuntime(0, global);
+            following->setVisible(true);
+        }
+
+        if (passTimer.elapsed() == 0)
+            msleep(1);
+        else
+            yieldCurrentThread();
+    }
+}
+
+void RunTimeEngine::waitForLastRecord()
+{
+    const int index = currentRuntimeIndex();
+    if (index < 0 || m_runSlides.isEmpty())
+        return;
+    Slide* slide = m_runSlides.at(qMin(index, m_runSlides.size() - 1));
+    InfoLog* record = slide->infoLog();
+    if (!record)
+        return;
+
+    // A record closes with a positive delta; one whose end equals its start never gets a
+    // delta at all, so a set end time of the same value counts as closed too.
+    auto closed = [record] {
+        const qint64 end = record->endTime();
+        if (end < 0)
+            return false;
+        return record->deltaTime() >= 0 || end == record->startTime();
+    };
+    int waited = 0;
+    QMutexLocker locker(&m_pauseLock);
+    while (!closed()) {
+        if (waited >= EndWaitLimitMs || m_stopRequested.load()) {
+            qWarning().noquote() << QStringLiteral("The last slide's timing record did not close; ending the run without it");
+            return;
+        }
+        m_pauseCondition.wait(&m_pauseLock, EndWaitStepMs);
+        waited += EndWaitStepMs;
+        qDebug().noquote() << QStringLiteral("---------------------       WAITING FOR FINISH.....");
+    }
+}
+
+void RunTimeEngine::setCurrentMsec(qint64 currentMsec)
+{
+    if (m_currentMsec.exchange(currentMsec) == currentMsec)
+        return;
+    emit currentMsecChanged(currentMsec);
+}
+
+void RunTimeEngine::setCurrentRuntimeIndex(int currentRuntimeIndex)
+{
+    if (m_currentRuntimeIndex.exchange(currentRuntimeIndex) == currentRuntimeIndex)
+        return;
+    emit currentRuntimeIndexChanged(currentRuntimeIndex);
+}
+
+void RunTimeEngine::setRunning(bool running)
+{
+    if (m_running.exchange(running) == running)
+        return;
+    emit runningChanged(running);
+}
+
+void RunTimeEngine::setIsInPause(bool isInPause)
+{
+    if (m_isInPause.exchange(isInPause) == isInPause)
+        return;
+    emit isInPauseChanged(isInPause);
+}
+
+void RunTimeEngine::setWaitForKey(bool waitForKey)
+{
+    if (m_waitForKey.exchange(waitForKey) == waitForKey)
+        return;
+    emit waitForKeyChanged(waitForKey);
+}
+
+void RunTimeEngine::setStartKey(int startKey)
+{
+    if (m_startKey.exchange(startKey) == startKey)
+        return;
+    emit startKeyChanged(startKey);
+}
+
+void RunTimeEngine::setWaiting(bool waiting)
+{
+    if (m_waiting.exchange(waiting) == waiting)
+        return;
+    emit waitingChanged(waiting);
+}
+
+void RunTimeEngine::setDummyScanTime(int dummyScanTime)
+{
+    if (m_dummyScanTime.exchange(dummyScanTime) == dummyScanTime)
+        return;
+    emit dummyScanTimeChanged(dummyScanTime);
+}
+
+// The response-device side of a run: filled in with the button handling.
+void RunTimeEngine::onCreateUserInputInfoLogs()
+{
+}
+
+void RunTimeEngine::onRemoveUserInputInfoLogs()
+{
+}
+
+void RunTimeEngine::onInsertTimer()
 {
 }

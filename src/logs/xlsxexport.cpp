@@ -1,0 +1,127 @@
+#include "logs/xlsxexport.h"
+
+#include "model/genericobject.h"
+#include "model/infolog.h"
+#include "model/slide.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+namespace xlsxexport {
+
+QStringList headerTexts()
+{
+    return {QStringLiteral("Index"), QStringLiteral("Type"), QStringLiteral("Task"),
+            QStringLiteral("Name"), QStringLiteral("Start_Time"), QStringLiteral("End_Time"),
+            QStringLiteral("Delta_Time"), QStringLiteral("Effective_Start_Time"),
+            QStringLiteral("Effective_End_Time"), QStringLiteral("Effective_Delta_Time"),
+            QStringLiteral("Loc_Start_Time"), QStringLiteral("Loc_End_Time"),
+            QStringLiteral("Loc_Eff_Start_Time"), QStringLiteral("Loc_Eff_End_Time")};
+}
+
+QStringList rowTexts(const InfoLog& record, int index)
+{
+    QString type;
+    QString task;
+    QString name;
+    if (record.logSourceType() == 2) {
+        type = QStringLiteral("Input");
+        task = QStringLiteral("-");
+        name = record.extraData().value(QStringLiteral("friendlyName")).toString();
+        if (name.isEmpty())
+            name = record.referenceObjectName();
+    } else if (const GenericObject* element = record.sourceElement()) {
+        type = element->typeName();
+        if (const Slide* slide = element->referenceSlide())
+            task = slide->originalFileName();
+        name = element->originalFileName();
+    } else {
+        type = QStringLiteral("Unknown");
+        name = record.referenceObjectName();
+    }
+    auto number = [](qint64 value) { return QString::number(value); };
+    return {QStringLiteral("%1").arg(index, 8), type, task, name,
+            number(record.startTime()), number(record.endTime()), number(record.deltaTime()),
+            number(record.effectiveStartTime()), number(record.effectiveEndTime()),
+            number(record.effectiveDeltaTime()), number(record.localStartTime()),
+            number(record.localEndTime()), number(record.localEffectiveStartTime()),
+            number(record.localEffectiveEndTime())};
+}
+
+QString localPath(const QString& address)
+{
+    QString path = address;
+    path.remove(QStringLiteral("file:///"));
+    if (path != address && QFileInfo(path).isRelative() && QDir::rootPath() == QLatin1String("/"))
+        path.prepend(QLatin1Char('/'));
+    return path;
+}
+
+namespace {
+
+// Builds the workbook at a scratch path; libxlsxwriter only writes whole files by name.
+bool buildWorkbook(const QString& scratchPath, const QList<QStringList>& rows)
+{
+    const QByteArray fileName = QFile::encodeName(scratchPath);
+    lxw_workbook* workbook = workbook_new(fileName.constData());
+    if (!workbook)
+        return false;
+    qDebug().noquote() << QStringLiteral("1");
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Log");
+    bool ok = sheet && worksheet_set_column(sheet, 0, 14, 20, nullptr) == LXW_NO_ERROR;
+    qDebug().noquote() << QStringLiteral("2");
+
+    qDebug().noquote() << QStringLiteral("Adding Header to XLSX");
+    auto writeRow = [&](lxw_row_t row, const QStringList& texts) {
+        for (int column = 0; ok && column < texts.size(); ++column) {
+            // libxlsxwriter takes UTF-8, so every script survives.
+            const QByteArray text = texts.at(column).toUtf8();
+            ok = worksheet_write_string(sheet, row, lxw_col_t(column), text.constData(), nullptr)
+                 == LXW_NO_ERROR;
+        }
+    };
+    writeRow(0, headerTexts());
+    for (int i = 0; ok && i < rows.size(); ++i)
+        writeRow(lxw_row_t(i + 1), rows.at(i));
+
+    // Closing writes the file and frees the workbook whatever happened before.
+    const bool saved = workbook_close(workbook) == LXW_NO_ERROR;
+    return ok && saved;
+}
+
+} // namespace
+
+bool writeLogSheet(const QString& path, const QList<QStringList>& rows)
+{
+    if (path.isEmpty())
+        return false;
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return false;
+    const QString scratchPath = scratch.filePath(QStringLiteral("log.xlsx"));
+    if (!buildWorkbook(scratchPath, rows))
+        return false;
+
+    QFile built(scratchPath);
+    if (!built.open(QIODevice::ReadOnly))
+        return false;
+    // QSaveFile writes beside the target and renames it into place on commit, so a failed
+    // export leaves no half-written workbook behind.
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = built.readAll();
+    if (target.write(bytes) != bytes.size()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
+}
+
+} // namespace xlsxexport
