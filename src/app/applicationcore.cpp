@@ -18,16 +18,17 @@
 
 ApplicationCore* ApplicationCore::s_instance = nullptr;
 
-namespace {
-
-const QString kNoUserInputDevice = QStringLiteral("No User Input Device");
-
-void initResources()
+// Outside any namespace: Q_INIT_RESOURCE declares the rcc function in the enclosing one.
+static void initResources()
 {
     // The resources live in a static library; referencing them keeps the linker from
     // dropping them.
     Q_INIT_RESOURCE(qml);
 }
+
+namespace {
+
+const QString kNoUserInputDevice = QStringLiteral("No User Input Device");
 
 } // namespace
 
@@ -225,8 +226,9 @@ void ApplicationCore::backgroundInitialisation()
     runOnGuiThread([&] {
         archive = m_archivePath;
         temp = m_tempArchivePath;
-        folders = {m_slideTemplatesPath, m_slideTemplatesThumbnailsPath, m_imagesArchivePath, m_audioArchivePath,
-                   m_textArchivePath, m_tempImagesArchivePath, m_tempAudioArchivePath, m_tempTextArchivePath};
+        folders = QStringList{m_slideTemplatesPath, m_slideTemplatesThumbnailsPath, m_imagesArchivePath,
+                              m_audioArchivePath, m_textArchivePath, m_tempImagesArchivePath,
+                              m_tempAudioArchivePath, m_tempTextArchivePath};
     });
     if (!QDir(archive).exists())
         createFolderReported(archive);
