@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QTextStream>
+#include <QUrl>
+
+class AudioElement;
+class ContainerElement;
+class ImageElement;
+class QQmlEngine;
+class Slide;
+class TextElement;
+
+// Writes slide documents, reads them back into slides and stores slide files. Its state
+// (current slide, stream, buffers) is shared by every operation, so each public operation
+// holds the lock for its whole duration.
+class SlideCreator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SlideCreator(QObject* parent = nullptr);
+    ~SlideCreator() override;
+
+    // Generator: the document of slide in template form.
+    QString writeSlideDocument(Slide* slide);
+
+    // Reader: instantiates the document with a private engine and builds a new slide (no
+    // parent, owned by the caller), or null when the document is refused or cannot be created.
+    Slide* slideFromDocument(QString document, bool fromTempArchive);
+    // The same with the caller's engine, for loaders that read many documents; its component
+    // cache is cleared afterwards.
+    Slide* slideFromDocument(QQmlEngine* engine, QString document, bool fromTempArchive);
+    // Walks an instantiated document (root must not be null) and rewrites document into the
+    // bound form that becomes the new slide's qmlCode.
+    Slide* readSlide(QObject* root, QByteArray document, bool fromTempArchive);
+
+    // Slide files: "vorelian", a line feed, then the ciphered template-form document.
+    bool saveSlideFile(QString name, Slide* slide);
+    // path may be a local path or a "file:///" URL; the slide's sourcePath keeps it as passed.
+    Slide* loadSlideFile(QString path);
+
+    // The single gate to a QML engine for slide documents: refuses anything outside the slide
+    // document format, then creates the root object (owned by the caller) or returns null.
+    // url is the component's base URL (empty for in-memory documents).
+    static QObject* instantiateDocument(QQmlEngine* engine, const QString& document, const QUrl& url = QUrl());
+    // Reads the document out of a slide file: the header line must be exactly "vorelian"
+    // (ended by LF or CRLF). Returns false for an unreadable file or another header; a
+    // body that does not decipher gives true with an empty document.
+    static bool readSlideFileDocument(const QString& localPath, QString* document);
+
+    // Text of a string value between the double quotes of a document line.
+    static QString escapeString(const QString& value);
+    // Fill-mode name written for an image element's fillMode.
+    static QString fillModeName(int fillMode);
+
+private:
+    bool writeRootBlock();
+    bool writeContainerBlock(ContainerElement* container);
+    bool writeImageBlock(ImageElement* image);
+    bool writeAudioBlock(AudioElement* audio);
+    bool writeTextBlock(TextElement* text);
+    // Root block, container blocks and the closing line for the current slide.
+    void writeDocumentBody();
+    void line(int tabs, const QString& text);
+
+    Slide* m_currentSlide = nullptr;
+    QString m_slideFolder;
+    QTextStream m_stream;
+    QString m_slideName;
+    QString m_inMemoryText;
+    QString m_fileText;
+    QRecursiveMutex m_lock;
+};
