@@ -248,17 +248,25 @@ void RunTimeEngine::waitForLastRecord()
             return false;
         return record->deltaTime() >= 0 || end == record->startTime();
     };
+    const int step = m_endWaitStepMs.load();
+    const int limit = m_endWaitLimitMs.load();
     int waited = 0;
     QMutexLocker locker(&m_pauseLock);
     while (!closed()) {
-        if (waited >= EndWaitLimitMs || m_stopRequested.load()) {
+        if (waited >= limit || m_stopRequested.load()) {
             qWarning().noquote() << QStringLiteral("The last slide's timing record did not close; ending the run without it");
             return;
         }
-        m_pauseCondition.wait(&m_pauseLock, EndWaitStepMs);
-        waited += EndWaitStepMs;
+        m_pauseCondition.wait(&m_pauseLock, ulong(step));
+        waited += step;
         qDebug().noquote() << QStringLiteral("---------------------       WAITING FOR FINISH.....");
     }
+}
+
+void RunTimeEngine::setEndWaitLimits(int stepMs, int limitMs)
+{
+    m_endWaitStepMs.store(qMax(1, stepMs));
+    m_endWaitLimitMs.store(qMax(0, limitMs));
 }
 
 void RunTimeEngine::setCurrentMsec(qint64 currentMsec)

@@ -53,9 +53,9 @@ public:
     // Releases the start wait when key is the start key and the engine is waiting.
     void checkStartKey(int key);
 
-    // Upper bound of the end-of-run wait for the last slide's record to close (ms).
-    static constexpr int EndWaitStepMs = 3000;
-    static constexpr int EndWaitLimitMs = 9000;
+    // The end-of-run wait for the last slide's record to close: checks every stepMs and
+    // gives up after limitMs (3 s and 9 s unless changed).
+    void setEndWaitLimits(int stepMs, int limitMs);
 
 public slots:
     void setCurrentMsec(qint64 currentMsec);
@@ -103,6 +103,8 @@ private:
     std::atomic<bool> m_active{false};
     std::atomic<bool> m_stopRequested{false};
     QElapsedTimer m_clock;
+    std::atomic<int> m_endWaitStepMs{3000};
+    std::atomic<int> m_endWaitLimitMs{9000};
 
     QMutex m_keyLock;
     QWaitCondition m_keyCondition;

@@ -1,0 +1,368 @@
+#include "app/applicationcore.h"
+#include "logs/logmanager.h"
+#include "model/infolog.h"
+#include "model/slide.h"
+#include "run/runtimeengine.h"
+#include "testmain.h"
+
+#include <QElapsedTimer>
+#include <QTime>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Generous bound on how late a run may end on a busy shared machine; the orders and lower
+// bounds are what the tests hold the engine to.
+const qint64 Slack = 400;
+
+// Collects engine signals in the GUI thread. Signals from the engine thread arrive queued,
+// so the list is only ever touched here.
+class Recorder : public QObject
+{
+public:
+    explicit Recorder(RunTimeEngine* engine)
+    {
+        connect(engine, &RunTimeEngine::waitingChanged, this, [this](bool v) { waiting.append(v); });
+        connect(engine, &RunTimeEngine::runningChanged, this, [this](bool v) { running.append(v); });
+        connect(engine, &RunTimeEngine::dummyCountdown, this, [this](const QString& t) { countdown.append(t); });
+        connect(engine, &RunTimeEngine::currentMsecChanged, this, [this](qint64 v) { msec.append(v); });
+        connect(engine, &RunTimeEngine::currentRuntimeIndexChanged, this, [this](int v) { index.append(v); });
+    }
+    QList<bool> waiting;
+    QList<bool> running;
+    QStringList countdown;
+    QList<qint64> msec;
+    QList<int> index;
+};
+
+} // namespace
+
+class TestRunTimeEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void previewStartsAtOnce_data();
+    void previewStartsAtOnce();
+    void startWaitTakesOnlyItsKey();
+    void threeSlidesRunInOrder();
+    void pauseHoldsTheSlideClock();
+    void stopBeforeFirstSlide_data();
+    void stopBeforeFirstSlide();
+    void countdownTextsDecreaseThenEmpty();
+    void zeroLengthLastSlideEndsTheRun();
+    void endWaitGivesUp();
+    void startRunIgnoredWhileRunningOrEmpty();
+
+private:
+    QVariantList makeSlides(int count, int trMs);
+    // Runs the event loop until the engine thread has ended and its queued signals are in.
+    bool finish(RunTimeEngine& engine, int timeoutMs);
+
+    ApplicationCore* m_core = nullptr;
+    std::vector<std::unique_ptr<Slide>> m_slides;
+};
+
+void TestRunTimeEngine::initTestCase()
+{
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+}
+
+void TestRunTimeEngine::cleanup()
+{
+    m_slides.clear();
+}
+
+QVariantList TestRunTimeEngine::makeSlides(int count, int trMs)
+{
+    m_core->setCurrentProjectTRDuration(trMs);
+    Slide source;
+    QVariantList list;
+    for (int i = 0; i < count; ++i) {
+        source.setOriginalFileName(QStringLiteral("slide%1").arg(i));
+        m_slides.emplace_back(new Slide(source, true));
+        list.append(QVariant::fromValue<QObject*>(m_slides.back().get()));
+    }
+    return list;
+}
+
+bool TestRunTimeEngine::finish(RunTimeEngine& engine, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!engine.isFinished() && timer.elapsed() < timeoutMs)
+        QTest::qWait(5);
+    if (!engine.isFinished())
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void TestRunTimeEngine::previewStartsAtOnce_data()
+{
+    QTest::addColumn<int>("startKey");
+    QTest::addColumn<int>("dummyScanTime");
+    QTest::newRow("start key") << int(Qt::Key_Space) << 0;
+    QTest::newRow("start key and dummy scans") << int(Qt::Key_Space) << 5000;
+    QTest::newRow("dummy scans only") << -1 << 5000;
+}
+
+void TestRunTimeEngine::previewStartsAtOnce()
+{
+    QFETCH(int, startKey);
+    QFETCH(int, dummyScanTime);
+    RunTimeEngine engine;
+    Recorder recorder(&engine);
+    const QVariantList slides = makeSlides(2, 50);
+
+    QElapsedTimer wall;
+    wall.start();
+    engine.startRun(slides, true, dummyScanTime, startKey);
+    QVERIFY(finish(engine, 4000));
+
+    QVERIFY(wall.elapsed() < 100 + Slack);
+    QVERIFY(recorder.waiting.isEmpty());
+    QCOMPARE(recorder.countdown, QStringList{QString()});
+    QCOMPARE(m_slides[0]->infoLog()->startTime(), qint64(0));
+    QVERIFY(m_slides[1]->infoLog()->endTime() >= 100);
+    QCOMPARE(engine.startKey(), startKey);
+    QCOMPARE(engine.dummyScanTime(), dummyScanTime);
+}
+
+void TestRunTimeEngine::startWaitTakesOnlyItsKey()
+{
+    RunTimeEngine engine;
+    Recorder recorder(&engine);
+    const QVariantList slides = makeSlides(1, 50);
+
+    // A start key before the run waits is not remembered.
+    engine.checkStartKey(Qt::Key_Space);
+    engine.startRun(slides, false, 0, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.waiting(), 2000);
+
+    engine.checkStartKey(Qt::Key_A);
+    QTest::qWait(150);
+    QVERIFY(engine.waiting());
+    QVERIFY(!m_slides[0]->visible());
+    QCOMPARE(m_slides[0]->infoLog()->startTime(), qint64(-1));
+
+    engine.checkStartKey(Qt::Key_Space);
+    QVERIFY(finish(engine, 2000));
+    QCOMPARE(recorder.waiting, (QList<bool>{true, false}));
+    QCOMPARE(m_slides[0]->infoLog()->startTime(), qint64(0));
+    QVERIFY(m_slides[0]->infoLog()->endTime() >= 50);
+}
+
+void TestRunTimeEngine::threeSlidesRunInOrder()
+{
+    RunTimeEngine engine;
+    Recorder recorder(&engine);
+    LogManager* logs = LogManager::instance();
+    const QVariantList slides = makeSlides(3, 200);
+
+    QElapsedTimer wall;
+    wall.start();
+    engine.startRun(slides, false, 0, -1);
+    QVERIFY(finish(engine, 600 + 2 * Slack));
+    const qint64 elapsed = wall.elapsed();
+
+    QVERIFY2(elapsed >= 600 && elapsed < 600 + Slack, qPrintable(QString::number(elapsed)));
+    QCOMPARE(engine.currentRuntimeIndex(), 3);
+    QCOMPARE(engine.currentMsec(), qint64(0));
+    QVERIFY(!engine.running());
+    QCOMPARE(recorder.running, (QList<bool>{true, false}));
+    QCOMPARE(recorder.index, QList<int>{0});
+    QVERIFY(recorder.waiting.isEmpty());
+    QCOMPARE(recorder.msec.last(), qint64(0));
+    // The run time climbs while the slides are shown.
+    const QList<qint64> shown = recorder.msec.mid(0, recorder.msec.size() - 1);
+    QVERIFY(std::is_sorted(shown.begin(), shown.end()));
+    QVERIFY(shown.last() >= 590);
+
+    const qint64 total = logs->totalDuration();
+    QVERIFY2(total >= 600 && total < 600 + Slack, qPrintable(QString::number(total)));
+
+    // Each slide's record opens where the previous one closed and lasts at least its length.
+    qint64 previousEnd = 0;
+    for (const auto& slide : m_slides) {
+        const InfoLog* record = slide->infoLog();
+        QCOMPARE(record->startTime(), previousEnd);
+        QVERIFY(record->deltaTime() >= 200);
+        QCOMPARE(record->localStartTime(), qint64(0));
+        QVERIFY(record->localEndTime() >= 200);
+        QVERIFY(!slide->visible());
+        QVERIFY(!slide->running());
+        previousEnd = record->endTime();
+    }
+    QCOMPARE(previousEnd, total);
+    const QVariantList slideList = logs->slideList();
+    QCOMPARE(slideList.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(slideList.at(i).value<InfoLog*>(), m_slides[size_t(i)]->infoLog());
+}
+
+void TestRunTimeEngine::pauseHoldsTheSlideClock()
+{
+    RunTimeEngine engine;
+    Recorder recorder(&engine);
+    QSignalSpy pauseSpy(&engine, &RunTimeEngine::isInPauseChanged);
+    const QVariantList slides = makeSlides(3, 300);
+    const qint64 pauseMs = 400;
+
+    QElapsedTimer wall;
+    wall.start();
+    engine.startRun(slides, true, 0, -1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_slides[1]->visible(), 2000);
+    engine.setPaused(true);
+    QTest::qWait(50);
+    const qint64 held = engine.currentMsec();
+    QTest::qWait(int(pauseMs) - 50);
+    QCOMPARE(engine.currentMsec(), held);
+    QVERIFY(m_slides[1]->visible());
+    engine.setPaused(false);
+    QVERIFY(finish(engine, 900 + int(pauseMs) + 2 * int(Slack)));
+
+    QVERIFY(wall.elapsed() >= 900 + pauseMs);
+    QCOMPARE(pauseSpy.count(), 2);
+    // The pause is left out of the paused slide's own times.
+    const InfoLog* second = m_slides[1]->infoLog();
+    QVERIFY(second->deltaTime() >= 300);
+    QVERIFY2(second->deltaTime() < 300 + Slack, qPrintable(QString::number(second->deltaTime())));
+    QVERIFY(second->localEndTime() < 300 + Slack);
+    QVERIFY(held < 600);
+    QVERIFY(!recorder.msec.isEmpty());
+}
+
+void TestRunTimeEngine::stopBeforeFirstSlide_data()
+{
+    QTest::addColumn<int>("startKey");
+    QTest::addColumn<int>("dummyScanTime");
+    QTest::newRow("during the start wait") << int(Qt::Key_Space) << 0;
+    QTest::newRow("during the countdown") << -1 << 5000;
+}
+
+void TestRunTimeEngine::stopBeforeFirstSlide()
+{
+    QFETCH(int, startKey);
+    QFETCH(int, dummyScanTime);
+    RunTimeEngine engine;
+    Recorder recorder(&engine);
+    LogManager* logs = LogManager::instance();
+    logs->setTotalDuration(1234);
+    const QVariantList slides = makeSlides(2, 100);
+    QSignalSpy shown(m_slides[0].get(), &Slide::visibleChanged);
+
+    QElapsedTimer wall;
+    wall.start();
+    engine.startRun(slides, false, dummyScanTime, startKey);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.waiting(), 2000);
+    QTest::qWait(100);
+    engine.requestStop();
+    QVERIFY(finish(engine, 2000));
+
+    QVERIFY(wall.elapsed() < 2000);
+    QCOMPARE(shown.count(), 0);
+    QCOMPARE(m_slides[0]->infoLog()->startTime(), qint64(-1));
+    QCOMPARE(logs->totalDuration(), qint64(0));
+    QCOMPARE(recorder.running, (QList<bool>{true, false}));
+    QCOMPARE(recorder.waiting, (QList<bool>{true, false}));
+    QVERIFY(recorder.countdown.last().isEmpty());
+    QVERIFY(!engine.waiting());
+}
+
+void TestRunTimeEngine::countdownTextsDecreaseThenEmpty()
+{
+    RunTimeEngine engine;
+    Recorder recorder(&engine);
+    const QVariantList slides = makeSlides(1, 50);
+    const int dummy = 300;
+
+    QElapsedTimer wall;
+    wall.start();
+    engine.startRun(slides, false, dummy, -1);
+    QVERIFY(finish(engine, 2000));
+    QVERIFY(wall.elapsed() >= dummy + 50);
+
+    QStringList texts = recorder.countdown;
+    QVERIFY(texts.size() > 10);
+    QCOMPARE(texts.count(QString()), 1);
+    QVERIFY(texts.takeLast().isEmpty());
+    QList<int> remaining;
+    for (const QString& text : texts) {
+        const QTime time = QTime::fromString(text, QStringLiteral("mm:ss.zzz"));
+        QVERIFY2(time.isValid(), qPrintable(text));
+        remaining.append(QTime(0, 0).msecsTo(time));
+    }
+    QVERIFY(remaining.first() <= dummy);
+    QVERIFY(remaining.first() > dummy - 100);
+    QVERIFY(remaining.last() > 0);
+    QVERIFY(remaining.last() < 50);
+    QVERIFY(std::is_sorted(remaining.rbegin(), remaining.rend()));
+    QCOMPARE(recorder.waiting, (QList<bool>{true, false}));
+    // The first slide starts after the countdown, on a clock of its own.
+    QCOMPARE(m_slides[0]->infoLog()->startTime(), qint64(0));
+}
+
+void TestRunTimeEngine::zeroLengthLastSlideEndsTheRun()
+{
+    // A slide of no length opens and closes its record at the same time, so the record
+    // never gets a delta; the end of the run must not wait for one.
+    RunTimeEngine engine;
+    const QVariantList slides = makeSlides(1, 0);
+    QElapsedTimer wall;
+    wall.start();
+    engine.startRun(slides, false, 0, -1);
+    QVERIFY(finish(engine, 2000));
+    QVERIFY(wall.elapsed() < 1000);
+    const InfoLog* record = m_slides[0]->infoLog();
+    QCOMPARE(record->startTime(), record->endTime());
+    QCOMPARE(record->deltaTime(), qint64(-1));
+}
+
+void TestRunTimeEngine::endWaitGivesUp()
+{
+    RunTimeEngine engine;
+    engine.setEndWaitLimits(50, 200);
+    const QVariantList slides = makeSlides(1, 50);
+    // Something reopens the record just after the slide closes it.
+    InfoLog* record = m_slides[0]->infoLog();
+    connect(m_slides[0].get(), &Slide::visibleChanged, record,
+            [record](bool visible) {
+                if (!visible)
+                    record->setEndTime(-1);
+            },
+            Qt::DirectConnection);
+
+    QTest::ignoreMessage(QtWarningMsg, "The last slide's timing record did not close; ending the run without it");
+    QElapsedTimer wall;
+    wall.start();
+    engine.startRun(slides, false, 0, -1);
+    QVERIFY(finish(engine, 3000));
+    QVERIFY(wall.elapsed() >= 50 + 200);
+    QVERIFY(LogManager::instance()->totalDuration() >= 50);
+}
+
+void TestRunTimeEngine::startRunIgnoredWhileRunningOrEmpty()
+{
+    RunTimeEngine engine;
+    engine.startRun(QVariantList(), false, 0, -1);
+    QVERIFY(!engine.isRunning());
+
+    const QVariantList first = makeSlides(1, 50);
+    const QVariantList second = makeSlides(1, 50);
+    engine.startRun(first, false, 0, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.waiting(), 2000);
+    engine.startRun(second, true, 1000, Qt::Key_A);
+    QCOMPARE(engine.startKey(), int(Qt::Key_Space));
+    engine.checkStartKey(Qt::Key_Space);
+    QVERIFY(finish(engine, 2000));
+    QVERIFY(m_slides[0]->infoLog()->endTime() >= 50);
+    QCOMPARE(m_slides[1]->infoLog()->startTime(), qint64(-1));
+}
+
+VORELIAN_TEST_MAIN(TestRunTimeEngine)
+#include "tst_runtimeengine.moc"
