@@ -216,29 +216,40 @@ bool SlideCreator::writeContainerBlock(ContainerElement* c)
     return true;
 }
 
-bool SlideCreator::writeImageBlock(ImageElement* e)
+void SlideCreator::writeMediaHead(const QString& opening, const QString& styleLine, GenericElement* e,
+                                  const QString& name)
 {
-    if (!e)
-        return false;
-    line(2, QStringLiteral("Image{"));
+    line(2, opening);
     line(3, QStringLiteral("id: ") + kTemplatePrefix + e->id());
     line(3, QStringLiteral("objectName: ") + quoted(kTemplatePrefix + e->id()));
-    line(3, QStringLiteral("mipmap: true"));
+    line(3, styleLine);
     line(3, QStringLiteral("anchors.fill: parent"));
     line(3, QStringLiteral("property variant element: parent.container.template_element_index_%1").arg(e->randomId()));
     line(3, QStringLiteral("property variant durationTime: %1").arg(e->duration()));
     line(3, QStringLiteral("property bool archiveResource: element.archiveResource"));
-    line(3, QStringLiteral("property string templateSource: ") + quoted(e->name()));
+    line(3, QStringLiteral("property string templateSource: ") + quoted(name));
     line(3, QStringLiteral("property string md5: ") + quoted(e->md5()));
     line(3, QStringLiteral("property string originalFileName: ") + quoted(e->originalFileName()));
-    line(3, QStringLiteral("source: \"file:///\" + (archiveResource ? appCore.imagesArchivePath : "
-                           "appCore.tempImagesArchivePath) + \"/\" + element.name"));
-    line(3, QStringLiteral("fillMode: Image.") + fillModeName(e->fillMode()));
+}
+
+void SlideCreator::writeVisibilityHook()
+{
     line(3, QStringLiteral("visible: element.visible"));
     line(3, QStringLiteral("onVisibleChanged:{"));
     line(3, QStringLiteral("if(!slideMainContainer.runtimeSlide) return;"));
     line(4, QStringLiteral("element.setEffectiveVisible(visible)"));
     line(3, QStringLiteral("}"));
+}
+
+bool SlideCreator::writeImageBlock(ImageElement* e)
+{
+    if (!e)
+        return false;
+    writeMediaHead(QStringLiteral("Image{"), QStringLiteral("mipmap: true"), e, e->name());
+    line(3, QStringLiteral("source: \"file:///\" + (archiveResource ? appCore.imagesArchivePath : "
+                           "appCore.tempImagesArchivePath) + \"/\" + element.name"));
+    line(3, QStringLiteral("fillMode: Image.") + fillModeName(e->fillMode()));
+    writeVisibilityHook();
     line(2, QStringLiteral("}"));
     return true;
 }
@@ -249,17 +260,7 @@ bool SlideCreator::writeAudioBlock(AudioElement* e)
         return false;
     const QString blockId = kTemplatePrefix + e->id();
     const QString playerId = QStringLiteral("audioPlayer") + e->id();
-    line(2, QStringLiteral("Rectangle{"));
-    line(3, QStringLiteral("id: ") + blockId);
-    line(3, QStringLiteral("objectName: ") + quoted(blockId));
-    line(3, QStringLiteral("color: \"red\""));
-    line(3, QStringLiteral("anchors.fill: parent"));
-    line(3, QStringLiteral("property variant element: parent.container.template_element_index_%1").arg(e->randomId()));
-    line(3, QStringLiteral("property variant durationTime: %1").arg(e->duration()));
-    line(3, QStringLiteral("property bool archiveResource: element.archiveResource"));
-    line(3, QStringLiteral("property string templateSource: ") + quoted(e->name()));
-    line(3, QStringLiteral("property string md5: ") + quoted(e->md5()));
-    line(3, QStringLiteral("property string originalFileName: ") + quoted(e->originalFileName()));
+    writeMediaHead(QStringLiteral("Rectangle{"), QStringLiteral("color: \"red\""), e, e->name());
     line(3, QStringLiteral("property bool playAudio: element.visible && parent.visible"));
     line(3, QStringLiteral("visible: false"));
     line(3, QStringLiteral("onPlayAudioChanged: {"));
@@ -288,17 +289,7 @@ bool SlideCreator::writeTextBlock(TextElement* e)
 {
     if (!e)
         return false;
-    line(2, QStringLiteral("Rectangle{"));
-    line(3, QStringLiteral("id: ") + kTemplatePrefix + e->id());
-    line(3, QStringLiteral("objectName: ") + quoted(kTemplatePrefix + e->id()));
-    line(3, QStringLiteral("color: \"transparent\""));
-    line(3, QStringLiteral("anchors.fill: parent"));
-    line(3, QStringLiteral("property variant element: parent.container.template_element_index_%1").arg(e->randomId()));
-    line(3, QStringLiteral("property variant durationTime: %1").arg(e->duration()));
-    line(3, QStringLiteral("property bool archiveResource: element.archiveResource"));
-    line(3, QStringLiteral("property string templateSource: ") + quoted(e->name()));
-    line(3, QStringLiteral("property string md5: ") + quoted(e->md5()));
-    line(3, QStringLiteral("property string originalFileName: ") + quoted(e->originalFileName()));
+    writeMediaHead(QStringLiteral("Rectangle{"), QStringLiteral("color: \"transparent\""), e, e->name());
     line(3, QStringLiteral("property string textSource: ") + quoted(e->textSource()));
     line(3, QStringLiteral("property variant textHAlign: ") + e->getTextHAlign());
     line(3, QStringLiteral("property variant textVAlign: ") + e->getTextVAlign());
@@ -307,11 +298,7 @@ bool SlideCreator::writeTextBlock(TextElement* e)
     line(3, QStringLiteral("property variant wrapMode: ") + e->getWrapMode());
     line(3, QStringLiteral("property string fontFamily: ") + quoted(e->fontFamily()));
     line(3, QStringLiteral("property bool isBold: ") + boolText(e->isBold()));
-    line(3, QStringLiteral("visible: element.visible"));
-    line(3, QStringLiteral("onVisibleChanged:{"));
-    line(3, QStringLiteral("if(!slideMainContainer.runtimeSlide) return;"));
-    line(4, QStringLiteral("element.setEffectiveVisible(visible)"));
-    line(3, QStringLiteral("}"));
+    writeVisibilityHook();
     line(3, QStringLiteral("Text{"));
     line(4, QStringLiteral("id: tmpText_") + e->id());
     line(4, QStringLiteral("anchors.fill: parent"));

@@ -9,6 +9,7 @@
 
 class AudioElement;
 class ContainerElement;
+class GenericElement;
 class ImageElement;
 class QQmlEngine;
 class Slide;
@@ -62,6 +63,9 @@ private:
     bool writeImageBlock(ImageElement* image);
     bool writeAudioBlock(AudioElement* audio);
     bool writeTextBlock(TextElement* text);
+    // The opening lines shared by the image, audio and text blocks, and their visibility hook.
+    void writeMediaHead(const QString& opening, const QString& styleLine, GenericElement* e, const QString& name);
+    void writeVisibilityHook();
     // Root block, container blocks and the closing line for the current slide.
     void writeDocumentBody();
     void line(int tabs, const QString& text);
