@@ -538,5 +538,8 @@ private:
     QString m_currentUserDevice;
 
     // ---- Interface operations (src/ui) --------------------------------------------------
+    // Empties the multi-selection (items deselected) and signals it; callable from any thread,
+    // for every library and archive reload.
+    void resetMultiSelect();
     QList<QObject*> m_modelMultuSelect;
 };
