@@ -1,0 +1,231 @@
+#include "app/applicationcore.h"
+#include "logs/logmanager.h"
+#include "logs/xlsxexport.h"
+#include "model/imageelement.h"
+#include "model/infolog.h"
+#include "model/slide.h"
+#include "testmain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Reads a workbook with nothing but Python's standard library: sheet names, column rules
+// and the cell texts of the first sheet placed by their cell references.
+const char* const Reader = R"PY(
+import json, re, sys, zipfile, xml.etree.ElementTree as ET
+ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
+z = zipfile.ZipFile(sys.argv[1])
+book = ET.fromstring(z.read('xl/workbook.xml'))
+names = [s.get('name') for s in book.find('m:sheets', ns)]
+shared = []
+if 'xl/sharedStrings.xml' in z.namelist():
+    for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns):
+        shared.append(''.join(t.text or '' for t in si.iter('{%s}t' % ns['m'])))
+sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))
+cols = [[int(c.get('min')), int(c.get('max')), float(c.get('width'))] for c in sheet.iter('{%s}col' % ns['m'])]
+rows = []
+for row in sheet.iter('{%s}row' % ns['m']):
+    cells = {}
+    for c in row.findall('m:c', ns):
+        letters = re.match('[A-Z]+', c.get('r')).group(0)
+        col = 0
+        for ch in letters:
+            col = col * 26 + ord(ch) - 64
+        if c.get('t') == 's':
+            text = shared[int(c.find('m:v', ns).text)]
+        elif c.get('t') == 'inlineStr':
+            text = ''.join(t.text or '' for t in c.iter('{%s}t' % ns['m']))
+        else:
+            text = '#' + (c.find('m:v', ns).text if c.find('m:v', ns) is not None else '')
+        cells[col] = text
+    width = max(cells) if cells else 0
+    rows.append([cells.get(i, None) for i in range(1, width + 1)])
+print(json.dumps({'sheets': names, 'cols': cols, 'rows': rows}))
+)PY";
+
+struct Workbook
+{
+    QStringList sheets;
+    QJsonArray cols;
+    QList<QStringList> rows;
+    bool ok = false;
+};
+
+Workbook readWorkbook(const QString& path)
+{
+    Workbook book;
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(Reader), path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        qWarning() << python.readAllStandardError();
+        return book;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    for (const QJsonValue& name : root.value(QStringLiteral("sheets")).toArray())
+        book.sheets.append(name.toString());
+    book.cols = root.value(QStringLiteral("cols")).toArray();
+    for (const QJsonValue& row : root.value(QStringLiteral("rows")).toArray()) {
+        QStringList texts;
+        for (const QJsonValue& cell : row.toArray())
+            texts.append(cell.isNull() ? QStringLiteral("<none>") : cell.toString());
+        book.rows.append(texts);
+    }
+    book.ok = true;
+    return book;
+}
+
+} // namespace
+
+class TestLogExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void mediaAndResponseRows();
+    void emptyLogGivesHeaderOnly();
+    void pathTakenAsGiven_data();
+    void pathTakenAsGiven();
+    void unwritablePathLeavesNothing_data();
+    void unwritablePathLeavesNothing();
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<std::unique_ptr<QObject>> m_objects;
+};
+
+void TestLogExport::initTestCase()
+{
+    QVERIFY(ApplicationCore::instance()->waitForInitialisation());
+    QVERIFY(m_dir.isValid());
+}
+
+void TestLogExport::init()
+{
+    QVERIFY(LogManager::instance()->logElements().isEmpty());
+}
+
+void TestLogExport::cleanup()
+{
+    m_objects.clear();
+}
+
+void TestLogExport::mediaAndResponseRows()
+{
+    // A slide with two images, one of them named in another script, and one button press.
+    Slide source;
+    source.setOriginalFileName(QStringLiteral("Task Ä"));
+    auto* slide = new Slide(source, true);
+    m_objects.emplace_back(slide);
+    slide->infoLog()->setStartTime(0);
+    const QStringList names{QStringLiteral("face.png"), QStringLiteral("顔_Ωμέγα.png")};
+    for (int i = 0; i < 2; ++i) {
+        auto* image = new ImageElement(nullptr, true);
+        m_objects.emplace_back(image);
+        image->setOriginalFileName(names.at(i));
+        image->setReferenceSlide(slide);
+        image->infoLog()->setStartTime(100 * (i + 1));
+        image->infoLog()->setEndTime(1000);
+        image->infoLog()->setEffectiveStartTime(110);
+        image->infoLog()->setLocalStartTime(5);
+    }
+    auto* press = new InfoLog(nullptr);
+    m_objects.emplace_back(press);
+    press->setReferenceObjectName(QStringLiteral("1"));
+    press->setExtraData({{QStringLiteral("device"), QStringLiteral("Box")},
+                         {QStringLiteral("friendlyName"), QStringLiteral("Left")}});
+    press->setStartTime(300);
+    press->setEndTime(450);
+    LogManager::instance()->report();
+
+    const QString path = m_dir.filePath(QStringLiteral("log.xlsx"));
+    QTest::ignoreMessage(QtDebugMsg, "XLSX SAVED!!");
+    LogManager::instance()->exportText(QStringLiteral("file:///") + path.mid(1));
+
+    const Workbook book = readWorkbook(path);
+    QVERIFY(book.ok);
+    QCOMPARE(book.sheets, QStringList{QStringLiteral("Log")});
+    QCOMPARE(book.cols.size(), 1);
+    QCOMPARE(book.cols.at(0).toArray().at(0).toInt(), 1);
+    QCOMPARE(book.cols.at(0).toArray().at(1).toInt(), 15);
+    QVERIFY(qAbs(book.cols.at(0).toArray().at(2).toDouble() - 20) < 1);
+    QCOMPARE(book.rows.size(), 4);
+    QCOMPARE(book.rows.at(0), xlsxexport::headerTexts());
+    QCOMPARE(book.rows.at(0).first(), QStringLiteral("Index"));
+    QCOMPARE(book.rows.at(0).last(), QStringLiteral("Loc_Eff_End_Time"));
+    QCOMPARE(book.rows.at(1),
+             (QStringList{"       1", "Image", "Task Ä", "face.png", "100", "1000", "900", "110",
+                          "-1", "-1", "5", "-1", "-1", "-1"}));
+    QCOMPARE(book.rows.at(2),
+             (QStringList{"       2", "Image", "Task Ä", QStringLiteral("顔_Ωμέγα.png"), "200", "1000",
+                          "800", "110", "-1", "-1", "5", "-1", "-1", "-1"}));
+    QCOMPARE(book.rows.at(3),
+             (QStringList{"       3", "Input", "-", "Left", "300", "450", "150", "-1", "-1", "-1",
+                          "-1", "-1", "-1", "-1"}));
+}
+
+void TestLogExport::emptyLogGivesHeaderOnly()
+{
+    const QString path = m_dir.filePath(QStringLiteral("empty.xlsx"));
+    LogManager::instance()->exportText(path);
+    const Workbook book = readWorkbook(path);
+    QVERIFY(book.ok);
+    QCOMPARE(book.rows, QList<QStringList>{xlsxexport::headerTexts()});
+}
+
+void TestLogExport::pathTakenAsGiven_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("asUrl");
+    QTest::newRow("url without extension") << QStringLiteral("results") << true;
+    QTest::newRow("plain path") << QStringLiteral("plain.xlsx") << false;
+}
+
+void TestLogExport::pathTakenAsGiven()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, asUrl);
+    const QString path = m_dir.filePath(name);
+    const QString address = asUrl ? QStringLiteral("file:///") + path.mid(1) : path;
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Exporting to ") + address));
+    QTest::ignoreMessage(QtDebugMsg, "XLSX SAVED!!");
+    LogManager::instance()->exportText(address);
+    QVERIFY(QFileInfo(path).isFile());
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".xlsx")));
+    QVERIFY(readWorkbook(path).ok);
+    // Nothing but the workbook is left beside it.
+    QCOMPARE(QDir(m_dir.path()).entryList({name + QStringLiteral("*")}, QDir::Files),
+             QStringList{name});
+}
+
+void TestLogExport::unwritablePathLeavesNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing folder") << m_dir.filePath(QStringLiteral("missing/log.xlsx"));
+    QTest::newRow("folder in the way") << m_dir.path();
+    QTest::newRow("empty") << QString();
+    QTest::newRow("name too long") << m_dir.filePath(QString(300, QLatin1Char('x')));
+}
+
+void TestLogExport::unwritablePathLeavesNothing()
+{
+    QFETCH(QString, path);
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QTest::ignoreMessage(QtDebugMsg, "Error saving XLSX");
+    LogManager::instance()->exportText(path);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    if (!path.isEmpty())
+        QVERIFY(!QFileInfo(path).isFile());
+}
+
+VORELIAN_TEST_MAIN(TestLogExport)
+#include "tst_logexport.moc"

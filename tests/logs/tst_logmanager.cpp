@@ -1,0 +1,217 @@
+#include "app/applicationcore.h"
+#include "logs/logmanager.h"
+#include "model/infolog.h"
+#include "model/slide.h"
+#include "testmain.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QStringList s_lines;
+QtMessageHandler s_previousHandler = nullptr;
+
+// Keeps the report's lines (the debug log is its only output) and passes everything on.
+void captureLines(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtDebugMsg)
+        s_lines.append(text);
+    s_previousHandler(type, context, text);
+}
+
+// The report block of one record, as it must appear in the debug log.
+QStringList block(const QString& name, qint64 start, qint64 end, qint64 delta, bool withEffective)
+{
+    QStringList lines;
+    if (start < 0)
+        lines << QStringLiteral("COME MAI?");
+    lines << QStringLiteral("Object Name: ") + name
+          << QStringLiteral("   Teorically Presentation Time: %1").arg(start)
+          << QStringLiteral("   Teorically Stop Time:         %1").arg(end)
+          << QStringLiteral("   Teorically Delta Time:        %1").arg(delta);
+    if (withEffective) {
+        lines << QStringLiteral("*************************************")
+              << QStringLiteral("   Effective Presentation Time:  -1")
+              << QStringLiteral("   Effective Stop Time:          -1")
+              << QStringLiteral("   Effective Delta Time:         -1");
+    }
+    lines << QStringLiteral("###############################################################");
+    return lines;
+}
+
+} // namespace
+
+class TestLogManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void reportGroupsMediaByNameAndStart();
+    void reportListsSlidesOnceInOrder();
+    void reportLines();
+    void resetEmptiesListsAndTotal();
+    void stoppedRunReportsWithZeroTotal();
+
+private:
+    // A record without source, made to look like the given kind.
+    InfoLog* record(int kind, const QString& name, qint64 start, qint64 end = -1);
+    QList<InfoLog*> mediaEntry(const QString& name) const;
+
+    LogManager* m_logs = nullptr;
+    std::vector<std::unique_ptr<InfoLog>> m_records;
+    std::vector<std::unique_ptr<Slide>> m_slides;
+};
+
+void TestLogManager::initTestCase()
+{
+    QVERIFY(ApplicationCore::instance()->waitForInitialisation());
+    m_logs = LogManager::instance();
+    qRegisterMetaType<QList<InfoLog*>>();
+}
+
+void TestLogManager::init()
+{
+    QVERIFY(m_logs->logElements().isEmpty());
+    s_lines.clear();
+}
+
+void TestLogManager::cleanup()
+{
+    if (s_previousHandler) {
+        qInstallMessageHandler(s_previousHandler);
+        s_previousHandler = nullptr;
+    }
+    m_records.clear();
+    m_slides.clear();
+}
+
+InfoLog* TestLogManager::record(int kind, const QString& name, qint64 start, qint64 end)
+{
+    m_records.emplace_back(new InfoLog(nullptr));
+    InfoLog* log = m_records.back().get();
+    log->setLogSourceType(kind);
+    log->setReferenceObjectName(name);
+    if (start >= 0)
+        log->setStartTime(start);
+    if (end >= 0)
+        log->setEndTime(end);
+    return log;
+}
+
+QList<InfoLog*> TestLogManager::mediaEntry(const QString& name) const
+{
+    QList<InfoLog*> list;
+    for (const QVariant& value : m_logs->mediaList().value(name).toList())
+        list.append(value.value<InfoLog*>());
+    return list;
+}
+
+void TestLogManager::reportGroupsMediaByNameAndStart()
+{
+    InfoLog* late = record(0, QStringLiteral("face.png"), 5000, 7000);
+    InfoLog* other = record(0, QStringLiteral("tone.wav"), 3000, 4000);
+    InfoLog* early = record(0, QStringLiteral("face.png"), 1000, 2000);
+    InfoLog* press = record(2, QStringLiteral("1"), 1500, 1700);
+    QSignalSpy mediaSpy(m_logs, &LogManager::mediaListChanged);
+    QSignalSpy elementsSpy(m_logs, &LogManager::logElementsChanged);
+
+    m_logs->report();
+
+    QCOMPARE(m_logs->mediaList().keys(),
+             (QStringList{QStringLiteral("1"), QStringLiteral("face.png"), QStringLiteral("tone.wav")}));
+    QCOMPARE(mediaEntry(QStringLiteral("face.png")), (QList<InfoLog*>{early, late}));
+    QCOMPARE(mediaEntry(QStringLiteral("tone.wav")), QList<InfoLog*>{other});
+    QCOMPARE(mediaEntry(QStringLiteral("1")), QList<InfoLog*>{press});
+    QVERIFY(m_logs->slideList().isEmpty());
+    const QList<InfoLog*> sorted{early, press, other, late};
+    QCOMPARE(m_logs->logElements(), sorted);
+    QCOMPARE(mediaSpy.count(), 1);
+    QCOMPARE(elementsSpy.count(), 1);
+    QCOMPARE(elementsSpy.at(0).at(0).value<QList<InfoLog*>>(), sorted);
+}
+
+void TestLogManager::reportListsSlidesOnceInOrder()
+{
+    Slide source;
+    m_slides.emplace_back(new Slide(source, true));
+    m_slides.emplace_back(new Slide(source, true));
+    m_slides[0]->infoLog()->setStartTime(400);
+    m_slides[1]->infoLog()->setStartTime(0);
+    record(0, QStringLiteral("face.png"), 100);
+
+    m_logs->report();
+    m_logs->report();
+
+    const QVariantList slides = m_logs->slideList();
+    QCOMPARE(slides.size(), 2);
+    QCOMPARE(slides.at(0).value<InfoLog*>(), m_slides[1]->infoLog());
+    QCOMPARE(slides.at(1).value<InfoLog*>(), m_slides[0]->infoLog());
+    QCOMPARE(m_logs->mediaList().size(), 1);
+    QCOMPARE(mediaEntry(QStringLiteral("face.png")).size(), 1);
+}
+
+void TestLogManager::reportLines()
+{
+    record(0, QStringLiteral("face.png"), 1000, 3000);
+    record(2, QStringLiteral("1"), 1200, 1400);
+    record(0, QStringLiteral("never.png"), -1);
+
+    s_previousHandler = qInstallMessageHandler(captureLines);
+    m_logs->report();
+    qInstallMessageHandler(s_previousHandler);
+    s_previousHandler = nullptr;
+
+    QStringList expected{QStringLiteral("******************************* REPORT ****************************")};
+    expected << block(QStringLiteral("never.png"), -1, -1, -1, true)
+             << block(QStringLiteral("face.png"), 1000, 3000, 2000, true)
+             << block(QStringLiteral("1"), 1200, 1400, 200, false);
+    QCOMPARE(s_lines, expected);
+}
+
+void TestLogManager::resetEmptiesListsAndTotal()
+{
+    record(0, QStringLiteral("face.png"), 100);
+    m_logs->report();
+    m_logs->setTotalDuration(6000);
+    QSignalSpy mediaSpy(m_logs, &LogManager::mediaListChanged);
+    QSignalSpy slideSpy(m_logs, &LogManager::slideListChanged);
+    QSignalSpy totalSpy(m_logs, &LogManager::totalDurationChanged);
+
+    m_logs->resetRun();
+
+    QVERIFY(m_logs->mediaList().isEmpty());
+    QVERIFY(m_logs->slideList().isEmpty());
+    QCOMPARE(m_logs->totalDuration(), qint64(0));
+    QCOMPARE(mediaSpy.count(), 1);
+    QCOMPARE(slideSpy.count(), 1);
+    QCOMPARE(totalSpy.count(), 1);
+    // The live records stay listed.
+    QCOMPARE(m_logs->logElements().size(), 1);
+
+    m_logs->resetRun();
+    QCOMPARE(totalSpy.count(), 1);
+}
+
+void TestLogManager::stoppedRunReportsWithZeroTotal()
+{
+    record(0, QStringLiteral("face.png"), 100, 300);
+    m_logs->resetRun();
+    QSignalSpy totalSpy(m_logs, &LogManager::totalDurationChanged);
+
+    s_previousHandler = qInstallMessageHandler(captureLines);
+    m_logs->setTotalDuration(0);
+    m_logs->report();
+    qInstallMessageHandler(s_previousHandler);
+    s_previousHandler = nullptr;
+
+    QCOMPARE(m_logs->totalDuration(), qint64(0));
+    QCOMPARE(totalSpy.count(), 0);
+    QVERIFY(s_lines.contains(QStringLiteral("Object Name: face.png")));
+    QCOMPARE(mediaEntry(QStringLiteral("face.png")).size(), 1);
+}
+
+VORELIAN_TEST_MAIN(TestLogManager)
+#include "tst_logmanager.moc"
