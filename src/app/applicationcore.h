@@ -496,6 +496,40 @@ private:
     void loadImageArchive();
     void loadAudioArchive();
     void loadTextArchive();
+    enum class MediaKind { Image, Audio, Text };
+    // The members that make up one kind's main and temporary archive.
+    struct MediaArchive
+    {
+        QList<QObject*>* items;
+        QList<QObject*>* tempItems;
+        QString folder;
+        QString indexFile;
+    };
+    MediaArchive mediaArchive(MediaKind kind);
+    void emitArchiveChanged(MediaKind kind);
+    void emitTempArchiveChanged(MediaKind kind);
+    QObject* createArchiveItem(MediaKind kind, const QString& path);
+    // Creates a main item on the GUI thread, through the blocking signal when called elsewhere.
+    QObject* requestArchiveItem(MediaKind kind, const QString& path);
+    QObject* addToTempArchive(MediaKind kind, const QString& path);
+    void importMedia(MediaKind kind, const QList<QUrl>& urls);
+    void loadArchive(MediaKind kind);
+    void deleteArchiveItem(MediaKind kind, QObject* o);
+    void removeAllTagFrom(MediaKind kind, const QString& tag);
+    void storeMediaTags(QObject* item, const QStringList& tags);
+    // Rewrites a library slide's file with the tag added or removed; false when unreadable.
+    bool storeSlideTag(QObject* entry, const QString& tag, bool removeTag);
+    // Whichever list deletes an archive item, the others forget it: destroyed entries become
+    // null at once (safe while a list is being walked) and are compacted on the next turn of the
+    // event loop.
+    void trackArchiveItem(QObject* item);
+    void forgetArchiveItem(QObject* item);
+    void compactArchiveLists();
+    // Deletes the items of a temporary list that no main list holds and empties the list.
+    void deleteTempArchiveList(QList<QObject*>* tempList);
+    // Stores a text under its digest name; null when refused or not written.
+    QObject* storeNewText(const QString& userName, const QString& text);
+    bool m_archiveCompactionPending = false;
     QList<QObject*> m_archiveImages;
     QList<QObject*> m_archiveAudio;
     QList<QObject*> m_archiveText;

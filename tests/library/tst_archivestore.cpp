@@ -1,0 +1,351 @@
+#include "app/applicationcore.h"
+#include "model/archiveimage.h"
+#include "library/archivetestutil.h"
+#include "testmain.h"
+
+#include <QtConcurrent>
+
+using namespace archive_test;
+
+namespace {
+
+QStringList mediaFiles(const QString& folder)
+{
+    return QDir(folder).entryList({"*.jpg", "*.JPG", "*.png"}, QDir::Files, QDir::Name);
+}
+
+GenericTaggableObject* item(QObject* o)
+{
+    return qobject_cast<GenericTaggableObject*>(o);
+}
+
+} // namespace
+
+class TestArchiveStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void importStoresContentOnceUnderFirstName();
+    void suffixCaseGivesTwoFiles();
+    void skipsArchivedMissingAndUnreadable();
+    void importRecordsNameOfTemporaryItem();
+    void importFromWorkerCreatesItemsOnGuiThread();
+    void loadSkipsMissingFilesAndCollectsTags();
+    void filterNarrowsMainListsOnly();
+    void deleteRemovesFileGroupAndItem();
+    void deleteWithMissingFileChangesNothing();
+    void listWritersEmitOnlyOnChange();
+    void temporaryFileFindsMainItem();
+    void sharedItemDeletedOnce_data();
+    void sharedItemDeletedOnce();
+
+private:
+    ApplicationCore* m_core = nullptr;
+    QTemporaryDir m_source;
+    QString m_images;
+    QString m_index;
+};
+
+void TestArchiveStore::initTestCase()
+{
+    QVERIFY(m_source.isValid());
+}
+
+void TestArchiveStore::init()
+{
+    // Every test starts from empty archives and a fresh controller.
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    for (const QString& folder : {m_core->imagesArchivePath(), m_core->audioArchivePath(), m_core->textArchivePath()}) {
+        QDir dir(folder);
+        for (const QString& f : dir.entryList(QDir::Files))
+            QVERIFY(dir.remove(f));
+    }
+    m_core = restartCore();
+    m_images = m_core->imagesArchivePath();
+    m_index = m_images + "/imageArchive.ini";
+    QVERIFY(m_core->archiveImages().isEmpty());
+}
+
+void TestArchiveStore::cleanupTestCase()
+{
+    delete ApplicationCore::instance();
+}
+
+void TestArchiveStore::importStoresContentOnceUnderFirstName()
+{
+    const QByteArray picture("picture-bytes");
+    const QString a = writeFile(m_source.filePath("a.jpg"), picture);
+    const QString b = writeFile(m_source.filePath("b.jpg"), picture);
+    QSignalSpy changed(m_core, &ApplicationCore::archiveImagesChanged);
+
+    m_core->importImages({QUrl::fromLocalFile(a)});
+    m_core->importImages({QUrl::fromLocalFile(b)});
+
+    const QString stored = md5Of(picture) + ".jpg";
+    QCOMPARE(mediaFiles(m_images), QStringList{stored});
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(m_core->archiveImages().size(), 1);
+    GenericTaggableObject* image = item(m_core->archiveImages().first());
+    QCOMPARE(image->type(), 0);
+    QCOMPARE(image->name(), stored);
+    QCOMPARE(image->md5(), md5Of(picture));
+    QCOMPARE(image->originalFileName(), QStringLiteral("a.jpg"));
+    QCOMPARE(image->tags(), QStringList{"All"});
+    QCOMPARE(image->sourcePath(), QUrl::fromLocalFile(m_images + "/" + stored).toString().replace("file://", "file:///"));
+    QCOMPARE(image->thread(), m_core->thread());
+
+    const QMap<QString, QString> group = iniGroup(m_index, stored);
+    QCOMPARE(group.value("originalFileName"), QStringLiteral("a.jpg"));
+    QCOMPARE(group.value("tags\\size"), QStringLiteral("1"));
+    QCOMPARE(group.value("tags\\1\\tag"), QStringLiteral("All"));
+    QCOMPARE(group.size(), 3);
+}
+
+void TestArchiveStore::suffixCaseGivesTwoFiles()
+{
+    const QByteArray picture("same picture");
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("x.jpg"), picture)),
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("x.JPG"), picture))});
+    QCOMPARE(mediaFiles(m_images), QStringList({md5Of(picture) + ".JPG", md5Of(picture) + ".jpg"}));
+    QCOMPARE(m_core->archiveImages().size(), 2);
+}
+
+void TestArchiveStore::skipsArchivedMissingAndUnreadable()
+{
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("one.png"), "one"))});
+    const QString stored = m_images + "/" + md5Of("one") + ".png";
+    QVERIFY(QFile::exists(stored));
+    // The stored file itself, a copy of it with another name inside the archive folder, a
+    // missing file and a folder: none is imported; the good file after them still is.
+    writeFile(m_images + "/outside-name.jpg", "inside");
+    QDir(m_source.path()).mkdir("folder.jpg");
+    m_core->importImages({QUrl::fromLocalFile(stored), QUrl::fromLocalFile(m_images + "/outside-name.jpg"),
+                          QUrl::fromLocalFile(m_source.filePath("missing.jpg")),
+                          QUrl::fromLocalFile(m_source.filePath("folder.jpg")),
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("two.png"), "two"))});
+    QCOMPARE(m_core->archiveImages().size(), 2);
+    QCOMPARE(item(m_core->archiveImages().last())->originalFileName(), QStringLiteral("two.png"));
+    QVERIFY(!QFile::exists(m_images + "/" + md5Of("inside") + ".jpg"));
+    QFile::remove(m_images + "/outside-name.jpg");
+}
+
+void TestArchiveStore::importRecordsNameOfTemporaryItem()
+{
+    // As after opening an exported project: the unpacked file has its digest for a name and
+    // the project's name for it on the temporary item.
+    const QByteArray picture("from a project");
+    const QString unpacked = writeFile(m_core->tempImagesArchivePath() + "/" + md5Of(picture) + ".jpg", picture);
+    GenericTaggableObject* temp = m_core->addImageToTempArchive(unpacked);
+    QVERIFY(temp);
+    temp->setMd5(md5Of(picture));
+    temp->setOriginalFileName("faces01.jpg");
+
+    m_core->importImages({QUrl::fromLocalFile(unpacked)});
+    QCOMPARE(m_core->archiveImages().size(), 1);
+    QCOMPARE(iniGroup(m_index, md5Of(picture) + ".jpg").value("originalFileName"), QStringLiteral("faces01.jpg"));
+    // The list says what the index says.
+    QCOMPARE(item(m_core->archiveImages().first())->originalFileName(), QStringLiteral("faces01.jpg"));
+}
+
+void TestArchiveStore::importFromWorkerCreatesItemsOnGuiThread()
+{
+    const QString file = writeFile(m_source.filePath("worker.png"), "worker");
+    QSignalSpy changed(m_core, &ApplicationCore::archiveImagesChanged);
+    QFuture<void> job = QtConcurrent::run([this, file] { m_core->importImages({QUrl::fromLocalFile(file)}); });
+    QTRY_VERIFY(job.isFinished());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(m_core->archiveImages().size(), 1);
+    QCOMPARE(m_core->archiveImages().first()->thread(), m_core->thread());
+    QCOMPARE(item(m_core->archiveImages().first())->tags(), QStringList{"All"});
+}
+
+void TestArchiveStore::loadSkipsMissingFilesAndCollectsTags()
+{
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("kept.jpg"), "kept")),
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("gone.jpg"), "gone"))});
+    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("beep.wav"), "beep"))});
+    const QString kept = md5Of("kept") + ".jpg";
+    const QString gone = md5Of("gone") + ".jpg";
+    QVERIFY(QFile::remove(m_images + "/" + gone));
+    {
+        QSettings index(m_index, QSettings::IniFormat);
+        index.beginGroup(kept);
+        index.beginWriteArray("tags");
+        const QStringList tags{"All", "Faces", "Happy"};
+        for (int i = 0; i < tags.size(); ++i) {
+            index.setArrayIndex(i);
+            index.setValue("tag", tags.at(i));
+        }
+        index.endArray();
+        index.endGroup();
+        QSettings audioIndex(m_core->audioArchivePath() + "/audioArchive.ini", QSettings::IniFormat);
+        audioIndex.beginGroup(md5Of("beep") + ".wav");
+        audioIndex.beginWriteArray("tags");
+        audioIndex.setArrayIndex(0);
+        audioIndex.setValue("tag", "Faces");
+        audioIndex.setArrayIndex(1);
+        audioIndex.setValue("tag", "Tones");
+        audioIndex.endArray();
+    }
+
+    m_core = restartCore();
+    QCOMPARE(m_core->archiveImages().size(), 1);
+    GenericTaggableObject* image = item(m_core->archiveImages().first());
+    QCOMPARE(image->name(), kept);
+    QCOMPARE(image->md5(), md5Of("kept"));
+    QCOMPARE(image->originalFileName(), QStringLiteral("kept.jpg"));
+    QCOMPARE(image->tags(), QStringList({"All", "Faces", "Happy"}));
+    QCOMPARE(m_core->archiveAudio().size(), 1);
+    QCOMPARE(m_core->avaialableMediaTags(), QStringList({"Faces", "Happy", "Tones"}));
+    QCOMPARE(iniGroup(m_index, gone).value("originalFileName"), QStringLiteral("gone.jpg"));
+}
+
+void TestArchiveStore::filterNarrowsMainListsOnly()
+{
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("f1.jpg"), "f1")),
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("f2.jpg"), "f2")),
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("f3.jpg"), "f3"))});
+    const QList<QObject*> all = m_core->archiveImages();
+    item(all.at(0))->setTags({"All", "Faces"});
+    item(all.at(2))->setTags({"All", "Faces", "Objects"});
+    m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/t.jpg", "temp only"));
+    const QList<QObject*> temp = m_core->tempArchiveImages();
+    QCOMPARE(temp.size(), 1);
+
+    QSignalSpy filter(m_core, &ApplicationCore::currentMediaFilterChanged);
+    QSignalSpy images(m_core, &ApplicationCore::archiveImagesChanged);
+    QSignalSpy audio(m_core, &ApplicationCore::archiveAudioChanged);
+    QSignalSpy texts(m_core, &ApplicationCore::archiveTextChanged);
+    m_core->setCurrentMediaFilter({"Faces", "Objects"});
+    QCOMPARE(m_core->archiveImages(), QList<QObject*>({all.at(0), all.at(2)}));
+    QCOMPARE(m_core->tempArchiveImages(), temp);
+    QCOMPARE(filter.count(), 1);
+    QCOMPARE(images.count(), 1);
+    QCOMPARE(audio.count(), 1);
+    QCOMPARE(texts.count(), 1);
+    // The signal carries the whole list; reading applies the filter.
+    QCOMPARE(images.first().first().value<QList<QObject*>>(), all);
+
+    m_core->setCurrentMediaFilter({"Faces", "Objects"});
+    QCOMPARE(filter.count(), 1);
+    QCOMPARE(images.count(), 1);
+
+    m_core->setCurrentMediaFilter({"Nobody"});
+    QVERIFY(m_core->archiveImages().isEmpty());
+    m_core->setCurrentMediaFilter({});
+    QCOMPARE(m_core->archiveImages(), all);
+    QCOMPARE(filter.count(), 3);
+}
+
+void TestArchiveStore::deleteRemovesFileGroupAndItem()
+{
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("d1.jpg"), "d1")),
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("d2.jpg"), "d2"))});
+    QObject* first = m_core->archiveImages().first();
+    QPointer<QObject> watch(first);
+    const QString stored = item(first)->name();
+    QSignalSpy changed(m_core, &ApplicationCore::archiveImagesChanged);
+
+    m_core->deleteArchiveImage(first);
+    QVERIFY(watch.isNull());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(m_core->archiveImages().size(), 1);
+    QVERIFY(!QFile::exists(m_images + "/" + stored));
+    QVERIFY(iniGroup(m_index, stored).isEmpty());
+    QVERIFY(!iniGroup(m_index, item(m_core->archiveImages().first())->name()).isEmpty());
+
+    // Not an image of the main list: left alone.
+    m_core->deleteArchiveAudio(m_core->archiveImages().first());
+    QCOMPARE(m_core->archiveImages().size(), 1);
+}
+
+void TestArchiveStore::deleteWithMissingFileChangesNothing()
+{
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("m.jpg"), "m"))});
+    QObject* image = m_core->archiveImages().first();
+    const QString stored = item(image)->name();
+    QVERIFY(QFile::remove(m_images + "/" + stored));
+    QSignalSpy changed(m_core, &ApplicationCore::archiveImagesChanged);
+
+    m_core->deleteArchiveImage(image);
+    QCOMPARE(m_core->archiveImages(), QList<QObject*>{image});
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(iniGroup(m_index, stored).value("originalFileName"), QStringLiteral("m.jpg"));
+}
+
+void TestArchiveStore::listWritersEmitOnlyOnChange()
+{
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("w.jpg"), "w"))});
+    const QList<QObject*> list = m_core->archiveImages();
+    QSignalSpy main(m_core, &ApplicationCore::archiveImagesChanged);
+    QSignalSpy temp(m_core, &ApplicationCore::tempArchiveImagesChanged);
+    m_core->setArchiveImages(list);
+    m_core->setTempArchiveImages({});
+    QCOMPARE(main.count(), 0);
+    QCOMPARE(temp.count(), 0);
+    m_core->setTempArchiveImages(list);
+    QCOMPARE(temp.count(), 1);
+    QCOMPARE(m_core->tempArchiveImages(), list);
+    m_core->setTempArchiveImages({});
+}
+
+void TestArchiveStore::temporaryFileFindsMainItem()
+{
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("p.jpg"), "project picture"))});
+    QObject* main = m_core->archiveImages().first();
+    const QString same = writeFile(m_core->tempImagesArchivePath() + "/p.jpg", "project picture");
+    const QString other = writeFile(m_core->tempImagesArchivePath() + "/q.jpg", "something else");
+
+    QCOMPARE(m_core->addImageToTempArchive(same), main);
+    ArchiveImage* fresh = m_core->addImageToTempArchive(other);
+    QVERIFY(fresh && fresh != main);
+    QCOMPARE(fresh->name(), QStringLiteral("q.jpg"));
+    QCOMPARE(fresh->sourcePath(), "file:///" + QFileInfo(other).absoluteFilePath());
+    QCOMPARE(m_core->tempArchiveImages(), QList<QObject*>({main, fresh}));
+    QCOMPARE(m_core->archiveImages(), QList<QObject*>{main});
+    QVERIFY(!m_core->addImageToTempArchive(m_core->tempImagesArchivePath() + "/none.jpg"));
+    QCOMPARE(m_core->tempArchiveImages().size(), 2);
+}
+
+void TestArchiveStore::sharedItemDeletedOnce_data()
+{
+    QTest::addColumn<bool>("mainFirst");
+    QTest::newRow("main list first") << true;
+    QTest::newRow("temporary list first") << false;
+}
+
+void TestArchiveStore::sharedItemDeletedOnce()
+{
+    // Run under the address sanitizer: a second delete of the shared item shows up there.
+    QFETCH(bool, mainFirst);
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("s.jpg"), "shared"))});
+    QObject* shared = m_core->archiveImages().first();
+    QCOMPARE(m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/s.jpg", "shared")), shared);
+    QObject* tempOnly = m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/o.jpg", "own"));
+    QPointer<QObject> watchShared(shared);
+    QPointer<QObject> watchTemp(tempOnly);
+    QSignalSpy tempChanged(m_core, &ApplicationCore::tempArchiveImagesChanged);
+
+    // Whichever list is cleared first, the other forgets what went.
+    QList<QObject*> first = mainFirst ? m_core->archiveImages() : m_core->tempArchiveImages();
+    m_core->deleteAllArray(&first);
+    QVERIFY(watchShared.isNull());
+    QVERIFY(!m_core->archiveImages().contains(shared));
+    const QList<QObject*> left = mainFirst ? QList<QObject*>{tempOnly} : QList<QObject*>{};
+    QTRY_COMPARE(m_core->tempArchiveImages(), left);
+    QVERIFY(tempChanged.count() >= 1);
+
+    QList<QObject*> second = mainFirst ? m_core->tempArchiveImages() : m_core->archiveImages();
+    m_core->deleteAllArray(&second);
+    QVERIFY(watchTemp.isNull());
+    // The controller's own teardown must not touch either item again.
+    m_core = restartCore();
+    QVERIFY(m_core->tempArchiveImages().isEmpty());
+}
+
+VORELIAN_TEST_MAIN(TestArchiveStore)
+#include "tst_archivestore.moc"
