@@ -104,6 +104,8 @@ Slide* SlideCreator::loadSlideFile(QString path)
     QMutexLocker tempLocker(core->tempDocumentLock());
     const QString tempPath = QStringLiteral("%1/temp.qml").arg(core->archivePath());
     QQmlEngine engine;
+    // As in slideFromDocument: unresolved model bindings are expected here, not news.
+    engine.setOutputWarningsToStandardError(false);
     QScopedPointer<QObject> root;
     {
         TemporaryDocument temporary(tempPath);

@@ -251,6 +251,9 @@ Slide* SlideCreator::slideFromDocument(QString document, bool fromTempArchive)
 {
     QMutexLocker locker(&m_lock);
     QQmlEngine engine;
+    // Read outside any view, the bindings to the slide and the controller find nothing; the
+    // resulting binding warnings say nothing about the document.
+    engine.setOutputWarningsToStandardError(false);
     return slideFromDocument(&engine, document, fromTempArchive);
 }
 

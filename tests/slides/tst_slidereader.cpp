@@ -1,0 +1,313 @@
+#include "slidefixtures.h"
+#include "slides/slidecreator.h"
+#include "testmain.h"
+
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QScopedPointer>
+
+using namespace slidefixtures;
+
+namespace {
+
+SlideCreator* creator()
+{
+    return ApplicationCore::instance()->slideCreator();
+}
+
+ContainerElement* containerAt(Slide* slide, int i)
+{
+    return static_cast<ContainerElement*>(slide->elementList().at(i));
+}
+
+template <typename T>
+T* elementAt(Slide* slide, int c, int e)
+{
+    return qobject_cast<T*>(containerAt(slide, c)->elementList().at(e));
+}
+
+// Replaces whole words only, whatever precedes them.
+void replaceWord(QString& text, const QString& from, const QString& to)
+{
+    text.replace(QRegularExpression(QStringLiteral("(?<![A-Za-z0-9_])") + QRegularExpression::escape(from)
+                                    + QStringLiteral("(?![A-Za-z0-9_])")),
+                 to);
+}
+
+QString withLine(const QString& document, const QString& anchor, const QString& line)
+{
+    const int at = document.indexOf(QLatin1Char('\n'), document.indexOf(anchor)) + 1;
+    return document.left(at) + line + QLatin1Char('\n') + document.mid(at);
+}
+
+} // namespace
+
+class TestSlideReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        controller();
+    }
+
+    void readsEveryProperty()
+    {
+        const QString document = readData(QStringLiteral("all_kinds.qml"));
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(document, false));
+        QVERIFY(slide);
+        QVERIFY(!slide->parent());
+        QCOMPARE(slide->templateSlide(), false);
+        QCOMPARE(slide->trCount(), 4);
+        QCOMPARE(slide->tags(), QStringList({QStringLiteral("All"), QStringLiteral("faces")}));
+        QCOMPARE(slide->backgroundType(), 1);
+        QCOMPARE(slide->backGroundColor(), QStringLiteral("#202020"));
+        QCOMPARE(slide->gradientColorFrom(), QStringLiteral("#000000"));
+        QCOMPARE(slide->gradientColorTo(), QStringLiteral("#0000ff"));
+        QCOMPARE(slide->backgroundImage(), QStringLiteral("qrc:/images/bg.png"));
+        QCOMPARE(slide->useBackgoundImage(), true);
+        QCOMPARE(slide->stimulus(), true);
+        QCOMPARE(slide->backgroundImageFillMode(), 1);
+        QCOMPARE(slide->originalFileName(), QString());
+        QCOMPARE(slide->elementList().size(), 3);
+
+        ContainerElement* c1 = containerAt(slide.data(), 0);
+        QCOMPARE(c1->parent(), slide.data());
+        QCOMPARE(c1->referenceSlide(), slide.data());
+        QCOMPARE(QList<int>({c1->x(), c1->y(), c1->z(), c1->width(), c1->height()}), QList<int>({-15, -20, 10, 640, 480}));
+        QCOMPARE(c1->startPresentationTime(), 0);
+        QCOMPARE(c1->duration(), 3000);
+        QCOMPARE(c1->subType(), 0);
+        QCOMPARE(c1->fixedTimes(), false);
+        QCOMPARE(c1->randomImages(), false);
+        QCOMPARE(c1->elementList().size(), 2);
+        auto* face = elementAt<ImageElement>(slide.data(), 0, 0);
+        QVERIFY(face);
+        QCOMPARE(face->name(), kMd5A + QStringLiteral(".jpg"));
+        QCOMPARE(face->md5(), kMd5A);
+        QCOMPARE(face->originalFileName(), QStringLiteral("face one.jpg"));
+        QCOMPARE(face->fillMode(), 1);
+        QCOMPARE(face->duration(), 1500);
+        QCOMPARE(face->archiveResource(), true);
+        QCOMPARE(face->image(), QStringLiteral("file:///%1/%2.jpg").arg(ApplicationCore::instance()->imagesArchivePath(), kMd5A));
+        QCOMPARE(face->referenceSlide(), slide.data());
+        QCOMPARE(face->runtimeElement(), false);
+        QCOMPARE(elementAt<ImageElement>(slide.data(), 0, 1)->fillMode(), 0);
+
+        ContainerElement* c2 = containerAt(slide.data(), 1);
+        QCOMPARE(c2->randomImages(), true);
+        QCOMPARE(c2->subType(), 2);
+        auto* beep = elementAt<AudioElement>(slide.data(), 1, 0);
+        QVERIFY(beep);
+        QCOMPARE(beep->audio(), QStringLiteral("file:///%1/%2.wav").arg(ApplicationCore::instance()->audioArchivePath(), kMd5C));
+        QCOMPARE(beep->originalFileName(), QStringLiteral("beep.wav"));
+        QCOMPARE(beep->duration(), 2500);
+
+        ContainerElement* c3 = containerAt(slide.data(), 2);
+        QCOMPARE(c3->fixedTimes(), true);
+        auto* text = elementAt<TextElement>(slide.data(), 2, 0);
+        QVERIFY(text);
+        QCOMPARE(text->textSource(), kTrickyText);
+        QCOMPARE(text->originalFileName(), QStringLiteral("quote \"x\".txt"));
+        QCOMPARE(text->textPath(), QStringLiteral("file:///%1/%2.txt").arg(ApplicationCore::instance()->textArchivePath(), kMd5D));
+        QCOMPARE(text->textHAlign(), 1);
+        QCOMPARE(text->textVAlign(), 32);
+        QCOMPARE(text->wrapMode(), 1);
+        QCOMPARE(text->colorText(), QStringLiteral("#ff0000"));
+        QCOMPARE(text->pixelSizeP(), 8);
+        QCOMPARE(text->fontFamily(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(text->isBold(), true);
+        // With fixed times the container shares its window (1000 to 4000) among its elements.
+        QCOMPARE(text->duration(), 3000);
+    }
+
+    void rewritesIntoBoundForm()
+    {
+        const QString document = readData(QStringLiteral("all_kinds.qml"));
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(document, false));
+        QVERIFY(slide);
+        const QString code = slide->qmlCode();
+        QVERIFY(!code.contains(QStringLiteral("template_")));
+
+        // The expected text, built by context rather than by block: each placeholder is
+        // told apart by what precedes it (model. for containers, parent.container. for elements).
+        QString expected = document;
+        const QStringList oldContainers = {QStringLiteral("containerElement_101"), QStringLiteral("containerElement_12"),
+                                           QStringLiteral("containerElement_55")};
+        const QList<QStringList> oldElements = {{QStringLiteral("imageElement_12"), QStringLiteral("imageElement_123")},
+                                                {QStringLiteral("audioElement_7")},
+                                                {QStringLiteral("textElement_101")}};
+        for (int c = 0; c < 3; ++c) {
+            ContainerElement* container = containerAt(slide.data(), c);
+            const QString oldC = oldContainers.at(c);
+            replaceWord(expected, QStringLiteral("template_") + oldC, container->id());
+            replaceWord(expected, QStringLiteral("model.template_element_index_") + oldC.section(QLatin1Char('_'), 1),
+                        QStringLiteral("model.elements[%1]").arg(c));
+            for (int e = 0; e < oldElements.at(c).size(); ++e) {
+                const QString oldE = oldElements.at(c).at(e);
+                replaceWord(expected, QStringLiteral("template_") + oldE, container->elementList().at(e)->id());
+                replaceWord(expected, QStringLiteral("parent.container.template_element_index_") + oldE.section(QLatin1Char('_'), 1),
+                            QStringLiteral("parent.container.elements[%1]").arg(e));
+            }
+        }
+        QVERIFY(!expected.contains(QStringLiteral("template_")));
+        QCOMPARE(code, expected);
+        QVERIFY(code.contains(QStringLiteral("model.elements[0]")));
+        QVERIFY(code.contains(QStringLiteral("model.elements[1]")));
+        QVERIFY(code.contains(QStringLiteral("parent.container.elements[1]")));
+        // The audio player keeps its id; the text item too.
+        QVERIFY(code.contains(QStringLiteral("id: audioPlayeraudioElement_7")));
+        QVERIFY(code.contains(QStringLiteral("id: tmpText_textElement_101")));
+    }
+
+    void readingTheBoundFormAgainKeepsLayoutWithNewIds()
+    {
+        QScopedPointer<Slide> first(creator()->slideFromDocument(readData(QStringLiteral("all_kinds.qml")), false));
+        QVERIFY(first);
+        QScopedPointer<Slide> second(creator()->slideFromDocument(first->qmlCode(), false));
+        QVERIFY(second);
+        QCOMPARE(second->elementList().size(), first->elementList().size());
+        QString expected = first->qmlCode();
+        for (int c = 0; c < first->elementList().size(); ++c) {
+            ContainerElement* a = containerAt(first.data(), c);
+            ContainerElement* b = containerAt(second.data(), c);
+            QVERIFY(a->id() != b->id());
+            QCOMPARE(QList<int>({b->x(), b->y(), b->z(), b->width(), b->height(), b->startPresentationTime(), b->duration(), b->subType()}),
+                     QList<int>({a->x(), a->y(), a->z(), a->width(), a->height(), a->startPresentationTime(), a->duration(), a->subType()}));
+            QCOMPARE(b->elementList().size(), a->elementList().size());
+            replaceWord(expected, a->id(), b->id());
+            for (int e = 0; e < a->elementList().size(); ++e) {
+                GenericElement* x = a->elementList().at(e);
+                GenericElement* y = b->elementList().at(e);
+                QVERIFY(x->id() != y->id());
+                QCOMPARE(y->type(), x->type());
+                QCOMPARE(y->duration(), x->duration());
+                QCOMPARE(y->md5(), x->md5());
+                replaceWord(expected, x->id(), y->id());
+            }
+        }
+        QCOMPARE(second->qmlCode(), expected);
+    }
+
+    void tempArchivePaths()
+    {
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(readData(QStringLiteral("all_kinds.qml")), true));
+        QVERIFY(slide);
+        ApplicationCore* core = ApplicationCore::instance();
+        auto* face = elementAt<ImageElement>(slide.data(), 0, 0);
+        auto* beep = elementAt<AudioElement>(slide.data(), 1, 0);
+        auto* text = elementAt<TextElement>(slide.data(), 2, 0);
+        QCOMPARE(face->image(), QStringLiteral("file:///%1/%2.jpg").arg(core->tempImagesArchivePath(), kMd5A));
+        QCOMPARE(beep->audio(), QStringLiteral("file:///%1/%2.wav").arg(core->tempAudioArchivePath(), kMd5C));
+        QCOMPARE(text->textPath(), QStringLiteral("file:///%1/%2.txt").arg(core->tempTextArchivePath(), kMd5D));
+        for (GenericElement* e : {static_cast<GenericElement*>(face), static_cast<GenericElement*>(beep), static_cast<GenericElement*>(text)})
+            QCOMPARE(e->archiveResource(), false);
+    }
+
+    void noContainersKeepsTheText()
+    {
+        const QString document = readData(QStringLiteral("no_containers.qml"));
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(document, false));
+        QVERIFY(slide);
+        QVERIFY(slide->elementList().isEmpty());
+        QCOMPARE(slide->qmlCode(), document);
+        QCOMPARE(slide->tags(), QStringList());
+    }
+
+    void missingTagsGiveAnEmptyList()
+    {
+        QString document = readData(QStringLiteral("empty_container.qml"));
+        document.remove(QStringLiteral("\tproperty variant tags: [\n\t\t\"single\"\n\t]\n"));
+        QVERIFY(!document.contains(QStringLiteral("tags")));
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(document, false));
+        QVERIFY(slide);
+        QCOMPARE(slide->tags(), QStringList());
+        QCOMPARE(slide->elementList().size(), 3);
+        QCOMPARE(containerAt(slide.data(), 0)->subType(), -1);
+        QCOMPARE(containerAt(slide.data(), 2)->elementList().size(), 3);
+        QCOMPARE(elementAt<TextElement>(slide.data(), 2, 1)->wrapMode(), 3);
+        QCOMPARE(elementAt<ImageElement>(slide.data(), 1, 0)->fillMode(), 2);
+    }
+
+    void toleratedVariants_data()
+    {
+        QTest::addColumn<QString>("document");
+        const QString base = readData(QStringLiteral("all_kinds.qml"));
+        QTest::newRow("crlf") << QString(base).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        QTest::newRow("spaces") << QString(base).replace(QStringLiteral("\t"), QStringLiteral("  "));
+        QTest::newRow("root duration") << withLine(base, QStringLiteral("id: slideMainContainer"), QStringLiteral("\tproperty int duration: 9000"));
+        const QString noAudio = readData(QStringLiteral("empty_container.qml"));
+        QTest::newRow("no multimedia import") << QString(noAudio).remove(QStringLiteral("import QtMultimedia 5.12\n"));
+    }
+
+    void toleratedVariants()
+    {
+        QFETCH(QString, document);
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(document, false));
+        QVERIFY(slide);
+        QCOMPARE(slide->elementList().size(), 3);
+        QVERIFY(!slide->qmlCode().contains(QStringLiteral("template_")));
+    }
+
+    void refusedOrBrokenDocumentsGiveNull_data()
+    {
+        QTest::addColumn<QString>("document");
+        const QString base = readData(QStringLiteral("no_containers.qml"));
+        QTest::newRow("hostile") << withLine(base, QStringLiteral("id: slideMainContainer"), QStringLiteral("\tComponent.onCompleted: Qt.quit()"));
+        QTest::newRow("not qml") << QStringLiteral("hello");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("unknown property binding") << withLine(base, QStringLiteral("id: slideMainContainer"), QStringLiteral("\tcolor: 12 +"));
+    }
+
+    void refusedOrBrokenDocumentsGiveNull()
+    {
+        QFETCH(QString, document);
+        QCOMPARE(creator()->slideFromDocument(document, false), static_cast<Slide*>(nullptr));
+    }
+
+    void mismatchedElementIsLeftOut()
+    {
+        // An image block inside the audio container: refused by the container, reading goes on.
+        QString document = readData(QStringLiteral("all_kinds.qml"));
+        const QString imageBlock = document.mid(document.indexOf(QStringLiteral("\t\tImage{\n\t\t\tid: template_imageElement_123")));
+        const QString block = imageBlock.left(imageBlock.indexOf(QStringLiteral("\n\t\t}\n")) + 5);
+        QString moved = block;
+        moved.replace(QStringLiteral("imageElement_123"), QStringLiteral("imageElement_124"))
+            .replace(QStringLiteral("index_123"), QStringLiteral("index_124"));
+        const int at = document.indexOf(QStringLiteral("\t\tRectangle{\n\t\t\tid: template_audioElement_7"));
+        QVERIFY(at > 0);
+        document.insert(at, moved);
+        QTest::ignoreMessage(QtDebugMsg, "Can not insert because type mismatch");
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(document, false));
+        QVERIFY(slide);
+        QCOMPARE(containerAt(slide.data(), 1)->elementList().size(), 1);
+        QVERIFY(elementAt<AudioElement>(slide.data(), 1, 0));
+        QCOMPARE(containerAt(slide.data(), 2)->elementList().size(), 1);
+    }
+
+    void reusesACallersEngine()
+    {
+        QQmlEngine engine;
+        for (const char* name : {"all_kinds.qml", "empty_container.qml", "all_kinds.qml"}) {
+            QScopedPointer<Slide> slide(creator()->slideFromDocument(&engine, readData(QLatin1String(name)), false));
+            QVERIFY(slide);
+            QCOMPARE(slide->elementList().size(), 3);
+        }
+    }
+
+    void readSlideWithAGivenRoot()
+    {
+        QQmlEngine engine;
+        const QString document = readData(QStringLiteral("empty_container.qml"));
+        QScopedPointer<QObject> root(SlideCreator::instantiateDocument(&engine, document));
+        QVERIFY(root);
+        QScopedPointer<Slide> slide(creator()->readSlide(root.data(), document.toUtf8(), false));
+        QVERIFY(slide);
+        QCOMPARE(slide->tags(), QStringList({QStringLiteral("single")}));
+        QCOMPARE(slide->trCount(), 1);
+    }
+};
+
+VORELIAN_TEST_MAIN(TestSlideReader)
+#include "tst_slidereader.moc"
