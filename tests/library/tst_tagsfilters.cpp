@@ -1,0 +1,249 @@
+#include "app/applicationcore.h"
+#include "library/archivetestutil.h"
+#include "library/tagfilter.h"
+#include "model/archiveimage.h"
+#include "model/slide.h"
+#include "model/templateslide.h"
+#include "testmain.h"
+
+using namespace archive_test;
+
+namespace {
+
+GenericTaggableObject* item(QObject* o)
+{
+    return qobject_cast<GenericTaggableObject*>(o);
+}
+
+QStringList storedTags(const QString& index, const QString& group)
+{
+    const QMap<QString, QString> keys = iniGroup(index, group);
+    QStringList tags;
+    for (int i = 1; i <= keys.value("tags\\size").toInt(); ++i)
+        tags.append(keys.value(QStringLiteral("tags\\%1\\tag").arg(i)));
+    return tags;
+}
+
+} // namespace
+
+class TestTagsFilters : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void filter_data();
+    void filter();
+    void editMediaTagsStoresIndex();
+    void presentTagLogsAndChangesNothing();
+    void removingAbsentTagRewritesUnchanged();
+    void removeAllTagMediaSurvivesRestart();
+    void slideFilterAnnouncesLibrary();
+    void slideTagPersistsInSlideFile();
+    void removeAllTagSlideStopsAtUnreadableSlide();
+
+private:
+    QString saveSlide(const QString& name, const QStringList& tags);
+
+    ApplicationCore* m_core = nullptr;
+    QTemporaryDir m_source;
+};
+
+void TestTagsFilters::initTestCase()
+{
+    QVERIFY(m_source.isValid());
+}
+
+void TestTagsFilters::init()
+{
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    for (const QString& folder : {m_core->imagesArchivePath(), m_core->audioArchivePath(),
+                                  m_core->textArchivePath(), m_core->slideTemplatesPath()}) {
+        QDir dir(folder);
+        for (const QString& f : dir.entryList(QDir::Files))
+            QVERIFY(dir.remove(f));
+    }
+    m_core = restartCore();
+}
+
+void TestTagsFilters::cleanupTestCase()
+{
+    delete ApplicationCore::instance();
+}
+
+void TestTagsFilters::filter_data()
+{
+    QTest::addColumn<QStringList>("filter");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::newRow("empty shows all") << QStringList() << QList<int>{0, 1, 2, 3};
+    QTest::newRow("one tag") << QStringList{"Faces"} << QList<int>{0, 2};
+    QTest::newRow("both tags, each item once") << QStringList{"Faces", "Objects"} << QList<int>{0, 1, 2};
+    QTest::newRow("case-sensitive") << QStringList{"faces"} << QList<int>{};
+    QTest::newRow("nobody carries it") << QStringList{"Nobody"} << QList<int>{};
+}
+
+void TestTagsFilters::filter()
+{
+    QFETCH(QStringList, filter);
+    QFETCH(QList<int>, shown);
+    ArchiveImage a, b, c, d;
+    a.setTags({"All", "Faces", "Objects"});
+    b.setTags({"Objects"});
+    c.setTags({"Faces"});
+    const QList<QObject*> items{&a, &b, &c, &d};
+    QList<QObject*> expected;
+    for (int i : shown)
+        expected.append(items.at(i));
+    QCOMPARE(filterByTags(items, filter), expected);
+}
+
+void TestTagsFilters::editMediaTagsStoresIndex()
+{
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("e.jpg"), "e"))});
+    GenericTaggableObject* image = item(m_core->archiveImages().first());
+    const QString index = m_core->imagesArchivePath() + "/imageArchive.ini";
+    QSignalSpy known(m_core, &ApplicationCore::avaialableMediaTagsChanged);
+
+    m_core->editTags(image, "Faces");
+    m_core->editTags(image, "Happy");
+    QCOMPARE(image->tags(), QStringList({"All", "Faces", "Happy"}));
+    QCOMPARE(storedTags(index, image->name()), image->tags());
+    QCOMPARE(iniGroup(index, image->name()).value("originalFileName"), QStringLiteral("e.jpg"));
+    // Asked for by name, "All" joins the known tags here (a load would leave it out).
+    QCOMPARE(m_core->avaialableMediaTags(), QStringList({"All", "Faces", "Happy"}));
+    QVERIFY(known.count() >= 1);
+
+    m_core->editTags(image, "Faces", true);
+    QCOMPARE(storedTags(index, image->name()), QStringList({"All", "Happy"}));
+    m_core->editTags(image, "All", true);
+    m_core->editTags(nullptr, "x");
+    m_core = restartCore();
+    QCOMPARE(item(m_core->archiveImages().first())->tags(), QStringList{"Happy"});
+}
+
+void TestTagsFilters::presentTagLogsAndChangesNothing()
+{
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("p.jpg"), "p"))});
+    GenericTaggableObject* image = item(m_core->archiveImages().first());
+    QSignalSpy tags(image, &GenericTaggableObject::tagsChanged);
+    QSignalSpy known(m_core, &ApplicationCore::avaialableMediaTagsChanged);
+    QTest::ignoreMessage(QtDebugMsg, "[editTags] the tags: All already present");
+    m_core->editTags(image, "All");
+    QCOMPARE(tags.count(), 0);
+    QCOMPARE(known.count(), 0);
+    QVERIFY(m_core->avaialableMediaTags().isEmpty());
+}
+
+void TestTagsFilters::removingAbsentTagRewritesUnchanged()
+{
+    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("r.wav"), "r"))});
+    GenericTaggableObject* sound = item(m_core->archiveAudio().first());
+    const QString index = m_core->audioArchivePath() + "/audioArchive.ini";
+    m_core->editTags(sound, "Absent", true);
+    QCOMPARE(sound->tags(), QStringList{"All"});
+    QCOMPARE(storedTags(index, sound->name()), QStringList{"All"});
+}
+
+void TestTagsFilters::removeAllTagMediaSurvivesRestart()
+{
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("1.jpg"), "1")),
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("2.jpg"), "2"))});
+    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("3.wav"), "3"))});
+    m_core->importText({QUrl::fromLocalFile(writeFile(m_source.filePath("4.txt"), "4"))});
+    QList<QObject*> all = m_core->archiveImages() + m_core->archiveAudio() + m_core->archiveText();
+    QCOMPARE(all.size(), 4);
+    for (QObject* o : all)
+        m_core->editTags(o, "Drop");
+    m_core->editTags(all.first(), "Keep");
+    QVERIFY(m_core->avaialableMediaTags().contains("Drop"));
+
+    QSignalSpy known(m_core, &ApplicationCore::avaialableMediaTagsChanged);
+    m_core->removeAllTagMedia("Drop");
+    QCOMPARE(known.count(), 3);
+    for (int round = 0; round < 2; ++round) {
+        all = m_core->archiveImages() + m_core->archiveAudio() + m_core->archiveText();
+        QCOMPARE(all.size(), 4);
+        for (QObject* o : all)
+            QVERIFY2(!item(o)->tags().contains("Drop"), qPrintable(item(o)->name()));
+        QCOMPARE(item(all.first())->tags(), QStringList({"All", "Keep"}));
+        QVERIFY(!m_core->avaialableMediaTags().contains("Drop"));
+        QVERIFY(m_core->avaialableMediaTags().contains("Keep"));
+        m_core = restartCore();
+    }
+}
+
+void TestTagsFilters::slideFilterAnnouncesLibrary()
+{
+    QSignalSpy filter(m_core, &ApplicationCore::currentSlideFilterChanged);
+    QSignalSpy library(m_core, &ApplicationCore::templateSlidesChanged);
+    m_core->setCurrentSlideFilter({"Faces"});
+    m_core->setCurrentSlideFilter({"Faces"});
+    QCOMPARE(filter.count(), 1);
+    QCOMPARE(library.count(), 1);
+    QCOMPARE(m_core->currentSlideFilter(), QStringList{"Faces"});
+    m_core->setCurrentSlideFilter({});
+    QCOMPARE(filter.count(), 2);
+}
+
+QString TestTagsFilters::saveSlide(const QString& name, const QStringList& tags)
+{
+    Slide slide;
+    slide.setTags(tags);
+    if (!m_core->slideCreator()->saveSlideFile(name, &slide))
+        return QString();
+    return m_core->slideTemplatesPath() + "/" + name + ".vql";
+}
+
+void TestTagsFilters::slideTagPersistsInSlideFile()
+{
+    const QString path = saveSlide("tagged", {"All", "Faces"});
+    QVERIFY(!path.isEmpty());
+    TemplateSlide entry;
+    entry.setName("tagged");
+    entry.setSourcePath(path);
+    entry.setTags({"All", "Faces"});
+
+    m_core->editTags(&entry, "Objects");
+    QCOMPARE(entry.tags(), QStringList({"All", "Faces", "Objects"}));
+    std::unique_ptr<Slide> stored(m_core->slideCreator()->loadSlideFile(path));
+    QVERIFY(stored);
+    QCOMPARE(stored->tags(), QStringList({"All", "Faces", "Objects"}));
+    QCOMPARE(qobject_cast<Slide*>(m_core->tempSlide())->templateSlide(), true);
+
+    m_core->editTags(&entry, "Faces", true);
+    stored.reset(m_core->slideCreator()->loadSlideFile(path));
+    QVERIFY(stored);
+    QCOMPARE(stored->tags(), QStringList({"All", "Objects"}));
+    // Media tags are not touched by slide tags.
+    QVERIFY(!m_core->avaialableMediaTags().contains("Objects"));
+}
+
+void TestTagsFilters::removeAllTagSlideStopsAtUnreadableSlide()
+{
+    const QStringList names{"a_first", "b_broken", "c_last"};
+    QList<TemplateSlide*> entries;
+    for (const QString& name : names) {
+        const QString path = saveSlide(name, {"All", "Drop"});
+        QVERIFY(!path.isEmpty());
+        TemplateSlide* entry = m_core->addTemplateSlide(path);
+        if (!entry)
+            QSKIP("the slide library does not list slides yet");
+        entry->setTags({"All", "Drop"});
+        entries.append(entry);
+    }
+    writeFile(m_core->slideTemplatesPath() + "/b_broken.vql", "not a slide file");
+
+    m_core->removeAllTagSlide("Drop");
+    QVERIFY(!m_core->avaialableSlideTags().contains("Drop"));
+    QTRY_VERIFY(!m_core->loading());
+    std::unique_ptr<Slide> first(m_core->slideCreator()->loadSlideFile(m_core->slideTemplatesPath() + "/a_first.vql"));
+    std::unique_ptr<Slide> last(m_core->slideCreator()->loadSlideFile(m_core->slideTemplatesPath() + "/c_last.vql"));
+    QVERIFY(first && last);
+    QCOMPARE(first->tags(), QStringList{"All"});
+    QCOMPARE(last->tags(), QStringList({"All", "Drop"}));
+}
+
+VORELIAN_TEST_MAIN(TestTagsFilters)
+#include "tst_tagsfilters.moc"
