@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
 
 int main(int argc, char* argv[])
 {
@@ -28,6 +29,10 @@ int main(int argc, char* argv[])
     parser->addPositionalArgument(QStringLiteral("source"),
                                   QCoreApplication::translate("main", "The Project file (*.kpx, *.ekpx)"), QString());
     parser->process(*app);
+
+    // Without a display there is no OpenGL context; Qt Quick then draws in software.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
 
     ApplicationCore* core = ApplicationCore::instance();
 

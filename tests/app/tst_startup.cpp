@@ -24,16 +24,19 @@ struct Launch
         process.start(VORELIAN_EXECUTABLE, arguments);
     }
 
-    // Waits until the output holds text, or the timeout passes.
-    bool waitFor(const QByteArray& text, int timeoutMs = 20000)
+    // Waits until the output holds text the given number of times, or the timeout passes.
+    bool waitFor(const QByteArray& text, int times = 1, int timeoutMs = 20000)
     {
         QElapsedTimer t;
         t.start();
-        while (!output.contains(text) && t.elapsed() < timeoutMs && process.state() != QProcess::NotRunning)
+        while (output.count(text) < times && t.elapsed() < timeoutMs && process.state() != QProcess::NotRunning)
             process.waitForReadyRead(100);
         output += process.readAll();
-        return output.contains(text);
+        return output.count(text) >= times;
     }
+
+    // The counter is 0 once in the constructor and again when the background start-up ends.
+    bool waitForStartup() { return waitFor("SET LOADING false COUNT 0\n", 2); }
 
     ~Launch()
     {
@@ -80,7 +83,7 @@ void TestStartup::startsOffscreenAndCreatesFolders()
 {
     Launch app;
     app.start({});
-    QVERIFY2(app.waitFor("SET LOADING false COUNT 0\n"), app.output.constData());
+    QVERIFY2(app.waitForStartup(), app.output.constData());
     QTest::qWait(200);
     QCOMPARE(app.process.state(), QProcess::Running);
     const QString archive = app.home.path() + "/data/Orvik/Vorelian/Archive";
@@ -115,7 +118,7 @@ void TestStartup::projectArgument()
 
     Launch app;
     app.start({path, second});
-    QVERIFY2(app.waitFor("SET LOADING false COUNT 0\n"), app.output.constData());
+    QVERIFY2(app.waitForStartup(), app.output.constData());
     QTest::qWait(300);
     app.output += app.process.readAll();
     // Opening a project names its file in the log; only the first argument ever counts.
