@@ -1,0 +1,380 @@
+// Timing of the run engine, headless: slide overrun and drift over a run of equal slides,
+// with the other core idle and busy, the engine thread's processor share while presenting,
+// and the latency from the start key to the first slide. Every figure is printed beside a
+// baseline measured in the same run: a bare loop on its own thread that polls the same
+// millisecond clock with the same sleep-or-yield rule, and a bare mutex and wait condition
+// hand-over for the start key.
+//
+// Usage: bench_runtimeengine [slides (300)] [slide ms (100)] [latency runs (30)]
+
+#include "app/applicationcore.h"
+#include "logs/logmanager.h"
+#include "model/infolog.h"
+#include "model/slide.h"
+#include "run/runtimeengine.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <time.h>
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs the event loop for about ms, so that queued and blocking calls are served.
+void spin(int ms)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+    QThread::msleep(ulong(ms));
+}
+
+// Settings, archive and library go to a scratch folder, never the user's.
+QTemporaryDir* isolateHome()
+{
+    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vorelian-bench-XXXXXX"));
+    const QByteArray root = home.path().toLocal8Bit();
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return &home;
+}
+
+double microsSince(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+// Processor time of the calling thread in microseconds; -1 where not measured.
+double threadCpuMicros()
+{
+#ifdef Q_OS_UNIX
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+#else
+    return -1;
+#endif
+}
+
+struct Stats
+{
+    double p50 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+Stats stats(std::vector<double> values)
+{
+    Stats s;
+    if (values.empty())
+        return s;
+    std::sort(values.begin(), values.end());
+    auto at = [&](double q) {
+        size_t i = size_t(q * double(values.size()) + 0.999999);
+        return values[std::min(values.size() - 1, i == 0 ? 0 : i - 1)];
+    };
+    s.p50 = at(0.5);
+    s.p99 = at(0.99);
+    s.max = values.back();
+    return s;
+}
+
+struct RunFigures
+{
+    std::vector<double> overrunMs; // from the records, whole ms
+    double driftMs = 0;
+    double cpuShare = 0;           // of one core, while presenting
+};
+
+// Keeps the other core busy for as long as it lives.
+class Spinner
+{
+public:
+    Spinner()
+        : m_thread([this] {
+            volatile unsigned long n = 0;
+            while (!m_stop.load(std::memory_order_relaxed))
+                n = n + 1;
+        })
+    {
+    }
+    ~Spinner()
+    {
+        m_stop.store(true);
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The same polling rule as the engine with nothing to present: a deadline every slideMs.
+class BareLoop : public QThread
+{
+public:
+    BareLoop(int slides, int slideMs)
+        : m_slides(slides)
+        , m_slideMs(slideMs)
+    {
+    }
+    RunFigures figures;
+
+protected:
+    void run() override
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuStart = threadCpuMicros();
+        const auto wallStart = Clock::now();
+        qint64 runStart = clock.elapsed();
+        qint64 slideStart = runStart;
+        int index = 0;
+        QElapsedTimer pass;
+        while (true) {
+            const qint64 now = clock.elapsed();
+            pass.start();
+            if (now - slideStart >= m_slideMs) {
+                figures.overrunMs.push_back(double(now - slideStart - m_slideMs));
+                slideStart = now;
+                if (++index == m_slides) {
+                    figures.driftMs = double(now - runStart) - double(m_slides) * m_slideMs;
+                    break;
+                }
+            }
+            if (pass.elapsed() == 0)
+                msleep(1);
+            else
+                yieldCurrentThread();
+        }
+        figures.cpuShare = (threadCpuMicros() - cpuStart) / microsSince(wallStart, Clock::now());
+    }
+
+private:
+    int m_slides;
+    int m_slideMs;
+};
+
+class Bench
+{
+public:
+    Bench(int slides, int slideMs)
+        : m_slideMs(slideMs)
+    {
+        m_core = ApplicationCore::instance();
+        m_core->waitForInitialisation();
+        Slide source;
+        for (int i = 0; i < slides; ++i) {
+            source.setOriginalFileName(QStringLiteral("slide%1").arg(i));
+            m_slides.emplace_back(new Slide(source, true));
+            m_list.append(QVariant::fromValue<QObject*>(m_slides.back().get()));
+        }
+    }
+
+    RunFigures presentRun()
+    {
+        m_core->setCurrentProjectTRDuration(m_slideMs);
+        RunTimeEngine engine;
+        double cpuStart = 0;
+        Clock::time_point wallStart;
+        RunFigures figures;
+        Slide* first = m_slides.front().get();
+        Slide* last = m_slides.back().get();
+        // Direct connections: these run on the engine thread at the first show and the
+        // last hide, so they measure that thread.
+        QObject::connect(first, &Slide::visibleChanged, first, [&](bool visible) {
+            if (visible) {
+                cpuStart = threadCpuMicros();
+                wallStart = Clock::now();
+            }
+        }, Qt::DirectConnection);
+        QObject::connect(last, &Slide::visibleChanged, last, [&](bool visible) {
+            if (!visible)
+                figures.cpuShare = (threadCpuMicros() - cpuStart) / microsSince(wallStart, Clock::now());
+        }, Qt::DirectConnection);
+
+        engine.startRun(m_list, false, 0, -1);
+        while (!engine.isFinished())
+            spin(20);
+        QObject::disconnect(first, &Slide::visibleChanged, first, nullptr);
+        QObject::disconnect(last, &Slide::visibleChanged, last, nullptr);
+
+        qint64 planned = 0;
+        for (const auto& slide : m_slides) {
+            const InfoLog* record = slide->infoLog();
+            figures.overrunMs.push_back(double(record->endTime() - record->startTime() - slide->duration()));
+            planned += slide->duration();
+        }
+        figures.driftMs = double(LogManager::instance()->totalDuration() - planned);
+        return figures;
+    }
+
+    // Start key to first slide, over runs of one short slide.
+    std::vector<double> startLatencies(int runs)
+    {
+        m_core->setCurrentProjectTRDuration(5);
+        std::vector<double> latencies;
+        Slide* slide = m_slides.front().get();
+        const QVariantList one{m_list.front()};
+        for (int i = 0; i < runs; ++i) {
+            RunTimeEngine engine;
+            Clock::time_point shown;
+            QObject::connect(slide, &Slide::visibleChanged, slide, [&](bool visible) {
+                if (visible)
+                    shown = Clock::now();
+            }, Qt::DirectConnection);
+            engine.startRun(one, false, 0, Qt::Key_Space);
+            while (!engine.waiting())
+                spin(1);
+            // Let the engine settle into its wait.
+            QThread::msleep(20);
+            const Clock::time_point pressed = Clock::now();
+            engine.checkStartKey(Qt::Key_Space);
+            while (!engine.isFinished())
+                spin(2);
+            QObject::disconnect(slide, &Slide::visibleChanged, slide, nullptr);
+            latencies.push_back(microsSince(pressed, shown) / 1000.0);
+        }
+        return latencies;
+    }
+
+private:
+    ApplicationCore* m_core = nullptr;
+    int m_slideMs;
+    std::vector<std::unique_ptr<Slide>> m_slides;
+    QVariantList m_list;
+};
+
+// A waiting thread woken by another through a mutex and a wait condition.
+std::vector<double> bareWakeLatencies(int runs)
+{
+    std::vector<double> latencies;
+    for (int i = 0; i < runs; ++i) {
+        QMutex lock;
+        QWaitCondition condition;
+        bool released = false;
+        std::atomic<bool> waiting{false};
+        Clock::time_point woke;
+        std::thread waiter([&] {
+            QMutexLocker locker(&lock);
+            waiting.store(true);
+            while (!released)
+                condition.wait(&lock);
+            woke = Clock::now();
+        });
+        while (!waiting.load())
+            QThread::msleep(1);
+        QThread::msleep(20);
+        const Clock::time_point pressed = Clock::now();
+        {
+            QMutexLocker locker(&lock);
+            released = true;
+            condition.wakeAll();
+        }
+        waiter.join();
+        latencies.push_back(microsSince(pressed, woke) / 1000.0);
+    }
+    return latencies;
+}
+
+RunFigures bareRun(int slides, int slideMs)
+{
+    BareLoop loop(slides, slideMs);
+    loop.start(QThread::HighPriority);
+    loop.wait();
+    return loop.figures;
+}
+
+double ratio(double value, double baseline)
+{
+    return baseline > 0 ? value / baseline : (value > 0 ? qInf() : 1.0);
+}
+
+void printStats(const char* what, size_t n, const Stats& s, const Stats& base, const char* target)
+{
+    std::printf("%-40s N=%-4zu p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms | baseline p50 %5.2f p99 %5.2f max %5.2f | "
+                "ratio p99 %.2f max %.2f | target %s\n",
+                what, n, s.p50, s.p99, s.max, base.p50, base.p99, base.max,
+                ratio(s.p99, base.p99), ratio(s.max, base.max), target);
+}
+
+void printRun(const char* label, const RunFigures& engine, const RunFigures& bare, bool withTargets)
+{
+    const Stats s = stats(engine.overrunMs);
+    const Stats b = stats(bare.overrunMs);
+    std::printf("--- %s\n", label);
+    printStats("slide overrun (records)", engine.overrunMs.size(), s, b,
+               withTargets ? "p99 <= 1 ms, max <= 3 ms" : "-");
+    std::printf("%-40s N=%-4zu %8.0f ms | baseline %5.0f ms (N=%zu)\n", "accumulated drift",
+                engine.overrunMs.size(), engine.driftMs, bare.driftMs, bare.overrunMs.size());
+    std::printf("%-40s N=1    %7.2f %% of a core | baseline %5.2f %% | ratio %.2f | target < 10 %%\n",
+                "engine thread CPU while presenting", engine.cpuShare * 100, bare.cpuShare * 100,
+                ratio(engine.cpuShare, bare.cpuShare));
+}
+
+void dropDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    // The engine's per-record debug lines would measure the terminal, not the engine.
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    isolateHome();
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));
+    const QStringList args = app.arguments();
+    const int slides = args.size() > 1 ? args.at(1).toInt() : 300;
+    const int slideMs = args.size() > 2 ? args.at(2).toInt() : 100;
+    const int latencyRuns = args.size() > 3 ? args.at(3).toInt() : 30;
+    qInstallMessageHandler(dropDebug);
+
+    std::printf("run engine timing: %d slides of %d ms, %u hardware threads\n", slides, slideMs,
+                std::thread::hardware_concurrency());
+    std::fflush(stdout);
+    Bench bench(slides, slideMs);
+
+    {
+        const RunFigures bare = bareRun(slides, slideMs);
+        const RunFigures engine = bench.presentRun();
+        printRun("other core idle", engine, bare, true);
+        std::fflush(stdout);
+    }
+    {
+        Spinner busy;
+        const RunFigures bare = bareRun(slides, slideMs);
+        const RunFigures engine = bench.presentRun();
+        printRun("other core busy (one spinning thread)", engine, bare, false);
+        std::fflush(stdout);
+    }
+    {
+        const std::vector<double> engine = bench.startLatencies(latencyRuns);
+        const std::vector<double> bare = bareWakeLatencies(latencyRuns);
+        printStats("start key to first slide", engine.size(), stats(engine), stats(bare), "< 2 ms");
+    }
+    delete ApplicationCore::instance();
+    return 0;
+}
