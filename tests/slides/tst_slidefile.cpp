@@ -1,0 +1,250 @@
+#include "crypto/qelucryptoutilities.h"
+#include "crypto/slidefilekey.h"
+#include "slidefixtures.h"
+#include "slides/slidecreator.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QScopedPointer>
+
+using namespace slidefixtures;
+
+namespace {
+
+SlideCreator* creator()
+{
+    return ApplicationCore::instance()->slideCreator();
+}
+
+QString slidePath(const QString& name)
+{
+    return QStringLiteral("%1/%2.vql").arg(ApplicationCore::instance()->slideTemplatesPath(), name);
+}
+
+QString tempDocument()
+{
+    return ApplicationCore::instance()->archivePath() + QStringLiteral("/temp.qml");
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = slidePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write(bytes);
+    return path;
+}
+
+QByteArray cipher(const QString& document)
+{
+    return QeluCryptoUtilities::instance()->simpleCryptString(document, kSlideFileKey).toLatin1();
+}
+
+ContainerElement* containerAt(Slide* slide, int i)
+{
+    return static_cast<ContainerElement*>(slide->elementList().at(i));
+}
+
+} // namespace
+
+class TestSlideFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        controller();
+        QVERIFY(QDir(ApplicationCore::instance()->slideTemplatesPath()).exists());
+        QVERIFY(QDir(ApplicationCore::instance()->archivePath()).exists());
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(!QFile::exists(tempDocument()), "the temporary document was left behind");
+    }
+
+    void fileLayout()
+    {
+        QScopedPointer<Slide> slide(allKinds());
+        QVERIFY(creator()->saveSlideFile(QStringLiteral("layout"), slide.data()));
+        QFile file(slidePath(QStringLiteral("layout")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("vorelian\n"));
+        const QByteArray body = bytes.mid(9);
+        QVERIFY(!body.contains('\n') && !body.contains('\r'));
+        QCOMPARE(QeluCryptoUtilities::instance()->simpleDeCryptString(QString::fromLatin1(body), kSlideFileKey),
+                 readData(QStringLiteral("all_kinds.qml")));
+        // Nothing but the slide file remains from the save.
+        const QStringList entries = QDir(ApplicationCore::instance()->slideTemplatesPath()).entryList(QDir::Files);
+        for (const QString& entry : entries)
+            QVERIFY2(entry.endsWith(QLatin1String(".vql")), qPrintable(entry));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<bool>("asUrl");
+        QTest::newRow("local path") << false;
+        QTest::newRow("file url") << true;
+    }
+
+    void roundTrip()
+    {
+        QFETCH(bool, asUrl);
+        QScopedPointer<Slide> original(allKinds());
+        QVERIFY(creator()->saveSlideFile(QStringLiteral("round trip"), original.data()));
+        const QString path = (asUrl ? QStringLiteral("file:///") : QString()) + slidePath(QStringLiteral("round trip"));
+        QScopedPointer<Slide> loaded(creator()->loadSlideFile(path));
+        QVERIFY(loaded);
+        if (asUrl)
+            QCOMPARE(loaded->sourcePath(), path);
+        QCOMPARE(loaded->backgroundType(), original->backgroundType());
+        QCOMPARE(loaded->backGroundColor(), original->backGroundColor());
+        QCOMPARE(loaded->gradientColorTo(), original->gradientColorTo());
+        QCOMPARE(loaded->backgroundImage(), original->backgroundImage());
+        QCOMPARE(loaded->useBackgoundImage(), original->useBackgoundImage());
+        QCOMPARE(loaded->tags(), original->tags());
+        QCOMPARE(loaded->trCount(), original->trCount());
+        QCOMPARE(loaded->elementList().size(), original->elementList().size());
+        for (int c = 0; c < original->elementList().size(); ++c) {
+            ContainerElement* a = containerAt(original.data(), c);
+            ContainerElement* b = containerAt(loaded.data(), c);
+            QVERIFY(a->id() != b->id());
+            QCOMPARE(QList<int>({b->x(), b->y(), b->z(), b->width(), b->height(), b->startPresentationTime(), b->duration()}),
+                     QList<int>({a->x(), a->y(), a->z(), a->width(), a->height(), a->startPresentationTime(), a->duration()}));
+            QCOMPARE(b->elementList().size(), a->elementList().size());
+            for (int e = 0; e < a->elementList().size(); ++e) {
+                GenericElement* x = a->elementList().at(e);
+                GenericElement* y = b->elementList().at(e);
+                QCOMPARE(y->type(), x->type());
+                QCOMPARE(y->md5(), x->md5());
+                QCOMPARE(y->originalFileName(), x->originalFileName());
+                QVERIFY(y->id() != x->id());
+                if (!b->fixedTimes())
+                    QCOMPARE(y->duration(), x->duration());
+            }
+        }
+        auto* text = qobject_cast<TextElement*>(containerAt(loaded.data(), 2)->elementList().at(0));
+        QVERIFY(text);
+        QCOMPARE(text->textSource(), kTrickyText);
+        QVERIFY(!loaded->qmlCode().contains(QStringLiteral("template_")));
+    }
+
+    void plainPathKeepsItsSourcePath()
+    {
+        QScopedPointer<Slide> original(noContainers());
+        QVERIFY(creator()->saveSlideFile(QStringLiteral("plain"), original.data()));
+        const QString path = slidePath(QStringLiteral("plain"));
+        QScopedPointer<Slide> loaded(creator()->loadSlideFile(path));
+        QVERIFY(loaded);
+        // The slide's accessor shows a local path as a file URL; the stored value is the path.
+        QCOMPARE(loaded->sourcePath(), QStringLiteral("file:///") + path);
+    }
+
+    void headerLines_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("line feed") << QByteArray("vorelian\n") << true;
+        QTest::newRow("carriage return and line feed") << QByteArray("vorelian\r\n") << true;
+        QTest::newRow("capital letters") << QByteArray("VORELIAN\n") << false;
+        QTest::newRow("trailing blank") << QByteArray("vorelian \n") << false;
+        QTest::newRow("other word") << QByteArray("vorelia\n") << false;
+    }
+
+    void headerLines()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(bool, loads);
+        const QString path = writeFile(QStringLiteral("header"), header + cipher(readData(QStringLiteral("all_kinds.qml"))));
+        QScopedPointer<Slide> slide(creator()->loadSlideFile(path));
+        QCOMPARE(bool(slide), loads);
+        if (loads)
+            QCOMPARE(slide->elementList().size(), 3);
+    }
+
+    void unreadableFilesGiveNull_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString document = readData(QStringLiteral("no_containers.qml"));
+        QTest::newRow("plain document without header") << document.toUtf8();
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("header only") << QByteArray("vorelian\n");
+        QTest::newRow("body not ciphered") << QByteArray("vorelian\n") + document.toUtf8();
+        QTest::newRow("wrong key") << QByteArray("vorelian\n")
+                                          + QeluCryptoUtilities::instance()->simpleCryptString(document, kSlideFileKey + 1).toLatin1();
+        QTest::newRow("damaged body") << QByteArray("vorelian\n") + cipher(document).left(40);
+        QTest::newRow("hostile document") << QByteArray("vorelian\n")
+                                                 + cipher(QString(document).replace(QStringLiteral("id: slideMainContainer"),
+                                                                                    QStringLiteral("id: slideMainContainer\n\tLoader { source: \"x.qml\" }")));
+        QTest::newRow("document the engine rejects") << QByteArray("vorelian\n")
+                                                            + cipher(QStringLiteral("import QtQuick 2.9\nRectangle{\n\tproperty int xx: \"a\"\n}\n"));
+    }
+
+    void unreadableFilesGiveNull()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = writeFile(QStringLiteral("unreadable"), bytes);
+        QCOMPARE(creator()->loadSlideFile(path), static_cast<Slide*>(nullptr));
+    }
+
+    void missingFileGivesNull()
+    {
+        QCOMPARE(creator()->loadSlideFile(slidePath(QStringLiteral("does not exist"))), static_cast<Slide*>(nullptr));
+    }
+
+    void overwritesByName()
+    {
+        QScopedPointer<Slide> first(allKinds());
+        QScopedPointer<Slide> second(emptyContainer());
+        QVERIFY(creator()->saveSlideFile(QStringLiteral("same"), first.data()));
+        QVERIFY(creator()->saveSlideFile(QStringLiteral("same"), second.data()));
+        QScopedPointer<Slide> loaded(creator()->loadSlideFile(slidePath(QStringLiteral("same"))));
+        QVERIFY(loaded);
+        QCOMPARE(loaded->tags(), QStringList({QStringLiteral("single")}));
+        QCOMPARE(loaded->backGroundColor(), QStringLiteral("red"));
+    }
+
+    void namesStayInTheSlideFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent folder") << QStringLiteral("../escaped");
+        QTest::newRow("subfolder") << QStringLiteral("sub/name");
+        QTest::newRow("backslash") << QStringLiteral("..\\escaped");
+        QTest::newRow("empty") << QString();
+    }
+
+    void namesStayInTheSlideFolder()
+    {
+        QFETCH(QString, name);
+        QScopedPointer<Slide> slide(noContainers());
+        QVERIFY(!creator()->saveSlideFile(name, slide.data()));
+        QVERIFY(!QFile::exists(slidePath(QStringLiteral("../escaped"))));
+    }
+
+    void saveIntoMissingFolderFails()
+    {
+        ApplicationCore* core = ApplicationCore::instance();
+        const QString folder = core->slideTemplatesPath();
+        core->setSlideTemplatesPath(folder + QStringLiteral("/missing/deeper"));
+        QScopedPointer<Slide> slide(noContainers());
+        const bool saved = creator()->saveSlideFile(QStringLiteral("nowhere"), slide.data());
+        core->setSlideTemplatesPath(folder);
+        QVERIFY(!saved);
+    }
+
+    void readsTheDocumentOfAFile()
+    {
+        QString document;
+        const QString path = writeFile(QStringLiteral("document"), QByteArray("vorelian\r\n") + cipher(QStringLiteral("text")));
+        QVERIFY(SlideCreator::readSlideFileDocument(path, &document));
+        QCOMPARE(document, QStringLiteral("text"));
+        const QString other = writeFile(QStringLiteral("other"), QByteArray("Vorelian\n") + cipher(QStringLiteral("text")));
+        QVERIFY(!SlideCreator::readSlideFileDocument(other, &document));
+    }
+};
+
+VORELIAN_TEST_MAIN(TestSlideFile)
+#include "tst_slidefile.moc"
