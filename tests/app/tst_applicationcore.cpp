@@ -8,6 +8,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QScreen>
+#include <QtConcurrent>
 
 namespace {
 
@@ -49,6 +50,7 @@ private slots:
     void unsafeWipeRefused_data();
     void unsafeWipeRefused();
     void qmlReadsTempSlideAndCannotCreateTypes();
+    void deleteRequestsFromAWorker();
 };
 
 void TestApplicationCore::initTestCase()
@@ -289,6 +291,29 @@ void TestApplicationCore::qmlReadsTempSlideAndCannotCreateTypes()
     creator.setData("import QtQuick 2.12\nimport VorelianCore 1.0\nGenericObject {}", QUrl());
     QVERIFY(creator.isError());
     QVERIFY2(creator.errorString().contains("Can not instatiate GenericObject in Qml"), qPrintable(creator.errorString()));
+}
+
+void TestApplicationCore::deleteRequestsFromAWorker()
+{
+    ApplicationCore* core = restartCore();
+    QPointer<QObject> plain = new QObject;
+    QPointer<Slide> slide = new Slide;
+    QObject keep;
+    QList<QObject*> objects{plain.data(), nullptr};
+    QList<QVariant> slides{QVariant::fromValue<QObject*>(slide.data()), QVariant::fromValue<QObject*>(&keep)};
+
+    QThread* deletingThread = nullptr;
+    connect(plain.data(), &QObject::destroyed, this, [&] { deletingThread = QThread::currentThread(); }, Qt::DirectConnection);
+    QFuture<void> job = QtConcurrent::run([&] {
+        emit core->signalDeleteAllArray(&objects);
+        emit core->signalDeleteAllArrayVariant(&slides);
+    });
+    QTRY_VERIFY(job.isFinished());
+    QVERIFY(plain.isNull());
+    QVERIFY(slide.isNull());
+    QCOMPARE(deletingThread, QThread::currentThread());
+    QVERIFY(objects.isEmpty());
+    QVERIFY(slides.isEmpty()); // the non-slide entry was skipped, not deleted, and the list emptied
 }
 
 VORELIAN_TEST_MAIN(TestApplicationCore)
