@@ -11,6 +11,7 @@ class AudioElement;
 class ContainerElement;
 class GenericElement;
 class ImageElement;
+class QMutex;
 class QQmlEngine;
 class Slide;
 class TextElement;
@@ -30,6 +31,7 @@ public:
 
     // Reader: instantiates the document with a private engine and builds a new slide (no
     // parent, owned by the caller), or null when the document is refused or cannot be created.
+    // Call on the GUI thread, like every creation of model objects.
     Slide* slideFromDocument(QString document, bool fromTempArchive);
     // The same with the caller's engine, for loaders that read many documents; its component
     // cache is cleared afterwards.
@@ -47,6 +49,10 @@ public:
     // document format, then creates the root object (owned by the caller) or returns null.
     // url is the component's base URL (empty for in-memory documents).
     static QObject* instantiateDocument(QQmlEngine* engine, const QString& document, const QUrl& url = QUrl());
+    // The same through the temporary document file at tempPath: written under lock, loaded
+    // from there and removed again whatever the outcome, before the lock is released.
+    static QObject* instantiateThroughFile(QQmlEngine* engine, const QString& document, const QString& tempPath,
+                                           QMutex* lock);
     // Reads the document out of a slide file: the header line must be exactly "vorelian"
     // (ended by LF or CRLF). Returns false for an unreadable file or another header; a
     // body that does not decipher gives true with an empty document.

@@ -62,6 +62,20 @@ bool SlideCreator::readSlideFileDocument(const QString& localPath, QString* docu
     return true;
 }
 
+QObject* SlideCreator::instantiateThroughFile(QQmlEngine* engine, const QString& document, const QString& tempPath,
+                                             QMutex* lock)
+{
+    QMutexLocker locker(lock);
+    TemporaryDocument temporary(tempPath);
+    QFile temp(tempPath);
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return nullptr;
+    const QByteArray bytes = document.toUtf8();
+    const bool written = temp.write(bytes) == bytes.size();
+    temp.close();
+    return written ? instantiateDocument(engine, document, QUrl::fromLocalFile(tempPath)) : nullptr;
+}
+
 bool SlideCreator::saveSlideFile(QString name, Slide* slide)
 {
     QMutexLocker locker(&m_lock);
@@ -101,25 +115,11 @@ Slide* SlideCreator::loadSlideFile(QString path)
         return nullptr;
 
     ApplicationCore* core = ApplicationCore::instance();
-    QMutexLocker tempLocker(core->tempDocumentLock());
-    const QString tempPath = QStringLiteral("%1/temp.qml").arg(core->archivePath());
     QQmlEngine engine;
     // As in slideFromDocument: unresolved model bindings are expected here, not news.
     engine.setOutputWarningsToStandardError(false);
-    QScopedPointer<QObject> root;
-    {
-        TemporaryDocument temporary(tempPath);
-        QFile temp(tempPath);
-        if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return nullptr;
-        const QByteArray bytes = document.toUtf8();
-        const bool written = temp.write(bytes) == bytes.size();
-        temp.close();
-        if (!written)
-            return nullptr;
-        root.reset(instantiateDocument(&engine, document, QUrl::fromLocalFile(tempPath)));
-    }
-    tempLocker.unlock();
+    QScopedPointer<QObject> root(instantiateThroughFile(&engine, document, QStringLiteral("%1/temp.qml").arg(core->archivePath()),
+                                                        core->tempDocumentLock()));
     if (!root)
         return nullptr;
     Slide* slide = readSlide(root.data(), document.toUtf8(), false);
