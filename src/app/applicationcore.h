@@ -541,6 +541,16 @@ private:
     QStringList m_currentMediaFilter;
 
     // ---- Slide library (src/library) ----------------------------------------------------
+    // Tags of one slide file read through the load's reader; new tags other than "All" are
+    // appended to knownTags. Empty (and logged) when the file does not instantiate.
+    QVariantList readTemplateTags(const QString& path, class TemplateTagReader* reader, QStringList* knownTags);
+    // Stores every timeline slide into the library under its original name cut at the first
+    // dot, each name once, then reloads the library. Worker thread (project import).
+    void importTimelineSlides();
+    // Writes the provider's picture of a timeline slide as the library thumbnail of fileBase.
+    void saveLibraryThumbnail(const QString& slideName, const QString& slideFolder, const QString& fileBase);
+    // One library load at a time: a second load would delete the entries the first is filling.
+    QMutex m_libraryLoadLock;
     QList<QObject*> m_templateSlides;
     QStringList m_avaialableSlideTags;
     Slide* m_tempSlide = nullptr;

@@ -1,18 +1,288 @@
 #include "app/applicationcore.h"
 
+#include "library/slidenames.h"
+#include "library/tagfilter.h"
+#include "library/templatetagreader.h"
 #include "model/slide.h"
+#include "model/templateslide.h"
+#include "ui/timelineimageprovider.h"
 
-// The slide library of the controller.
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QThread>
+#include <QtConcurrent>
 
-QList<QObject*> ApplicationCore::templateSlides() const { return m_templateSlides; }
-QObject* ApplicationCore::tempSlide() const { return m_tempSlide; }
-void ApplicationCore::editTemplateSlide(QObject*) {}
-void ApplicationCore::acceptTempSlide(QString) {}
-void ApplicationCore::deleteSlide(QString) {}
-bool ApplicationCore::fileNameExist(QString) { return false; }
-void ApplicationCore::deleteThumbnail(QString) {}
-void ApplicationCore::loadTemplateSlides() {}
-void ApplicationCore::asyncLoadTemplateSlides() {}
-void ApplicationCore::importEditingSlide(int, QString) {}
-void ApplicationCore::asyncImportEditingSlide(int, QString) {}
-TemplateSlide* ApplicationCore::addTemplateSlide(QString) { return nullptr; }
+// The slide library of the controller: the slide folder listed as TemplateSlide entries, the
+// editor's working slide, and storing timeline slides into the library.
+
+namespace {
+
+const QString kAllTag = QStringLiteral("All");
+const QString kFileUrlPrefix = QStringLiteral("file:///");
+const QSize kLibraryThumbnailSize(300, 169);
+
+} // namespace
+
+QList<QObject*> ApplicationCore::templateSlides() const
+{
+    return filterByTags(m_templateSlides, m_currentSlideFilter);
+}
+
+QObject* ApplicationCore::tempSlide() const
+{
+    return m_tempSlide;
+}
+
+void ApplicationCore::loadTemplateSlides()
+{
+    // The entries are created and deleted through blocking signals to the GUI thread, which
+    // would wait for itself there.
+    if (QThread::currentThread() == thread()) {
+        asyncLoadTemplateSlides();
+        return;
+    }
+    QMutexLocker loadLocker(&m_libraryLoadLock);
+    setLoading(true);
+    resetMultiSelect();
+
+    QString slideFolder;
+    QString tempDocument;
+    runOnGuiThread([&] {
+        slideFolder = m_slideTemplatesPath;
+        tempDocument = m_archivePath + QStringLiteral("/temp.qml");
+    });
+    emit signalDeleteAllArray(&m_templateSlides);
+
+    const QFileInfoList files = QDir(slideFolder).entryInfoList({QStringLiteral("*.vql")}, QDir::Files);
+    TemplateTagReader reader(tempDocument, &m_tempDocumentLock);
+    // Collected privately and published in one step on the GUI thread, so that no reader there
+    // sees a list or an entry half filled.
+    QStringList knownTags;
+    QList<QPair<QPointer<TemplateSlide>, QStringList>> entries;
+    for (const QFileInfo& file : files) {
+        const QString path = file.absoluteFilePath();
+        const QVariantList tags = readTemplateTags(path, &reader, &knownTags);
+        TemplateSlide* entry = emit signalAddTemplateSlide(path);
+        QStringList tagStrings;
+        for (const QVariant& tag : tags)
+            tagStrings.append(tag.toString());
+        entries.append({entry, tagStrings});
+    }
+
+    runOnGuiThread([&] {
+        for (const auto& entry : qAsConst(entries)) {
+            if (entry.first)
+                entry.first->setTags(entry.second);
+        }
+        m_avaialableSlideTags = knownTags;
+        emit templateSlidesChanged(templateSlides());
+        emit avaialableSlideTagsChanged(m_avaialableSlideTags);
+    });
+    setLoading(false);
+}
+
+QVariantList ApplicationCore::readTemplateTags(const QString& path, TemplateTagReader* reader, QStringList* knownTags)
+{
+    if (!QFile::exists(path))
+        return {};
+    setLoading(true);
+    QVariantList tags;
+    if (!reader->readTags(path, &tags)) {
+        qDebug().noquote() << QStringLiteral("Error in create: ") + path;
+        setLoading(false);
+        return {};
+    }
+    for (const QVariant& value : qAsConst(tags)) {
+        const QString tag = value.toString();
+        if (tag != kAllTag && !knownTags->contains(tag))
+            knownTags->append(tag);
+    }
+    setLoading(false);
+    return tags;
+}
+
+void ApplicationCore::asyncLoadTemplateSlides()
+{
+    QtConcurrent::run(QThreadPool::globalInstance(), [this] { loadTemplateSlides(); });
+}
+
+TemplateSlide* ApplicationCore::addTemplateSlide(QString templateSlides)
+{
+    const QFileInfo file(templateSlides);
+    const QFileInfo thumbnail(file.absolutePath() + QStringLiteral("/Thumbnails/") + file.completeBaseName()
+                              + QStringLiteral(".jpg"));
+    auto* entry = new TemplateSlide(this);
+    entry->setName(file.completeBaseName());
+    entry->setSourcePath(file.absoluteFilePath());
+    qDebug().noquote() << QStringLiteral("CHECK THUMB ") + thumbnail.absoluteFilePath();
+    if (thumbnail.exists())
+        entry->setThumbnailPath(kFileUrlPrefix + thumbnail.absoluteFilePath());
+    m_templateSlides.append(entry);
+    return entry;
+}
+
+bool ApplicationCore::fileNameExist(QString name)
+{
+    const QString path = m_slideTemplatesPath + QLatin1Char('/') + name + QStringLiteral(".vql");
+    if (!QFile::exists(path))
+        return false;
+    qDebug().noquote() << QStringLiteral("slideCreator, openFile file: : '") + path + QStringLiteral("' exists");
+    return true;
+}
+
+void ApplicationCore::deleteSlide(QString path)
+{
+    if (!QFile::remove(QString(path).remove(kFileUrlPrefix))) {
+        qDebug() << "Cannot remove Slide!!!";
+        return;
+    }
+    QStringList tags;
+    QString thumbnail;
+    for (int i = 0; i < m_templateSlides.size(); ++i) {
+        auto* entry = qobject_cast<TemplateSlide*>(m_templateSlides.at(i));
+        if (!entry || entry->sourcePath() != path)
+            continue;
+        tags = entry->tags();
+        thumbnail = entry->thumbnailPath();
+        m_templateSlides.removeAt(i);
+        // Out of the list the entry would only leak; the selection must not keep it either.
+        removeElemToMultiSelect(entry);
+        entry->deleteLater();
+        emit templateSlidesChanged(templateSlides());
+        break;
+    }
+    if (!thumbnail.isEmpty())
+        QFile::remove(thumbnail.remove(kFileUrlPrefix));
+    for (const QString& tag : qAsConst(tags)) {
+        const bool carried = std::any_of(m_templateSlides.cbegin(), m_templateSlides.cend(), [&tag](QObject* o) {
+            auto* entry = qobject_cast<TemplateSlide*>(o);
+            return entry && entry->tags().contains(tag);
+        });
+        if (!carried)
+            m_avaialableSlideTags.removeAll(tag);
+    }
+}
+
+void ApplicationCore::deleteThumbnail(QString path)
+{
+    if (QFile::exists(path))
+        QFile::remove(path);
+}
+
+void ApplicationCore::editTemplateSlide(QObject* s)
+{
+    m_tempSlide->clear();
+    auto* entry = qobject_cast<GenericTaggableObject*>(s);
+    if (!entry)
+        return;
+    Slide* loaded = m_slideCreator.loadSlideFile(entry->sourcePath());
+    if (!loaded)
+        return;
+    m_tempSlide->copyFrom(*loaded);
+    m_slideUnderEdit = nullptr;
+    m_tempSlide->setTemplateSlide(true);
+    delete loaded;
+}
+
+void ApplicationCore::acceptTempSlide(QString name)
+{
+    if (m_tempSlide->templateSlide() && !name.isEmpty()) {
+        m_slideCreator.saveSlideFile(name, m_tempSlide);
+        asyncLoadTemplateSlides();
+    } else if (m_slideUnderEdit) {
+        // Timeline branch: the edited copy goes back into the timeline slide through its
+        // document, so that the slide gets fresh objects as a loaded one would.
+        const QString document = m_slideCreator.writeSlideDocument(m_tempSlide);
+        Slide* fresh = m_slideCreator.slideFromDocument(document, false);
+        if (fresh) {
+            m_slideUnderEdit->clear();
+            m_slideUnderEdit->copyFrom(*fresh);
+            m_slideUnderEdit->setTemplateSlide(false);
+            m_slideUnderEdit->setSourcePath(m_tempSlide->sourcePath());
+            m_slideUnderEdit->setName(m_tempSlide->name());
+            refreshTimeline();
+            setProjectSaved(false);
+            delete fresh;
+        }
+    }
+    m_slideUnderEdit = nullptr;
+}
+
+void ApplicationCore::saveLibraryThumbnail(const QString& slideName, const QString& slideFolder, const QString& fileBase)
+{
+    const QImage picture = m_imageProvider->thumbnailImage(slideName, kLibraryThumbnailSize);
+    if (!picture.isNull())
+        picture.save(slideFolder + QStringLiteral("/Thumbnails/") + fileBase + QStringLiteral(".jpg"), "JPG");
+}
+
+void ApplicationCore::importEditingSlide(int index, QString name)
+{
+    if (name.isEmpty())
+        return;
+    if (!isPlainSlideName(name)) {
+        qDebug().noquote() << QStringLiteral("Cannot store slide: \"%1\" is not a file name.").arg(name);
+        return;
+    }
+    Slide* slide = nullptr;
+    QString slideName;
+    QString slideFolder;
+    runOnGuiThread([&] {
+        if (index >= 0 && index < m_editingSlides.size())
+            slide = qobject_cast<Slide*>(m_editingSlides.at(index).value<QObject*>());
+        if (slide)
+            slideName = slide->name();
+        slideFolder = m_slideTemplatesPath;
+    });
+    if (!slide)
+        return;
+    // Busy while the slide is written from this thread, so that nobody edits it meanwhile.
+    setLoading(true);
+    saveLibraryThumbnail(slideName, slideFolder, name);
+    runOnGuiThread([&] { slide->setOriginalFileName(name); });
+    m_slideCreator.saveSlideFile(name, slide);
+    setLoading(false);
+    loadTemplateSlides();
+}
+
+void ApplicationCore::asyncImportEditingSlide(int index, QString name)
+{
+    QtConcurrent::run(QThreadPool::globalInstance(), [this, index, name] { importEditingSlide(index, name); });
+}
+
+void ApplicationCore::importTimelineSlides()
+{
+    struct TimelineSlide
+    {
+        Slide* slide;
+        QString name;
+        QString originalFileName;
+    };
+    QList<TimelineSlide> slides;
+    QString slideFolder;
+    runOnGuiThread([&] {
+        for (const QVariant& v : qAsConst(m_editingSlides)) {
+            if (auto* slide = qobject_cast<Slide*>(v.value<QObject*>()))
+                slides.append({slide, slide->name(), slide->originalFileName()});
+        }
+        slideFolder = m_slideTemplatesPath;
+    });
+
+    QStringList originalNames;
+    for (const TimelineSlide& s : qAsConst(slides))
+        originalNames.append(s.originalFileName);
+    setLoading(true);
+    for (const auto& step : timelineImportPlan(originalNames, slideFolder)) {
+        const TimelineSlide& s = slides.at(step.first);
+        const QString& base = step.second;
+        saveLibraryThumbnail(s.name, slideFolder, base);
+        runOnGuiThread([&] { s.slide->setOriginalFileName(base); });
+        m_slideCreator.saveSlideFile(base, s.slide);
+    }
+    setLoading(false);
+    loadTemplateSlides();
+}

@@ -1,0 +1,436 @@
+#include "app/applicationcore.h"
+#include "crypto/qelucryptoutilities.h"
+#include "crypto/slidefilekey.h"
+#include "model/slide.h"
+#include "model/templateslide.h"
+#include "testmain.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+// Collects debug lines from every thread: the library load logs from its worker.
+class MessageLog
+{
+public:
+    static void install()
+    {
+        s_previous = qInstallMessageHandler(&MessageLog::handle);
+    }
+    static void clear()
+    {
+        QMutexLocker locker(&s_lock);
+        s_lines.clear();
+    }
+    static bool contains(const QString& line)
+    {
+        QMutexLocker locker(&s_lock);
+        return s_lines.contains(line);
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        {
+            QMutexLocker locker(&s_lock);
+            s_lines.append(message);
+        }
+        if (s_previous && !message.startsWith(QLatin1String("SET LOADING")))
+            s_previous(type, context, message);
+    }
+    static QMutex s_lock;
+    static QStringList s_lines;
+    static QtMessageHandler s_previous;
+};
+
+QMutex MessageLog::s_lock;
+QStringList MessageLog::s_lines;
+QtMessageHandler MessageLog::s_previous = nullptr;
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+QString localPath(const QString& sourcePath)
+{
+    return QString(sourcePath).remove("file:///");
+}
+
+} // namespace
+
+class TestSlideLibrary : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void emptyFolder();
+    void tagsCollectedOnce();
+    void filters_data();
+    void filters();
+    void thumbnails();
+    void deleteSlidePrunesTags_data();
+    void deleteSlidePrunesTags();
+    void deleteSlideThatCannotBeRemoved();
+    void brokenFilesListedWithoutTags_data();
+    void brokenFilesListedWithoutTags();
+    void loadRequestedOnTheGuiThreadRunsInTheBackground();
+    void nameWithDotKeptWhole();
+    void editAndAcceptLibrarySlide();
+    void editUnreadableSlideLeavesItCleared();
+    void importEditingSlideOutsideTheTimeline_data();
+    void importEditingSlideOutsideTheTimeline();
+    void importEditingSlideStoresTimelineSlide();
+    void startUpLoadsTheLibrary();
+
+private:
+    ApplicationCore* core() const { return ApplicationCore::instance(); }
+    QString slideFile(const QString& name) const { return core()->slideTemplatesPath() + "/" + name + ".vql"; }
+    QString thumbnailFile(const QString& name) const
+    {
+        return core()->slideTemplatesPath() + "/Thumbnails/" + name + ".jpg";
+    }
+    void writeSlide(const QString& name, const QStringList& tags, bool withThumbnail = false);
+    void writeRaw(const QString& name, const QByteArray& content);
+    // Reloads in the background and waits with the event loop running.
+    void reload();
+    TemplateSlide* entry(const QString& name) const;
+    QStringList entryNames() const;
+};
+
+void TestSlideLibrary::initTestCase()
+{
+    MessageLog::install();
+    QVERIFY(core()->waitForInitialisation());
+}
+
+void TestSlideLibrary::init()
+{
+    core()->setCurrentSlideFilter({});
+    for (const QString& folder : {core()->slideTemplatesPath(), core()->slideTemplatesPath() + "/Thumbnails"}) {
+        QDir dir(folder);
+        for (const QString& file : dir.entryList(QDir::Files))
+            QVERIFY(dir.remove(file));
+    }
+    MessageLog::clear();
+}
+
+void TestSlideLibrary::cleanupTestCase()
+{
+    delete ApplicationCore::instance();
+}
+
+void TestSlideLibrary::writeSlide(const QString& name, const QStringList& tags, bool withThumbnail)
+{
+    Slide slide;
+    slide.setTags(tags);
+    QVERIFY(slide.addImage("face.png", "0123456789abcdef0123456789abcdef.png", "face.png",
+                           "0123456789abcdef0123456789abcdef", 10, 20));
+    QVERIFY(slide.addText("words.txt", "fedcba9876543210fedcba9876543210.txt", "words.txt",
+                          "fedcba9876543210fedcba9876543210", 400, 300));
+    QVERIFY(core()->slideCreator()->saveSlideFile(name, &slide));
+    if (withThumbnail) {
+        QImage picture(300, 169, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(thumbnailFile(name), "JPG"));
+    }
+}
+
+void TestSlideLibrary::writeRaw(const QString& name, const QByteArray& content)
+{
+    QFile file(slideFile(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+void TestSlideLibrary::reload()
+{
+    QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
+    core()->asyncLoadTemplateSlides();
+    QVERIFY(changed.wait(30000));
+    QTRY_VERIFY(!core()->loading());
+}
+
+TemplateSlide* TestSlideLibrary::entry(const QString& name) const
+{
+    for (QObject* o : core()->templateSlides()) {
+        auto* e = qobject_cast<TemplateSlide*>(o);
+        if (e && e->name() == name)
+            return e;
+    }
+    return nullptr;
+}
+
+QStringList TestSlideLibrary::entryNames() const
+{
+    QStringList names;
+    for (QObject* o : core()->templateSlides())
+        names.append(qobject_cast<TemplateSlide*>(o)->name());
+    return names;
+}
+
+void TestSlideLibrary::emptyFolder()
+{
+    reload();
+    // Selected items of the previous library are let go.
+    TemplateSlide selected;
+    core()->addElemToMultiSelect(&selected);
+    QSignalSpy slides(core(), &ApplicationCore::templateSlidesChanged);
+    QSignalSpy tags(core(), &ApplicationCore::avaialableSlideTagsChanged);
+    QSignalSpy selection(core(), &ApplicationCore::modelMultuSelectChanged);
+    reload();
+    QCOMPARE(slides.count(), 1);
+    QCOMPARE(tags.count(), 1);
+    QVERIFY(core()->templateSlides().isEmpty());
+    QVERIFY(core()->avaialableSlideTags().isEmpty());
+    QVERIFY(selection.count() >= 1);
+    QCOMPARE(core()->getMultiSelecLen(), 0);
+    QVERIFY(!selected.isSelected());
+}
+
+void TestSlideLibrary::tagsCollectedOnce()
+{
+    writeSlide("A", {"All", "Faces"});
+    writeSlide("B", {"Faces", "Objects"});
+    writeSlide("C", {"Houses"});
+    reload();
+    QCOMPARE(sorted(entryNames()), (QStringList{"A", "B", "C"}));
+    // Each entry carries its own document's tags: one engine serves all three files.
+    QCOMPARE(entry("A")->tags(), (QStringList{"All", "Faces"}));
+    QCOMPARE(entry("B")->tags(), (QStringList{"Faces", "Objects"}));
+    QCOMPARE(entry("C")->tags(), (QStringList{"Houses"}));
+    QCOMPARE(localPath(entry("B")->sourcePath()), QFileInfo(slideFile("B")).absoluteFilePath());
+    const QStringList known = core()->avaialableSlideTags();
+    QCOMPARE(sorted(known), (QStringList{"Faces", "Houses", "Objects"}));
+    QCOMPARE(known.count("Faces"), 1);
+    QVERIFY(!known.contains("All"));
+    QVERIFY(!QFile::exists(core()->archivePath() + "/temp.qml"));
+}
+
+void TestSlideLibrary::filters_data()
+{
+    QTest::addColumn<QStringList>("filter");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("none") << QStringList{} << QStringList{"A", "B", "C"};
+    QTest::newRow("two tags") << QStringList{"Faces", "Objects"} << QStringList{"A", "B"};
+    QTest::newRow("one tag") << QStringList{"Houses"} << QStringList{"C"};
+    QTest::newRow("case-sensitive") << QStringList{"faces"} << QStringList{};
+}
+
+void TestSlideLibrary::filters()
+{
+    QFETCH(QStringList, filter);
+    QFETCH(QStringList, listed);
+    writeSlide("A", {"All", "Faces"});
+    writeSlide("B", {"Faces", "Objects"});
+    writeSlide("C", {"Houses"});
+    reload();
+    core()->setCurrentSlideFilter(filter);
+    const QStringList names = entryNames();
+    QCOMPARE(sorted(names), listed);
+}
+
+void TestSlideLibrary::thumbnails()
+{
+    writeSlide("with", {"Faces"}, true);
+    writeSlide("without", {"Faces"});
+    reload();
+    QCOMPARE(entry("with")->thumbnailPath(), "file:///" + QFileInfo(thumbnailFile("with")).absoluteFilePath());
+    QVERIFY(entry("without")->thumbnailPath().isEmpty());
+    QVERIFY(MessageLog::contains("CHECK THUMB " + QFileInfo(thumbnailFile("without")).absoluteFilePath()));
+}
+
+void TestSlideLibrary::deleteSlidePrunesTags_data()
+{
+    QTest::addColumn<QString>("victim");
+    QTest::addColumn<QStringList>("tagsAfter");
+    QTest::newRow("only carrier of Houses") << "C" << QStringList{"Faces", "Objects"};
+    QTest::newRow("one of two carrying Faces") << "A" << QStringList{"Faces", "Houses", "Objects"};
+}
+
+void TestSlideLibrary::deleteSlidePrunesTags()
+{
+    QFETCH(QString, victim);
+    QFETCH(QStringList, tagsAfter);
+    writeSlide("A", {"All", "Faces"}, true);
+    writeSlide("B", {"Faces", "Objects"});
+    writeSlide("C", {"Houses"}, true);
+    reload();
+    TemplateSlide* e = entry(victim);
+    core()->addElemToMultiSelect(e);
+    QSignalSpy slides(core(), &ApplicationCore::templateSlidesChanged);
+    QSignalSpy tags(core(), &ApplicationCore::avaialableSlideTagsChanged);
+    core()->deleteSlide(e->sourcePath());
+    QCOMPARE(slides.count(), 1);
+    QCOMPARE(tags.count(), 0);
+    QVERIFY(!entry(victim));
+    QCOMPARE(core()->templateSlides().size(), 2);
+    QCOMPARE(core()->getMultiSelecLen(), 0);
+    QVERIFY(!QFile::exists(slideFile(victim)));
+    QVERIFY(!QFile::exists(thumbnailFile(victim)));
+    QCOMPARE(sorted(core()->avaialableSlideTags()), tagsAfter);
+}
+
+void TestSlideLibrary::deleteSlideThatCannotBeRemoved()
+{
+    writeSlide("A", {"Faces"});
+    reload();
+    const QString path = entry("A")->sourcePath();
+    QVERIFY(QFile::remove(localPath(path)));
+    QSignalSpy slides(core(), &ApplicationCore::templateSlidesChanged);
+    core()->deleteSlide(path);
+    QVERIFY(MessageLog::contains("Cannot remove Slide!!!"));
+    QCOMPARE(slides.count(), 0);
+    QVERIFY(entry("A"));
+    QCOMPARE(core()->avaialableSlideTags(), QStringList{"Faces"});
+}
+
+void TestSlideLibrary::brokenFilesListedWithoutTags_data()
+{
+    QeluCryptoUtilities* cipher = QeluCryptoUtilities::instance();
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("no header") << QByteArray("import QtQuick 2.9\nItem { property variant tags: [\"Faces\"] }\n");
+    QTest::newRow("header in capitals") << "VORELIAN\n" + cipher->simpleCryptString("Item {}", kSlideFileKey).toLatin1();
+    QTest::newRow("body does not decipher") << QByteArray("vorelian\n!!not base64 at all!!");
+    QTest::newRow("body is no document") << "vorelian\n" + cipher->simpleCryptString("hello", kSlideFileKey).toLatin1();
+    QTest::newRow("document that is refused")
+        << "vorelian\n"
+               + cipher->simpleCryptString("import QtQuick 2.9\nItem {\n\tproperty variant tags: [\"Faces\"]\n"
+                                           "\tComponent.onCompleted: Qt.openUrlExternally(\"http://x\")\n}\n",
+                                           kSlideFileKey)
+                     .toLatin1();
+}
+
+void TestSlideLibrary::brokenFilesListedWithoutTags()
+{
+    QFETCH(QByteArray, content);
+    writeRaw("broken", content);
+    writeSlide("good", {"Faces"});
+    reload();
+    QCOMPARE(sorted(entryNames()), (QStringList{"broken", "good"}));
+    QVERIFY(entry("broken")->tags().isEmpty());
+    QCOMPARE(entry("good")->tags(), QStringList{"Faces"});
+    QCOMPARE(core()->avaialableSlideTags(), QStringList{"Faces"});
+    QVERIFY(MessageLog::contains("Error in create: " + QFileInfo(slideFile("broken")).absoluteFilePath()));
+    QVERIFY(!QFile::exists(core()->archivePath() + "/temp.qml"));
+}
+
+void TestSlideLibrary::loadRequestedOnTheGuiThreadRunsInTheBackground()
+{
+    writeSlide("A", {"Faces"});
+    QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
+    // Blocking signals to this thread would wait for themselves; the load must not block here.
+    core()->loadTemplateSlides();
+    QVERIFY(changed.wait(30000));
+    QTRY_VERIFY(!core()->loading());
+    QCOMPARE(entryNames(), QStringList{"A"});
+}
+
+void TestSlideLibrary::nameWithDotKeptWhole()
+{
+    writeSlide("my.slide", {"Faces"});
+    QVERIFY(QFile::exists(slideFile("my.slide")));
+    reload();
+    QCOMPARE(entryNames(), QStringList{"my.slide"});
+    QVERIFY(core()->fileNameExist("my.slide"));
+    QVERIFY(MessageLog::contains("slideCreator, openFile file: : '" + slideFile("my.slide") + "' exists"));
+    QVERIFY(!core()->fileNameExist("my"));
+}
+
+void TestSlideLibrary::editAndAcceptLibrarySlide()
+{
+    writeSlide("original", {"All", "Faces"});
+    reload();
+    auto* working = qobject_cast<Slide*>(core()->tempSlide());
+    core()->editTemplateSlide(entry("original"));
+    QVERIFY(working->templateSlide());
+    QVERIFY(working->tags().contains("Faces"));
+    QCOMPARE(working->elementList().size(), 2);
+
+    working->addTag("Objects");
+    QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
+    core()->acceptTempSlide("copy");
+    QVERIFY(changed.wait(30000));
+    QTRY_VERIFY(!core()->loading());
+    QCOMPARE(sorted(entryNames()), (QStringList{"copy", "original"}));
+    QVERIFY(entry("copy")->tags().contains("Objects"));
+    QVERIFY(core()->avaialableSlideTags().contains("Objects"));
+
+    // A new library slide: the working slide is only cleared.
+    core()->editTemplateSlide();
+    QVERIFY(working->templateSlide());
+    QVERIFY(working->elementList().isEmpty());
+}
+
+void TestSlideLibrary::editUnreadableSlideLeavesItCleared()
+{
+    writeSlide("good", {"Faces"});
+    writeRaw("broken", "not a slide");
+    reload();
+    auto* working = qobject_cast<Slide*>(core()->tempSlide());
+    core()->editTemplateSlide(entry("good"));
+    QCOMPARE(working->elementList().size(), 2);
+    core()->editTemplateSlide(entry("broken"));
+    QVERIFY(working->elementList().isEmpty());
+    QCOMPARE(working->tags(), QStringList{"All"});
+}
+
+void TestSlideLibrary::importEditingSlideOutsideTheTimeline_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("index equal to the length") << 0 << "stored";
+    QTest::newRow("negative index") << -1 - int(core()->editingSlides().size()) << "stored";
+    QTest::newRow("empty name") << -1 << "";
+}
+
+void TestSlideLibrary::importEditingSlideOutsideTheTimeline()
+{
+    QFETCH(int, offset);
+    QFETCH(QString, name);
+    QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
+    // Returns before any background work when there is nothing to store.
+    core()->importEditingSlide(core()->editingSlides().size() + offset, name);
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(QDir(core()->slideTemplatesPath()).entryList(QDir::Files).isEmpty());
+    QVERIFY(!core()->loading());
+}
+
+void TestSlideLibrary::importEditingSlideStoresTimelineSlide()
+{
+    writeSlide("Faces", {"Faces"});
+    reload();
+    core()->addSlideToTimeLine(entry("Faces")->sourcePath());
+    if (core()->editingSlides().isEmpty())
+        QSKIP("the timeline cannot be filled yet");
+    auto* timelineSlide = qobject_cast<Slide*>(core()->editingSlides().last().value<QObject*>());
+    QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
+    core()->asyncImportEditingSlide(core()->editingSlides().size() - 1, "stored.copy");
+    QVERIFY(changed.wait(30000));
+    QTRY_VERIFY(!core()->loading());
+    QCOMPARE(sorted(entryNames()), (QStringList{"Faces", "stored.copy"}));
+    QCOMPARE(entry("stored.copy")->tags(), QStringList{"Faces"});
+    QCOMPARE(timelineSlide->originalFileName(), QString("stored.copy"));
+    // Without a picture in the provider the thumbnail is the black placeholder.
+    QCOMPARE(QImage(thumbnailFile("stored.copy")).size(), QSize(300, 169));
+}
+
+void TestSlideLibrary::startUpLoadsTheLibrary()
+{
+    writeSlide("A", {"Faces"}, true);
+    writeSlide("B", {"Objects"});
+    delete ApplicationCore::instance();
+    QVERIFY(ApplicationCore::instance()->waitForInitialisation());
+    QCOMPARE(sorted(entryNames()), (QStringList{"A", "B"}));
+    QCOMPARE(sorted(core()->avaialableSlideTags()), (QStringList{"Faces", "Objects"}));
+    QVERIFY(!entry("A")->thumbnailPath().isEmpty());
+}
+
+VORELIAN_TEST_MAIN(TestSlideLibrary)
+#include "tst_slidelibrary.moc"
