@@ -3,6 +3,7 @@
 #include "testmain.h"
 
 #include <QScopedPointer>
+#include <QtConcurrent>
 #include <functional>
 
 using namespace slidefixtures;
@@ -69,6 +70,29 @@ private slots:
                                                  "\t\tproperty bool fixedTimes: false\n\t\tproperty int subType: 5\n\t}\n}\n")));
         QVERIFY(!document.contains(QStringLiteral("containerElement_32")));
         QVERIFY(!document.contains(QStringLiteral("imageElement_33")));
+    }
+
+    void concurrentGenerationsStayWhole()
+    {
+        controller();
+        QScopedPointer<Slide> slide(allKinds());
+        const QString want = readData(QStringLiteral("all_kinds.qml"));
+        SlideCreator* creator = ApplicationCore::instance()->slideCreator();
+        // The generator keeps its buffers in members; its lock must keep callers apart.
+        QList<QFuture<bool>> runs;
+        for (int t = 0; t < 4; ++t) {
+            runs.append(QtConcurrent::run([creator, &slide, &want, t]() {
+                for (int i = 0; i < 25; ++i) {
+                    if (t % 2 && !creator->saveSlideFile(QStringLiteral("concurrent%1").arg(t), slide.data()))
+                        return false;
+                    if (creator->writeSlideDocument(slide.data()) != want)
+                        return false;
+                }
+                return true;
+            }));
+        }
+        for (QFuture<bool>& run : runs)
+            QVERIFY(run.result());
     }
 
     void escapesStringValues_data()
