@@ -1,0 +1,103 @@
+#include "testmain.h"
+
+#include "app/applicationcore.h"
+#include "model/containerelement.h"
+#include "model/slide.h"
+
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+// A run copy ticked by an engine thread while the GUI thread reads it and writes the
+// effective stamps, as during a presentation. Meant for ThreadSanitizer builds too.
+class TestRunThreads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void tickFromEngineThread();
+};
+
+void TestRunThreads::initTestCase()
+{
+    ApplicationCore* core = ApplicationCore::instance();
+    QVERIFY(core->waitForInitialisation());
+    core->setCurrentProjectTRDuration(1000);
+    // The stamps trace every change; keep the run's output short.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+}
+
+void TestRunThreads::cleanupTestCase()
+{
+    QLoggingCategory::setFilterRules(QString());
+}
+
+void TestRunThreads::tickFromEngineThread()
+{
+    Slide editing;
+    editing.setTrCount(2);
+    QObject* images = editing.addImage("a.png", "a", "a.png", "a", 0, 0);
+    editing.addImage("b.png", "b", "b.png", "b", 0, 0, qobject_cast<ContainerElement*>(images));
+    auto* sound = qobject_cast<ContainerElement*>(editing.addAudio("s.mp3", "s", "s.mp3", "s", 0, 0));
+    sound->setDuration(1000);
+
+    Slide slide(editing, true);
+    QList<GenericElement*> media;
+    for (GenericElement* container : slide.elementList())
+        media << qobject_cast<ContainerElement*>(container)->elementList();
+    QCOMPARE(media.count(), 3);
+
+    std::atomic<bool> done{false};
+    std::unique_ptr<QThread> engine(QThread::create([&] {
+        slide.updateRuntime(0, 500);
+        slide.setRunning(true);
+        slide.setVisible(true);
+        for (qint64 local = 1; local <= 2000; ++local)
+            slide.updateRuntime(local, local + 500);
+        slide.setRunning(false);
+        slide.setVisible(false);
+        done.store(true);
+    }));
+    engine->start();
+
+    qint64 lastProgress = 0;
+    int reads = 0;
+    while (!done.load()) {
+        const qint64 progress = slide.runningProgress();
+        QVERIFY(progress >= lastProgress || progress == 0);
+        lastProgress = progress;
+        QVERIFY(slide.currentMsec() <= 2000);
+        QCOMPARE(slide.duration(), 2000);
+        for (GenericElement* container : slide.elementList())
+            QVERIFY(container->localTime() <= 2000);
+        for (GenericElement* element : media) {
+            // What the presenting QML item does when it follows visible.
+            element->setEffectiveVisible(element->visible());
+            const InfoLog* record = element->infoLog();
+            QVERIFY(record->deltaTime() == -1 || record->deltaTime() == record->endTime() - record->startTime());
+        }
+        ++reads;
+    }
+    QVERIFY(engine->wait(30000));
+    QVERIFY(reads > 0);
+
+    QVERIFY(!slide.visible());
+    QCOMPARE(slide.currentMsec(), 2000);
+    const InfoLog* record = slide.infoLog();
+    QCOMPARE(record->startTime(), qint64(500));
+    QCOMPARE(record->endTime(), qint64(2500));
+    QCOMPARE(record->deltaTime(), qint64(2000));
+    // Image a: 0..1000; image b: 1000..2000; sound: 0..1000 (its container closes at 1000).
+    QCOMPARE(media.at(0)->infoLog()->startTime(), qint64(500));
+    QCOMPARE(media.at(0)->infoLog()->endTime(), qint64(1501));
+    QCOMPARE(media.at(1)->infoLog()->startTime(), qint64(1500));
+    QCOMPARE(media.at(1)->infoLog()->endTime(), qint64(2500));
+    QCOMPARE(media.at(2)->infoLog()->startTime(), qint64(500));
+}
+
+VORELIAN_TEST_MAIN(TestRunThreads)
+#include "tst_runthreads.moc"
