@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/applicationcore.h"
+#include "model/generictaggableobject.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -47,6 +48,11 @@ inline QMap<QString, QString> iniGroup(const QString& path, const QString& group
             keys.insert(line.section('=', 0, 0), line.section('=', 1));
     }
     return keys;
+}
+
+inline GenericTaggableObject* item(QObject* o)
+{
+    return qobject_cast<GenericTaggableObject*>(o);
 }
 
 } // namespace archive_test

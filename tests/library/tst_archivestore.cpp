@@ -14,11 +14,6 @@ QStringList mediaFiles(const QString& folder)
     return QDir(folder).entryList({"*.jpg", "*.JPG", "*.png"}, QDir::Files, QDir::Name);
 }
 
-GenericTaggableObject* item(QObject* o)
-{
-    return qobject_cast<GenericTaggableObject*>(o);
-}
-
 } // namespace
 
 class TestArchiveStore : public QObject

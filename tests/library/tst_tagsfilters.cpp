@@ -10,11 +10,6 @@ using namespace archive_test;
 
 namespace {
 
-GenericTaggableObject* item(QObject* o)
-{
-    return qobject_cast<GenericTaggableObject*>(o);
-}
-
 QStringList storedTags(const QString& index, const QString& group)
 {
     const QMap<QString, QString> keys = iniGroup(index, group);

@@ -1,0 +1,219 @@
+#include "app/applicationcore.h"
+#include "library/archivetestutil.h"
+#include "testmain.h"
+
+using namespace archive_test;
+
+namespace {
+
+QList<GenericTaggableObject*> textsNamed(ApplicationCore* core, const QString& userName)
+{
+    QList<GenericTaggableObject*> found;
+    for (QObject* o : core->archiveText()) {
+        if (item(o)->originalFileName() == userName)
+            found.append(item(o));
+    }
+    return found;
+}
+
+QByteArray fileContent(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestTextItems : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanupTestCase();
+    void nameCompletion_data();
+    void nameCompletion();
+    void createStoresDigestNamedFile();
+    void nonAsciiRoundTrips();
+    void unwritableFileChangesNothing();
+    void sameContentKeepsExistingItem();
+    void changeLeavesOneItemWithNewContent();
+    void changeToSameContentKeepsItem();
+    void changeToAnotherItemsContentKeepsBoth();
+    void changeOfUnknownNameDoesNothing();
+
+private:
+    ApplicationCore* m_core = nullptr;
+    QString m_index;
+};
+
+void TestTextItems::init()
+{
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    QDir dir(m_core->textArchivePath());
+    for (const QString& f : dir.entryList(QDir::Files))
+        QVERIFY(dir.remove(f));
+    m_core = restartCore();
+    m_index = m_core->textArchivePath() + "/textArchive.ini";
+}
+
+void TestTextItems::cleanupTestCase()
+{
+    delete ApplicationCore::instance();
+}
+
+void TestTextItems::nameCompletion_data()
+{
+    QTest::addColumn<QString>("created");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("recorded");
+    QTest::newRow("bare name") << "notes" << "notes.txt" << "notes.txt";
+    QTest::newRow("complete name") << "notes.txt" << "notes" << "notes.txt";
+    QTest::newRow(".txt inside") << "a.txt.bak" << "a.txt.bak" << "a.txt.bak";
+}
+
+void TestTextItems::nameCompletion()
+{
+    QFETCH(QString, created);
+    QFETCH(QString, asked);
+    QFETCH(QString, recorded);
+    QVERIFY(!m_core->fileTextNameExist(asked));
+    m_core->createNewText(created, "content of " + created);
+    QVERIFY(m_core->fileTextNameExist(asked));
+    QVERIFY(m_core->fileTextNameExist(created));
+    QCOMPARE(item(m_core->archiveText().first())->originalFileName(), recorded);
+    QVERIFY(!m_core->fileTextNameExist(recorded + ".bak"));
+}
+
+void TestTextItems::createStoresDigestNamedFile()
+{
+    QSignalSpy changed(m_core, &ApplicationCore::archiveTextChanged);
+    m_core->createNewText("notes", "abc");
+    const QString stored = "900150983cd24fb0d6963f7d28e17f72.txt";
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(fileContent(m_core->textArchivePath() + "/" + stored), QByteArray("abc"));
+    QCOMPARE(m_core->archiveText().size(), 1);
+    GenericTaggableObject* text = item(m_core->archiveText().first());
+    QCOMPARE(text->type(), 3);
+    QCOMPARE(text->name(), stored);
+    QCOMPARE(text->md5(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    QCOMPARE(text->originalFileName(), QStringLiteral("notes.txt"));
+    QCOMPARE(text->tags(), QStringList{"All"});
+    const QMap<QString, QString> group = iniGroup(m_index, stored);
+    QCOMPARE(group.value("originalFileName"), QStringLiteral("notes.txt"));
+    QCOMPARE(group.value("tags\\size"), QStringLiteral("1"));
+    QCOMPARE(group.value("tags\\1\\tag"), QStringLiteral("All"));
+
+    m_core = restartCore();
+    QCOMPARE(item(m_core->archiveText().first())->originalFileName(), QStringLiteral("notes.txt"));
+}
+
+void TestTextItems::nonAsciiRoundTrips()
+{
+    const QString text = QStringLiteral("Größe – ½ € 日本語 😀\nzweite Zeile");
+    m_core->createNewText("unicode", text);
+    const QByteArray utf8 = text.toUtf8();
+    const QString path = m_core->textArchivePath() + "/" + md5Of(utf8) + ".txt";
+    const QByteArray stored = fileContent(path);
+    QCOMPARE(stored, utf8);
+    QVERIFY(!stored.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(QString::fromUtf8(stored), text);
+}
+
+void TestTextItems::unwritableFileChangesNothing()
+{
+    const QString folder = m_core->textArchivePath();
+    m_core->setTextArchivePath(folder + "/missing-folder");
+    QSignalSpy changed(m_core, &ApplicationCore::archiveTextChanged);
+    QTest::ignoreMessage(QtDebugMsg, "createNewText, Error setting contain: lost.txt");
+    m_core->createNewText("lost", "never written");
+    m_core->setTextArchivePath(folder);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(m_core->archiveText().isEmpty());
+    QVERIFY(!QFile::exists(folder + "/missing-folder/textArchive.ini"));
+    QVERIFY(iniGroup(m_index, md5Of("never written") + ".txt").isEmpty());
+}
+
+void TestTextItems::sameContentKeepsExistingItem()
+{
+    m_core->createNewText("first", "shared words");
+    GenericTaggableObject* first = item(m_core->archiveText().first());
+    m_core->editTags(first, "Instructions");
+    QSignalSpy changed(m_core, &ApplicationCore::archiveTextChanged);
+
+    QTest::ignoreMessage(QtDebugMsg, "createNewText, Error setting contain: second.txt");
+    QTest::ignoreMessage(QtDebugMsg, "createNewText, same content as first.txt");
+    m_core->createNewText("second", "shared words");
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_core->archiveText(), QList<QObject*>{first});
+    QCOMPARE(first->originalFileName(), QStringLiteral("first.txt"));
+    QCOMPARE(first->tags(), QStringList({"All", "Instructions"}));
+    QVERIFY(!m_core->fileTextNameExist("second"));
+    const QMap<QString, QString> group = iniGroup(m_index, first->name());
+    QCOMPARE(group.value("originalFileName"), QStringLiteral("first.txt"));
+    QCOMPARE(group.value("tags\\size"), QStringLiteral("2"));
+    QCOMPARE(QDir(m_core->textArchivePath()).entryList({"*.txt"}, QDir::Files).size(), 1);
+}
+
+void TestTextItems::changeLeavesOneItemWithNewContent()
+{
+    m_core->createNewText("notes", "old words");
+    m_core->createNewText("other", "other words");
+    GenericTaggableObject* old = item(m_core->archiveText().first());
+    m_core->editTags(old, "Tagged");
+    const QString oldPath = m_core->textArchivePath() + "/" + old->name();
+    QPointer<GenericTaggableObject> watchOld(old);
+
+    m_core->changeTextByName("notes.txt", "new words");
+    QVERIFY(watchOld.isNull());
+    QVERIFY(!QFile::exists(oldPath));
+    QVERIFY(iniGroup(m_index, md5Of("old words") + ".txt").isEmpty());
+    const QList<GenericTaggableObject*> notes = textsNamed(m_core, "notes.txt");
+    QCOMPARE(notes.size(), 1);
+    QCOMPARE(notes.first()->name(), md5Of("new words") + ".txt");
+    QCOMPARE(notes.first()->md5(), md5Of("new words"));
+    QCOMPARE(notes.first()->tags(), QStringList{"All"});
+    QCOMPARE(fileContent(m_core->textArchivePath() + "/" + notes.first()->name()), QByteArray("new words"));
+    QCOMPARE(m_core->archiveText().size(), 2);
+
+    m_core = restartCore();
+    QCOMPARE(textsNamed(m_core, "notes.txt").size(), 1);
+    QCOMPARE(m_core->archiveText().size(), 2);
+}
+
+void TestTextItems::changeToSameContentKeepsItem()
+{
+    m_core->createNewText("same", "unchanged");
+    GenericTaggableObject* text = item(m_core->archiveText().first());
+    m_core->editTags(text, "Kept");
+    m_core->changeTextByName("same", "unchanged");
+    QCOMPARE(m_core->archiveText(), QList<QObject*>{text});
+    QCOMPARE(text->tags(), QStringList({"All", "Kept"}));
+    QCOMPARE(fileContent(m_core->textArchivePath() + "/" + text->name()), QByteArray("unchanged"));
+}
+
+void TestTextItems::changeToAnotherItemsContentKeepsBoth()
+{
+    m_core->createNewText("one", "first text");
+    m_core->createNewText("two", "second text");
+    QTest::ignoreMessage(QtDebugMsg, "createNewText, Error setting contain: one.txt");
+    QTest::ignoreMessage(QtDebugMsg, "createNewText, same content as two.txt");
+    m_core->changeTextByName("one", "second text");
+    QCOMPARE(textsNamed(m_core, "one.txt").size(), 1);
+    QCOMPARE(textsNamed(m_core, "one.txt").first()->name(), md5Of("first text") + ".txt");
+    QCOMPARE(fileContent(m_core->textArchivePath() + "/" + md5Of("first text") + ".txt"), QByteArray("first text"));
+    QCOMPARE(textsNamed(m_core, "two.txt").size(), 1);
+}
+
+void TestTextItems::changeOfUnknownNameDoesNothing()
+{
+    m_core->createNewText("known", "k");
+    QSignalSpy changed(m_core, &ApplicationCore::archiveTextChanged);
+    m_core->changeTextByName("unknown", "u");
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_core->archiveText().size(), 1);
+    QVERIFY(!QFile::exists(m_core->textArchivePath() + "/" + md5Of("u") + ".txt"));
+}
+
+VORELIAN_TEST_MAIN(TestTextItems)
+#include "tst_textitems.moc"
