@@ -3,7 +3,6 @@
 #include "logs/xlsxexport.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -55,6 +54,8 @@ LogManager* LogManager::existingInstance()
 LogManager::LogManager(QObject* parent)
     : QObject(parent)
 {
+    // The report notifies from the engine thread; QML takes the list across threads.
+    qRegisterMetaType<QList<InfoLog*>>();
 }
 
 LogManager::~LogManager()
@@ -65,32 +66,32 @@ LogManager::~LogManager()
 
 QList<InfoLog*> LogManager::logElements() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_logElements;
 }
 
 qint64 LogManager::totalDuration() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_totalDuration;
 }
 
 QVariantMap LogManager::mediaList() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_mediaList;
 }
 
 QVariantList LogManager::slideList() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_slideList;
 }
 
 void LogManager::registerInfoLog(InfoLog* record)
 {
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         if (!record || m_logElements.contains(record))
             return;
         m_logElements.append(record);
@@ -100,14 +101,14 @@ void LogManager::registerInfoLog(InfoLog* record)
 
 void LogManager::unregisterInfoLog(InfoLog* record)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_logElements.removeOne(record);
 }
 
 void LogManager::setTotalDuration(qint64 totalDuration)
 {
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         if (m_totalDuration == totalDuration)
             return;
         m_totalDuration = totalDuration;
@@ -118,7 +119,7 @@ void LogManager::setTotalDuration(qint64 totalDuration)
 void LogManager::resetRun()
 {
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_mediaList.clear();
         m_slideList.clear();
     }
@@ -131,7 +132,7 @@ void LogManager::report()
 {
     QList<InfoLog*> records;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_mediaList.clear();
         m_slideList.clear();
         std::stable_sort(m_logElements.begin(), m_logElements.end(), startsEarlier);
@@ -163,7 +164,7 @@ void LogManager::report()
     }
 
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_mediaList = media;
         m_slideList = slides;
     }

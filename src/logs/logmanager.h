@@ -3,11 +3,12 @@
 #include "model/infolog.h"
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <mutex>
 
 // Collects the live timing records of a run, arranges them for review when a run ends and
 // exports them as a spreadsheet. The run engine resets and reports from its own thread
@@ -61,7 +62,7 @@ private:
     explicit LogManager(QObject* parent = nullptr);
     static LogManager* s_instance;
 
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     QList<InfoLog*> m_logElements;
     qint64 m_totalDuration = 0;
     QVariantMap m_mediaList;

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QMutexLocker>
 #include <QTime>
 
 RunTimeEngine::RunTimeEngine(QObject* parent)
@@ -57,8 +56,8 @@ void RunTimeEngine::setPaused(bool paused)
 {
     setIsInPause(paused);
     if (!paused) {
-        QMutexLocker locker(&m_pauseLock);
-        m_pauseCondition.wakeAll();
+        std::lock_guard<std::mutex> locker(m_pauseLock);
+        m_pauseCondition.notify_all();
     }
 }
 
@@ -67,20 +66,20 @@ void RunTimeEngine::requestStop()
     m_stopRequested.store(true);
     setIsInPause(false);
     {
-        QMutexLocker locker(&m_keyLock);
-        m_keyCondition.wakeAll();
+        std::lock_guard<std::mutex> locker(m_keyLock);
+        m_keyCondition.notify_all();
     }
-    QMutexLocker locker(&m_pauseLock);
-    m_pauseCondition.wakeAll();
+    std::lock_guard<std::mutex> locker(m_pauseLock);
+    m_pauseCondition.notify_all();
 }
 
 void RunTimeEngine::checkStartKey(int key)
 {
     if (key != startKey() || !waiting())
         return;
-    QMutexLocker locker(&m_keyLock);
+    std::lock_guard<std::mutex> locker(m_keyLock);
     m_keyReceived = true;
-    m_keyCondition.wakeAll();
+    m_keyCondition.notify_all();
 }
 
 void RunTimeEngine::run()
@@ -122,14 +121,13 @@ void RunTimeEngine::waitForStartKey()
         return;
     {
         // Cleared before waiting is announced, so a key accepted from then on is not lost.
-        QMutexLocker locker(&m_keyLock);
+        std::lock_guard<std::mutex> locker(m_keyLock);
         m_keyReceived = false;
     }
     setWaiting(true);
     {
-        QMutexLocker locker(&m_keyLock);
-        while (!m_keyReceived && !m_stopRequested.load())
-            m_keyCondition.wait(&m_keyLock);
+        std::unique_lock<std::mutex> locker(m_keyLock);
+        m_keyCondition.wait(locker, [this] { return m_keyReceived || m_stopRequested.load(); });
     }
     setWaiting(false);
 }
@@ -185,9 +183,10 @@ void RunTimeEngine::present(qint64& runTimeTotal)
             QElapsedTimer pauseTimer;
             pauseTimer.start();
             {
-                QMutexLocker locker(&m_pauseLock);
-                while (m_isInPause.load() && !m_stopRequested.load())
-                    m_pauseCondition.wait(&m_pauseLock);
+                std::unique_lock<std::mutex> locker(m_pauseLock);
+                m_pauseCondition.wait(locker, [this] {
+                    return !m_isInPause.load() || m_stopRequested.load();
+                });
             }
             pausedThisPass = pauseTimer.elapsed();
             paused += pausedThisPass;
@@ -251,13 +250,13 @@ void RunTimeEngine::waitForLastRecord()
     const int step = m_endWaitStepMs.load();
     const int limit = m_endWaitLimitMs.load();
     int waited = 0;
-    QMutexLocker locker(&m_pauseLock);
+    std::unique_lock<std::mutex> locker(m_pauseLock);
     while (!closed()) {
         if (waited >= limit || m_stopRequested.load()) {
             qWarning().noquote() << QStringLiteral("The last slide's timing record did not close; ending the run without it");
             return;
         }
-        m_pauseCondition.wait(&m_pauseLock, ulong(step));
+        m_pauseCondition.wait_for(locker, std::chrono::milliseconds(step));
         waited += step;
         qDebug().noquote() << QStringLiteral("---------------------       WAITING FOR FINISH.....");
     }

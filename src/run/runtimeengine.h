@@ -3,15 +3,16 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 #include <QThread>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <chrono>
+#include <mutex>
 
 class InfoLog;
 class Slide;
@@ -106,11 +107,12 @@ private:
     std::atomic<int> m_endWaitStepMs{3000};
     std::atomic<int> m_endWaitLimitMs{9000};
 
-    QMutex m_keyLock;
-    QWaitCondition m_keyCondition;
+    // Standard primitives rather than Qt's: thread checkers see through them.
+    std::mutex m_keyLock;
+    std::condition_variable m_keyCondition;
     bool m_keyReceived = false;
-    QMutex m_pauseLock;
-    QWaitCondition m_pauseCondition;
+    std::mutex m_pauseLock;
+    std::condition_variable m_pauseCondition;
 
     std::atomic<qint64> m_currentMsec{0};
     std::atomic<int> m_currentRuntimeIndex{-1};

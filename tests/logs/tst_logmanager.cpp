@@ -69,7 +69,6 @@ void TestLogManager::initTestCase()
 {
     QVERIFY(ApplicationCore::instance()->waitForInitialisation());
     m_logs = LogManager::instance();
-    qRegisterMetaType<QList<InfoLog*>>();
 }
 
 void TestLogManager::init()
