@@ -557,6 +557,16 @@ private:
     Slide* m_slideUnderEdit = nullptr;
 
     // ---- Timeline and project (src/project) ---------------------------------------------
+    // A new timeline slide from a library slide file, named "%1_%2" after its library entry
+    // and given the entry's thumbnail; null when the file does not load.
+    Slide* loadTimelineSlide(const QString& slideTemplate);
+    // Debug line naming the media of slide whose files are gone.
+    void reportMissingMedia(Slide* slide);
+    // Project open, export and import run on the global pool; clear() waits for them, running
+    // the event loop, since they call back into this thread.
+    void startProjectTask(const std::function<void()>& task);
+    void waitForProjectTasks();
+    QList<QFuture<void>> m_projectTasks;
     QVariantList m_editingSlides;
     int m_currTotalDuration = 0;
     int m_currRestCount = 0;

@@ -1,0 +1,102 @@
+#include "project/projectfilewriter.h"
+
+#include "crypto/qelucryptoutilities.h"
+#include "crypto/slidefilekey.h"
+#include "library/archivefiles.h"
+#include "project/projectrecordwriter.h"
+#include "project/projectxml.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+namespace {
+
+bool isResource(const QString& path)
+{
+    return path.startsWith(QLatin1String("qrc:"));
+}
+
+} // namespace
+
+QString ProjectFileWriter::filePath(const QString& projectPath, const QString& suffix)
+{
+    QString path = localArchivePath(projectPath);
+    if (QFileInfo(path).suffix() != suffix)
+        path += QLatin1Char('.') + suffix;
+    return path;
+}
+
+QByteArray ProjectFileWriter::projectXml(const ProjectSnapshot& snapshot)
+{
+    QeluCryptoUtilities* cipher = QeluCryptoUtilities::instance();
+    QList<ProjectXmlSlide> slides;
+    slides.reserve(snapshot.slides.size());
+    for (const ProjectSlideSnapshot& slide : snapshot.slides)
+        slides.append({slide.name, slide.originalFileName, cipher->simpleCryptString(slide.qmlCode, kSlideFileKey)});
+    return ProjectXml::write(snapshot.projectName, snapshot.trTime, slides);
+}
+
+QList<ProjectMedia> ProjectFileWriter::exportedMedia(const ProjectSnapshot& snapshot)
+{
+    QList<ProjectMedia> media;
+    QSet<QString> handled;
+    for (const ProjectSlideSnapshot& slide : snapshot.slides) {
+        for (const ProjectMedia& background : slide.background) {
+            if (!isResource(background.path))
+                media.append(background);
+        }
+        for (const ProjectMedia& element : slide.elements) {
+            if (isResource(element.path) || handled.contains(element.path))
+                continue;
+            handled.insert(element.path);
+            media.append(element);
+        }
+    }
+    return media;
+}
+
+bool ProjectFileWriter::write(const QString& filePath, const ProjectSnapshot& snapshot, bool exported,
+                              const std::function<QByteArray(const QString&)>& thumbnail, QString* error)
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    ProjectRecordWriter records(&file);
+    records.writeKind(exported);
+    records.writeProject(projectXml(snapshot));
+    for (const ProjectSlideSnapshot& slide : snapshot.slides)
+        records.writeThumbnail(slide.name, thumbnail ? thumbnail(slide.name) : QByteArray());
+    if (exported) {
+        for (const ProjectMedia& medium : exportedMedia(snapshot)) {
+            const QString path = localArchivePath(medium.path);
+            if (medium.kind == ProjectRecord::Text)
+                qDebug().noquote() << QStringLiteral("exportText, path: ") + path;
+            // A medium that cannot be read is left out; the rest of the project still goes.
+            QFile source(path);
+            if (!source.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray content = source.readAll();
+            if (source.error() != QFileDevice::NoError)
+                continue;
+            records.writeMedia(medium.kind, QFileInfo(path).fileName(), medium.originalFileName, medium.md5, content);
+        }
+    }
+    if (!records.ok()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "app/applicationcore.h"
+#include "crypto/qelucryptoutilities.h"
+#include "library/archivetestutil.h"
+#include "crypto/slidefilekey.h"
+#include "model/slide.h"
+#include "model/templateslide.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QtTest>
+
+#include <functional>
+
+// Fixtures shared by the timeline, project file and export tests.
+namespace project_test {
+
+using archive_test::restartCore;
+using archive_test::writeFile;
+
+// Runs call, which starts a background project task, and waits with the event loop running
+// until the busy state has gone up and down again (the task calls back into this thread).
+inline bool runTask(ApplicationCore* core, const std::function<void()>& call, int timeoutMs = 60000)
+{
+    bool rose = false;
+    bool fell = false;
+    const QMetaObject::Connection c = QObject::connect(
+        core, &ApplicationCore::loadingChanged, core,
+        [&](bool loading) {
+            if (loading)
+                rose = true;
+            else if (rose)
+                fell = true;
+        },
+        Qt::QueuedConnection);
+    call();
+    const bool done = QTest::qWaitFor([&] { return fell; }, timeoutMs);
+    QObject::disconnect(c);
+    QCoreApplication::processEvents();
+    return done;
+}
+
+inline QList<Slide*> timeline(ApplicationCore* core)
+{
+    QList<Slide*> slides;
+    for (const QVariant& v : core->editingSlides())
+        slides.append(qobject_cast<Slide*>(v.value<QObject*>()));
+    return slides;
+}
+
+inline TemplateSlide* libraryEntry(ApplicationCore* core, const QString& name)
+{
+    for (QObject* o : core->templateSlides()) {
+        auto* entry = qobject_cast<TemplateSlide*>(o);
+        if (entry && entry->name() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A plain slide of trCount TRs; stimulus as given.
+inline Slide* plainSlide(int trCount, bool stimulus = true)
+{
+    auto* slide = new Slide();
+    slide->setTrCount(trCount);
+    slide->setStimulus(stimulus);
+    slide->setBackgroundImage(QString());
+    return slide;
+}
+
+// Stores slide as a library slide file with a thumbnail of the given colour.
+inline void storeLibrarySlide(ApplicationCore* core, const QString& name, Slide* slide, Qt::GlobalColor colour)
+{
+    if (!core->slideCreator()->saveSlideFile(name, slide))
+        qFatal("cannot save slide file %s", qPrintable(name));
+    QImage thumbnail(30, 17, QImage::Format_RGB32);
+    thumbnail.fill(colour);
+    thumbnail.save(core->slideTemplatesThumbnailsPath() + QLatin1Char('/') + name + QStringLiteral(".jpg"), "JPG");
+}
+
+inline QString cipher(const QString& document)
+{
+    return QeluCryptoUtilities::instance()->simpleCryptString(document, kSlideFileKey);
+}
+
+// A project file written by hand: kind line, project record, then the given tail.
+inline QByteArray projectFile(const QByteArray& xml, const QByteArray& tail = QByteArray(),
+                              const QByteArray& kind = "saved")
+{
+    return kind + "\nProject " + QByteArray::number(xml.size()) + "\n" + xml + "\n" + tail;
+}
+
+inline QByteArray projectXml(const QList<QPair<QString, QString>>& slides, const QStringList& codes,
+                             const QString& trAttribute = QStringLiteral(" defaultTrTime=\"2000\""))
+{
+    QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<project name=\"p\"%1>\n").arg(trAttribute);
+    for (int i = 0; i < slides.size(); ++i) {
+        xml += QStringLiteral("    <slide name=\"%1\" fileName=\"%2\">\n        <code>%3</code>\n    </slide>\n")
+                   .arg(slides.at(i).first, slides.at(i).second, codes.at(i));
+    }
+    xml += QStringLiteral("</project>\n");
+    return xml.toUtf8();
+}
+
+} // namespace project_test
