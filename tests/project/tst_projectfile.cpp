@@ -1,0 +1,344 @@
+#include "app/applicationcore.h"
+#include "project/projectrecordreader.h"
+#include "project/projecttestutil.h"
+#include "testmain.h"
+#include "ui/timelineimageprovider.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace project_test;
+
+namespace {
+
+QList<ProjectRecord> recordsOf(const QString& path)
+{
+    QFile file(path);
+    QList<ProjectRecord> records;
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    ProjectRecordReader reader(&file);
+    ProjectRecord record;
+    while (reader.next(&record))
+        records.append(record);
+    return records;
+}
+
+QString xmlAttribute(const QByteArray& xml, const QString& element, const QString& attribute)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == element)
+            return reader.attributes().value(attribute).toString();
+    }
+    return QString();
+}
+
+QStringList names(const QList<Slide*>& slides)
+{
+    QStringList list;
+    for (Slide* s : slides)
+        list.append(s->name());
+    return list;
+}
+
+QStringList originalNames(const QList<Slide*>& slides)
+{
+    QStringList list;
+    for (Slide* s : slides)
+        list.append(s->originalFileName());
+    return list;
+}
+
+// Every message of the test process, so that a document that ran could be told by its output.
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    g_messages.append(message);
+    g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+class TestProjectFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void saveAndOpenRoundTrip();
+    void trTimeFromFileOrDefault_data();
+    void trTimeFromFileOrDefault();
+    void exportedFlagFollowsLibrary();
+    void unreadableFileOpensEmpty();
+    void failedSaveStaysUnsaved();
+    void nonAsciiNamesSurvive();
+    void oldLatin1FileReads();
+    void hostileFilesAreHarmless_data();
+    void hostileFilesAreHarmless();
+
+private:
+    QString path(const QString& libraryName) const { return libraryEntry(m_core, libraryName)->sourcePath(); }
+    ApplicationCore* m_core = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void TestProjectFile::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    m_core->setDefaultDuration(2000);
+    storeLibrarySlide(m_core, "alpha", plainSlide(2), Qt::red);
+    storeLibrarySlide(m_core, "beta", plainSlide(3), Qt::green);
+    storeLibrarySlide(m_core, QStringLiteral("Café_日本"), plainSlide(1), Qt::blue);
+    g_previousHandler = qInstallMessageHandler(collectMessages);
+}
+
+void TestProjectFile::init()
+{
+    m_core = restartCore();
+    QVERIFY(libraryEntry(m_core, "alpha"));
+}
+
+void TestProjectFile::cleanupTestCase()
+{
+    delete ApplicationCore::instance();
+    qInstallMessageHandler(g_previousHandler);
+}
+
+void TestProjectFile::saveAndOpenRoundTrip()
+{
+    m_core->addSlideToTimeLine(path("beta"));
+    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->setCurrentProjectTRDuration(1800);
+    const QList<Slide*> before = timeline(m_core);
+    const QStringList savedNames = names(before);
+
+    const QString projectPath = m_dir.path() + "/roundtrip";
+    m_core->saveProject(projectPath);
+    QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(m_core->currentProjectFile(), projectPath);
+
+    const QString file = projectPath + ".kpx";
+    const QByteArray bytes = readFile(file);
+    QVERIFY(bytes.startsWith("saved\nProject "));
+    const QList<ProjectRecord> records = recordsOf(file);
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(records.at(1).kind, ProjectRecord::Project);
+    QCOMPARE(xmlAttribute(records.at(1).payload, "project", "name"), projectPath);
+    QCOMPARE(xmlAttribute(records.at(1).payload, "project", "defaultTrTime"), QStringLiteral("1800"));
+    QCOMPARE(records.at(2).name, savedNames.at(0));
+    QCOMPARE(records.at(3).name, savedNames.at(1));
+    QImage green;
+    QVERIFY(green.loadFromData(records.at(2).payload, "PNG"));
+    QVERIFY(qGreen(green.pixel(3, 3)) > 200 && qRed(green.pixel(3, 3)) < 50);
+
+    m_core->newProject();
+    QVERIFY(m_core->editingSlides().isEmpty());
+    QCOMPARE(m_core->currentProjectTRDuration(), 2000);
+    QVERIFY(m_core->currentProjectFile().isEmpty());
+
+    QSignalSpy added(m_core, &ApplicationCore::addedSlide);
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(QUrl::fromLocalFile(file).toString()); }));
+    const QList<Slide*> after = timeline(m_core);
+    QCOMPARE(names(after), savedNames);
+    QCOMPARE(originalNames(after), QStringList({"beta", "alpha"}));
+    QCOMPARE(after.at(0)->trCount(), 3);
+    QCOMPARE(after.at(1)->trCount(), 2);
+    QCOMPARE(added.count(), 2);
+    QCOMPARE(m_core->currentProjectTRDuration(), 1800);
+    QCOMPARE(m_core->currTotalDuration(), 5 * 1800);
+    QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(m_core->currentProjectIsExported(), false);
+    QCOMPARE(m_core->currentProjectFile(), file);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(m_core->timelineImageProvider()->bytes(savedNames.at(i)), records.at(2 + i).payload);
+}
+
+void TestProjectFile::trTimeFromFileOrDefault_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<int>("tr");
+    QTest::newRow("stored") << " defaultTrTime=\"1500\"" << 1500;
+    QTest::newRow("absent") << "" << 2000;
+}
+
+void TestProjectFile::trTimeFromFileOrDefault()
+{
+    QFETCH(QString, attribute);
+    QFETCH(int, tr);
+    m_core->setCurrentProjectTRDuration(3333);
+    m_core->addSlideToTimeLine(path("alpha"));
+    const QString document = timeline(m_core).first()->qmlCode();
+    const QString file = writeFile(m_dir.path() + "/tr.kpx",
+                                   projectFile(projectXml({{"a_1", "alpha"}}, {cipher(document)}, attribute)));
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QCOMPARE(timeline(m_core).size(), 1);
+    QCOMPARE(m_core->currentProjectTRDuration(), tr);
+    QCOMPARE(m_core->currTotalDuration(), 2 * tr);
+}
+
+void TestProjectFile::exportedFlagFollowsLibrary()
+{
+    storeLibrarySlide(m_core, "doomed", plainSlide(1), Qt::gray);
+    m_core = restartCore();
+    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->addSlideToTimeLine(path("doomed"));
+    const QString file = m_dir.path() + "/flag.kpx";
+    m_core->saveProject(file);
+
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QCOMPARE(timeline(m_core).size(), 2);
+    QCOMPARE(m_core->currentProjectIsExported(), false);
+
+    m_core->deleteSlide(path("doomed"));
+    QVERIFY(!libraryEntry(m_core, "doomed"));
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QCOMPARE(timeline(m_core).size(), 2);
+    QCOMPARE(m_core->currentProjectIsExported(), true);
+}
+
+void TestProjectFile::unreadableFileOpensEmpty()
+{
+    m_core->addSlideToTimeLine(path("alpha"));
+    const QString missing = m_dir.path() + "/missing.kpx";
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(missing); }));
+    QVERIFY(m_core->editingSlides().isEmpty());
+    QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(m_core->currentProjectIsExported(), false);
+    QCOMPARE(m_core->currentProjectFile(), missing);
+}
+
+void TestProjectFile::failedSaveStaysUnsaved()
+{
+    const QString good = m_dir.path() + "/good.kpx";
+    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->saveProject(good);
+    const QByteArray saved = readFile(good);
+    m_core->addSlideToTimeLine(path("beta"));
+
+    const QString bad = m_dir.path() + "/no/such/folder/p.kpx";
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot save the project to " + QRegularExpression::escape(bad)));
+    m_core->saveProject(bad);
+    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->currentProjectFile(), good);
+    QVERIFY(!QFile::exists(bad));
+
+    // Saving again over the good file replaces it whole.
+    m_core->saveProject();
+    QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(recordsOf(good).size(), 4);
+    QVERIFY(readFile(good) != saved);
+    QCOMPARE(QDir(m_dir.path()).entryList({"good*"}, QDir::Files), QStringList{"good.kpx"});
+}
+
+void TestProjectFile::nonAsciiNamesSurvive()
+{
+    const QString library = QStringLiteral("Café_日本");
+    m_core->addSlideToTimeLine(path(library));
+    const QString name = timeline(m_core).first()->name();
+    QVERIFY(name.startsWith(library + "_"));
+    const QString file = m_dir.path() + QStringLiteral("/Projekt ü.kpx");
+    m_core->saveProject(file);
+
+    const QList<ProjectRecord> records = recordsOf(file);
+    QCOMPARE(records.size(), 3);
+    for (const char c : records.at(1).payload)
+        QVERIFY(static_cast<unsigned char>(c) < 0x80);
+
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QCOMPARE(names(timeline(m_core)), QStringList{name});
+    QCOMPARE(originalNames(timeline(m_core)), QStringList{library});
+    QCOMPARE(m_core->currentProjectIsExported(), false);
+    QVERIFY(!m_core->timelineImageProvider()->bytes(name).isEmpty());
+}
+
+void TestProjectFile::oldLatin1FileReads()
+{
+    m_core->addSlideToTimeLine(path("alpha"));
+    const QByteArray code = cipher(timeline(m_core).first()->qmlCode()).toLatin1();
+    const QByteArray xml = "<?xml version=\"1.0\"?>\n<project name=\"p\" defaultTrTime=\"2000\">\n"
+                           "    <slide name=\"Caf\xe9_7\" fileName=\"Caf\xe9\">\n        <code>" + code
+                           + "</code>\n    </slide>\n</project>\n";
+    const QString file = writeFile(m_dir.path() + "/latin1.kpx",
+                                   projectFile(xml, "SlideName Caf\xe9_7\nThumbnail 3\nabc\n"));
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QCOMPARE(names(timeline(m_core)), QStringList{QStringLiteral("Café_7")});
+    QCOMPARE(originalNames(timeline(m_core)), QStringList{QStringLiteral("Café")});
+    QCOMPARE(m_core->timelineImageProvider()->bytes(QStringLiteral("Café_7")), QByteArray("abc"));
+}
+
+void TestProjectFile::hostileFilesAreHarmless_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("xmlCut");
+    QTest::addColumn<bool>("hostileSlide");
+    QTest::addColumn<int>("slides");
+    const QByteArray traversal = "Image 4\n../../evil.jpg\nevil.jpg\nx\nEVIL\n"
+                                 "Text 4\n/tmp/vorelian-evil.txt\nevil.txt\nx\nEVIL\n"
+                                 "Audio 4\n..\\..\\evil.wav\nevil.wav\nx\nEVIL\n"
+                                 "Image 4\ngood.png\ngood.png\nx\nGOOD\n";
+    QTest::newRow("traversal names") << QByteArray("exported") << traversal << 0 << false << 2;
+    QTest::newRow("huge thumbnail") << QByteArray("saved") << QByteArray("SlideName s\nThumbnail 99999999999\nx\n") << 0 << false << 2;
+    QTest::newRow("negative media") << QByteArray("exported") << QByteArray("Image -20\na.jpg\nb\nc\n") << 0 << false << 2;
+    QTest::newRow("not a number") << QByteArray("exported") << QByteArray("Audio 1e9\na.wav\nb\nc\n") << 0 << false << 2;
+    QTest::newRow("truncated media") << QByteArray("exported") << QByteArray("Image 40\na.jpg\nb\nc\nshort") << 0 << false << 2;
+    QTest::newRow("truncated project") << QByteArray("saved") << QByteArray() << -1 << false << 0;
+    QTest::newRow("damaged xml") << QByteArray("saved") << QByteArray() << 1 << false << 1;
+    QTest::newRow("hostile slide code") << QByteArray("saved") << QByteArray() << 0 << true << 2;
+}
+
+void TestProjectFile::hostileFilesAreHarmless()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QByteArray, tail);
+    QFETCH(int, xmlCut);
+    QFETCH(bool, hostileSlide);
+    QFETCH(int, slides);
+
+    m_core->addSlideToTimeLine(path("alpha"));
+    const QString good = cipher(timeline(m_core).first()->qmlCode());
+    const QString hostile = cipher("import QtQuick 2.0\nItem { Component.onCompleted: console.log(\"HOSTILE RAN\") }\n");
+    QStringList codes{good, good};
+    QList<QPair<QString, QString>> entries{{"a_1", "alpha"}, {"a_2", "alpha"}};
+    if (hostileSlide) {
+        codes.insert(1, hostile);
+        entries.insert(1, {"h_1", "alpha"});
+    }
+    QByteArray xml = projectXml(entries, codes);
+    QByteArray bytes;
+    if (xmlCut > 0) {
+        // Cut inside the second slide: the first one stays.
+        xml = xml.left(xml.indexOf("<slide name=\"a_2\"") + 10);
+        bytes = projectFile(xml, tail, kind);
+    } else if (xmlCut < 0) {
+        bytes = kind + "\nProject " + QByteArray::number(xml.size() + 100) + "\n" + xml;
+    } else {
+        bytes = projectFile(xml, tail, kind);
+    }
+    const QString file = writeFile(m_dir.path() + "/hostile.ekpx", bytes);
+    g_messages.clear();
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QCOMPARE(timeline(m_core).size(), slides);
+    QVERIFY(!g_messages.join('\n').contains("HOSTILE RAN"));
+
+    // Nothing was written outside the temporary folders.
+    QVERIFY(!QFile::exists("/tmp/vorelian-evil.txt"));
+    QDirIterator it(QDir::homePath(), {"evil*"}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
+    if (QTest::currentDataTag() == QByteArray("traversal names")) {
+        QCOMPARE(readFile(m_core->tempImagesArchivePath() + "/good.png"), QByteArray("GOOD"));
+        QCOMPARE(m_core->tempArchiveImages().size(), 1);
+        QVERIFY(QDir(m_core->tempTextArchivePath()).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(m_core->tempAudioArchivePath()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+VORELIAN_TEST_MAIN(TestProjectFile)
+#include "tst_projectfile.moc"
