@@ -1,0 +1,267 @@
+#include "app/applicationcore.h"
+#include "model/audioelement.h"
+#include "model/containerelement.h"
+#include "model/imageelement.h"
+#include "project/projectrecordreader.h"
+#include "project/projecttestutil.h"
+#include "testmain.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace project_test;
+
+namespace {
+
+const QStringList kFolderKeys = {"archivePath", "tempArchivePath", "slideTemplatesPath", "slideTemplatesThumbnailsPath",
+                                 "imagesArchivePath", "audioArchivePath", "textArchivePath", "tempImagesArchivePath",
+                                 "tempAudioArchivePath", "tempTextArchivePath"};
+
+QList<ProjectRecord> recordsOf(const QString& path)
+{
+    QFile file(path);
+    QList<ProjectRecord> records;
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    ProjectRecordReader reader(&file);
+    ProjectRecord record;
+    while (reader.next(&record))
+        records.append(record);
+    return records;
+}
+
+QList<ProjectRecord> media(const QList<ProjectRecord>& records)
+{
+    QList<ProjectRecord> list;
+    for (const ProjectRecord& r : records) {
+        if (r.kind == ProjectRecord::Image || r.kind == ProjectRecord::Audio || r.kind == ProjectRecord::Text)
+            list.append(r);
+    }
+    return list;
+}
+
+GenericTaggableObject* byOriginalName(const QList<QObject*>& items, const QString& name)
+{
+    for (QObject* o : items) {
+        auto* item = qobject_cast<GenericTaggableObject*>(o);
+        if (item && item->originalFileName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+QStringList originalNames(const QList<QObject*>& items)
+{
+    QStringList names;
+    for (QObject* o : items)
+        names.append(qobject_cast<GenericTaggableObject*>(o)->originalFileName());
+    names.sort();
+    return names;
+}
+
+struct Stored
+{
+    QString name;
+    QString md5;
+    QString url;
+};
+
+} // namespace
+
+class TestProjectExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void exportWritesEachMediumAsAsked();
+    void saveWithExportSuffixExports();
+    void importOnCleanInstallation();
+
+private:
+    Stored stored(const QList<QObject*>& items, const QString& originalName) const;
+    void useFolders(const QMap<QString, QString>& folders);
+    QString path(const QString& libraryName) const { return libraryEntry(m_core, libraryName)->sourcePath(); }
+
+    ApplicationCore* m_core = nullptr;
+    QTemporaryDir m_dir;
+    QMap<QString, QString> m_home;
+    Stored m_bg;
+    Stored m_face;
+    Stored m_voice;
+};
+
+Stored TestProjectExport::stored(const QList<QObject*>& items, const QString& originalName) const
+{
+    GenericTaggableObject* item = byOriginalName(items, originalName);
+    return item ? Stored{item->name(), item->md5(), item->sourcePath()} : Stored{};
+}
+
+void TestProjectExport::useFolders(const QMap<QString, QString>& folders)
+{
+    for (auto it = folders.cbegin(); it != folders.cend(); ++it)
+        m_core->settings()->setValue(it.key(), it.value());
+    m_core->settings()->sync();
+    m_core = restartCore();
+}
+
+void TestProjectExport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    for (const QString& key : kFolderKeys)
+        m_home.insert(key, m_core->settings()->value(key).toString());
+
+    const QString source = m_dir.path();
+    m_core->importImages({QUrl::fromLocalFile(writeFile(source + QStringLiteral("/Bühne.png"), "BG-BYTES")),
+                          QUrl::fromLocalFile(writeFile(source + "/face.jpg", "FACE"))});
+    m_core->importAudio({QUrl::fromLocalFile(writeFile(source + "/voice.wav", "VOICE"))});
+    m_core->importText({QUrl::fromLocalFile(writeFile(source + "/note.txt", "NOTE TEXT"))});
+    m_bg = stored(m_core->archiveImages(), QStringLiteral("Bühne.png"));
+    m_face = stored(m_core->archiveImages(), "face.jpg");
+    m_voice = stored(m_core->archiveAudio(), "voice.wav");
+    const Stored note = stored(m_core->archiveText(), "note.txt");
+    QVERIFY(!m_bg.name.isEmpty() && !m_face.name.isEmpty() && !m_voice.name.isEmpty() && !note.name.isEmpty());
+
+    auto withBackground = [this](Slide* slide) {
+        slide->setBackgroundImage(m_bg.name);
+        slide->setBackgroundImageMd5(m_bg.md5);
+        slide->setBackgroundImageOriginalFileName(QStringLiteral("Bühne.png"));
+        slide->setUseBackgoundImage(true);
+        return slide;
+    };
+    Slide* a = withBackground(plainSlide(1));
+    a->addImage(m_face.url, m_face.name, "face.jpg", m_face.md5, 0, 0);
+    Slide* b = withBackground(plainSlide(2));
+    b->addImage(m_face.url, m_face.name, "face.jpg", m_face.md5, 0, 0);
+    b->addAudio(m_voice.url, m_voice.name, "voice.wav", m_voice.md5, 400, 0);
+    Slide* resource = plainSlide(1);
+    resource->setBackgroundImage("qrc:/images/red_cross.png");
+    resource->setUseBackgoundImage(true);
+    Slide* texty = plainSlide(1);
+    texty->addText(note.url, note.name, "note.txt", note.md5, 0, 0);
+    storeLibrarySlide(m_core, "sharedA", a, Qt::red);
+    storeLibrarySlide(m_core, "sharedB", b, Qt::green);
+    storeLibrarySlide(m_core, "resource", resource, Qt::blue);
+    storeLibrarySlide(m_core, "texty", texty, Qt::yellow);
+    for (Slide* s : {a, b, resource, texty})
+        delete s;
+}
+
+void TestProjectExport::init()
+{
+    m_core = restartCore();
+    QVERIFY(libraryEntry(m_core, "sharedA"));
+}
+
+void TestProjectExport::cleanupTestCase()
+{
+    delete ApplicationCore::instance();
+}
+
+void TestProjectExport::exportWritesEachMediumAsAsked()
+{
+    for (const char* name : {"sharedA", "sharedB", "resource"})
+        m_core->addSlideToTimeLine(path(name));
+    const QString name = m_dir.path() + "/exp";
+    QVERIFY(runTask(m_core, [&] { m_core->exportProject(name); }));
+
+    const QString file = name + ".ekpx";
+    QCOMPARE(m_core->currentProjectFile(), file);
+    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->currentProjectIsExported(), false);
+    const QList<ProjectRecord> records = recordsOf(file);
+    QVERIFY(readFile(file).startsWith("exported\nProject "));
+    QCOMPARE(records.size(), 2 + 3 + 4);
+    const QList<ProjectRecord> carried = media(records);
+    // Backgrounds once per slide, the shared picture once, the resource picture never.
+    QCOMPARE(carried.size(), 4);
+    const QList<QPair<ProjectRecord::Kind, QString>> expected = {
+        {ProjectRecord::Image, m_bg.name}, {ProjectRecord::Image, m_face.name},
+        {ProjectRecord::Image, m_bg.name}, {ProjectRecord::Audio, m_voice.name}};
+    for (int i = 0; i < carried.size(); ++i) {
+        QCOMPARE(carried.at(i).kind, expected.at(i).first);
+        QCOMPARE(carried.at(i).name, expected.at(i).second);
+    }
+    QCOMPARE(carried.at(0).originalFileName, QStringLiteral("Bühne.png"));
+    QCOMPARE(carried.at(0).md5, m_bg.md5);
+    QCOMPARE(carried.at(0).payload, QByteArray("BG-BYTES"));
+    QCOMPARE(carried.at(1).originalFileName, QStringLiteral("face.jpg"));
+    QCOMPARE(carried.at(1).payload, QByteArray("FACE"));
+    QCOMPARE(carried.at(3).md5, m_voice.md5);
+    QCOMPARE(carried.at(3).payload, QByteArray("VOICE"));
+}
+
+void TestProjectExport::saveWithExportSuffixExports()
+{
+    m_core->addSlideToTimeLine(path("resource"));
+    const QString file = m_dir.path() + "/viaSave.ekpx";
+    QVERIFY(runTask(m_core, [&] { m_core->saveProject(file); }));
+    QCOMPARE(m_core->currentProjectFile(), file);
+    const QList<ProjectRecord> records = recordsOf(file);
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records.first().kind, ProjectRecord::Exported);
+    QVERIFY(media(records).isEmpty());
+}
+
+void TestProjectExport::importOnCleanInstallation()
+{
+    m_core->addSlideToTimeLine(path("sharedB"));
+    m_core->addSlideToTimeLine(path("texty"));
+    const QString file = m_dir.path() + "/carry.ekpx";
+    QVERIFY(runTask(m_core, [&] { m_core->exportProject(file); }));
+
+    // A second installation with nothing in its archive and library.
+    QTemporaryDir other;
+    const QString root = other.path() + "/Archive";
+    QMap<QString, QString> folders{{"archivePath", root}, {"tempArchivePath", root + "/TempArchive"},
+                                   {"slideTemplatesPath", root + "/Slides"},
+                                   {"slideTemplatesThumbnailsPath", root + "/Slides/Thumbnails"}};
+    for (const char* kind : {"images", "audio", "text"}) {
+        const QString folder = kind == QByteArray("images") ? "/Images" : kind == QByteArray("audio") ? "/Audio" : "/Text";
+        folders.insert(QString(kind) + "ArchivePath", root + folder);
+        QString temp = QString(kind);
+        temp[0] = temp.at(0).toUpper();
+        folders.insert("temp" + temp + "ArchivePath", root + "/TempArchive" + folder);
+    }
+    QCOMPARE(folders.size(), kFolderKeys.size());
+    useFolders(folders);
+    QCOMPARE(m_core->imagesArchivePath(), root + "/Images");
+    QVERIFY(m_core->archiveImages().isEmpty());
+    QVERIFY(m_core->templateSlides().isEmpty());
+
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QCOMPARE(timeline(m_core).size(), 2);
+    QCOMPARE(m_core->currentProjectIsExported(), true);
+    QCOMPARE(originalNames(m_core->tempArchiveImages()), QStringList({QStringLiteral("Bühne.png"), "face.jpg"}));
+    QCOMPARE(readFile(m_core->tempImagesArchivePath() + "/" + m_face.name), QByteArray("FACE"));
+    auto* faces = qobject_cast<ContainerElement*>(timeline(m_core).first()->elementList().first());
+    auto* face = qobject_cast<ImageElement*>(faces->elementList().first());
+    QVERIFY2(face->image().contains(m_core->tempImagesArchivePath()), qPrintable(face->image()));
+    QCOMPARE(face->archiveResource(), false);
+
+    QVERIFY(runTask(m_core, [&] { m_core->importTempArchive(); }));
+    QCOMPARE(originalNames(m_core->archiveImages()), QStringList({QStringLiteral("Bühne.png"), "face.jpg"}));
+    QCOMPARE(originalNames(m_core->archiveAudio()), QStringList{"voice.wav"});
+    QCOMPARE(originalNames(m_core->archiveText()), QStringList{"note.txt"});
+    QCOMPARE(byOriginalName(m_core->archiveImages(), "face.jpg")->md5(), m_face.md5);
+    QCOMPARE(readFile(m_core->imagesArchivePath() + "/" + m_face.name), QByteArray("FACE"));
+    QVERIFY(libraryEntry(m_core, "sharedB"));
+    QVERIFY(libraryEntry(m_core, "texty"));
+    QCOMPARE(m_core->currentProjectIsExported(), false);
+    for (Slide* s : timeline(m_core))
+        QCOMPARE(s->archiveResource(), true);
+
+    // Now everything it carries is at home: it opens as an ordinary project.
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QCOMPARE(timeline(m_core).size(), 2);
+    QCOMPARE(m_core->currentProjectIsExported(), false);
+
+    useFolders(m_home);
+    QVERIFY(libraryEntry(m_core, "sharedA"));
+}
+
+VORELIAN_TEST_MAIN(TestProjectExport)
+#include "tst_projectexport.moc"
