@@ -1,0 +1,324 @@
+#include "app/applicationcore.h"
+#include "model/containerelement.h"
+#include "model/slide.h"
+#include "run/runtimeengine.h"
+#include "testmain.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+Slide* slideAt(const QVariantList& list, int i)
+{
+    return qobject_cast<Slide*>(list.at(i).value<QObject*>());
+}
+
+ContainerElement* containerAt(Slide* slide, int i)
+{
+    return qobject_cast<ContainerElement*>(slide->elementList().at(i));
+}
+
+QStringList namesIn(ContainerElement* container)
+{
+    QStringList names;
+    for (GenericElement* element : container->elementList())
+        names.append(element->originalFileName());
+    return names;
+}
+
+} // namespace
+
+class TestRunControl : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void runCopiesBindToTheirIndex();
+    void shuffleChangesOnlyRandomContainersOfTheCopy();
+    void countdownUsesThePreferencesTr();
+    void startKeyReleasesARealRun();
+    void runtimeText_data();
+    void runtimeText();
+    void pauseAndStopWithoutRunAreIgnored();
+    void emptyTimelineStartsNothing();
+    void playWhilePausedResumes_data();
+    void playWhilePausedResumes();
+
+private:
+    // A library slide file of trCount TRs; returns its path.
+    QString storeSlide(const QString& name, Slide* slide);
+    // Waits, with the event loop running, until the engine has ended and the controller knows.
+    bool finishRun(int timeoutMs = 10000);
+
+    ApplicationCore* m_core = nullptr;
+    QString m_plainPath;
+    QString m_mixedPath;
+};
+
+void TestRunControl::initTestCase()
+{
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    m_core->setCurrentProjectTRDuration(20);
+
+    auto* plain = new Slide();
+    m_plainPath = storeSlide(QStringLiteral("plain"), plain);
+
+    // One container shuffled with eight images, one left in order, one shuffled with a single image.
+    auto* mixed = new Slide();
+    auto* shuffled = qobject_cast<ContainerElement*>(
+        mixed->addImage(QStringLiteral("a0.png"), QStringLiteral("a0.png"), QStringLiteral("a0.png"), QString(), 0, 0));
+    for (int i = 1; i < 8; ++i) {
+        const QString name = QStringLiteral("a%1.png").arg(i);
+        mixed->addImage(name, name, name, QString(), 0, 0, shuffled);
+    }
+    shuffled->setRandomImages(true);
+    auto* ordered = qobject_cast<ContainerElement*>(
+        mixed->addImage(QStringLiteral("b0.png"), QStringLiteral("b0.png"), QStringLiteral("b0.png"), QString(), 400, 0));
+    for (int i = 1; i < 4; ++i) {
+        const QString name = QStringLiteral("b%1.png").arg(i);
+        mixed->addImage(name, name, name, QString(), 0, 0, ordered);
+    }
+    auto* single = qobject_cast<ContainerElement*>(
+        mixed->addImage(QStringLiteral("c0.png"), QStringLiteral("c0.png"), QStringLiteral("c0.png"), QString(), 800, 0));
+    single->setRandomImages(true);
+    m_mixedPath = storeSlide(QStringLiteral("mixed"), mixed);
+}
+
+QString TestRunControl::storeSlide(const QString& name, Slide* slide)
+{
+    slide->setTrCount(1);
+    if (!m_core->slideCreator()->saveSlideFile(name, slide))
+        qFatal("cannot store %s", qPrintable(name));
+    delete slide;
+    return m_core->slideTemplatesPath() + QLatin1Char('/') + name + QStringLiteral(".vql");
+}
+
+bool TestRunControl::finishRun(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return !m_core->runTimeEngine()->isRunning() && !m_core->running(); },
+                           timeoutMs);
+}
+
+void TestRunControl::cleanup()
+{
+    m_core->stopAdministration();
+    QVERIFY(finishRun());
+    while (!m_core->editingSlides().isEmpty())
+        m_core->removeSlide(0);
+    m_core->setDummyScanCount(0);
+    m_core->setCurrentProjectTRDuration(20);
+}
+
+void TestRunControl::runCopiesBindToTheirIndex()
+{
+    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->addSlideToTimeLine(m_plainPath);
+    const QVariantList timeline = m_core->editingSlides();
+    QCOMPARE(timeline.size(), 2);
+    const QString code = QStringLiteral("Item { x: templateModel.a; y: templateModel.b; z: templateModel.c }");
+    slideAt(timeline, 0)->setQmlCode(code);
+    slideAt(timeline, 1)->setQmlCode(code);
+
+    QSignalSpy added(m_core, &ApplicationCore::addedSlide);
+    QSignalSpy prefetch(m_core, &ApplicationCore::startPrefetch);
+    // The documents are rewritten before the views are told to build them.
+    QStringList codesAtPrefetch;
+    QObject scope;
+    connect(m_core, &ApplicationCore::startPrefetch, &scope, [&] {
+        for (const QVariant& v : m_core->runtimeSlides())
+            codesAtPrefetch.append(qobject_cast<Slide*>(v.value<QObject*>())->qmlCode());
+    });
+    m_core->startAdministration(true);
+    QVERIFY(finishRun());
+
+    const QVariantList copies = m_core->runtimeSlides();
+    QCOMPARE(copies.size(), 2);
+    QCOMPARE(prefetch.count(), 1);
+    QCOMPARE(added.count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        Slide* copy = slideAt(copies, i);
+        QVERIFY(copy != slideAt(timeline, i));
+        QCOMPARE(copy->qmlCode().count(QStringLiteral("appCore.runtimeSlides[%1]").arg(i)), 3);
+        QCOMPARE(copy->qmlCode().count(QStringLiteral("appCore.runtimeSlides[%1]").arg(1 - i)), 0);
+        QVERIFY(!copy->qmlCode().contains(QStringLiteral("templateModel")));
+        QCOMPARE(codesAtPrefetch.at(i), copy->qmlCode());
+        QCOMPARE(slideAt(timeline, i)->qmlCode(), code);
+        QVERIFY(copy->infoLog());
+    }
+    QVERIFY(m_core->preview());
+}
+
+void TestRunControl::shuffleChangesOnlyRandomContainersOfTheCopy()
+{
+    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->addSlideToTimeLine(m_mixedPath);
+    Slide* source = slideAt(m_core->editingSlides(), 1);
+    QCOMPARE(source->elementList().size(), 3);
+    QVERIFY(containerAt(source, 0)->randomImages());
+    const QStringList shuffledOrder = namesIn(containerAt(source, 0));
+    const QStringList keptOrder = namesIn(containerAt(source, 1));
+    QCOMPARE(shuffledOrder.size(), 8);
+
+    bool reordered = false;
+    for (int run = 0; run < 10 && !reordered; ++run) {
+        m_core->startAdministration(true);
+        QVERIFY(finishRun());
+        Slide* copy = slideAt(m_core->runtimeSlides(), 1);
+        const QStringList copied = namesIn(containerAt(copy, 0));
+        QCOMPARE(QSet<QString>(copied.begin(), copied.end()),
+                 QSet<QString>(shuffledOrder.begin(), shuffledOrder.end()));
+        reordered = copied != shuffledOrder;
+        QCOMPARE(namesIn(containerAt(copy, 1)), keptOrder);
+        QCOMPARE(namesIn(containerAt(copy, 2)), QStringList{QStringLiteral("c0.png")});
+        // The timeline keeps its own order.
+        QCOMPARE(namesIn(containerAt(source, 0)), shuffledOrder);
+        QCOMPARE(slideAt(m_core->editingSlides(), 1), source);
+    }
+    QVERIFY(reordered);
+}
+
+void TestRunControl::countdownUsesThePreferencesTr()
+{
+    const int duration = m_core->defaultDuration();
+    m_core->setDummyScanCount(5);
+    m_core->setDefaultDuration(2000);
+    m_core->setCurrentProjectTRDuration(2500);
+    m_core->addSlideToTimeLine(m_plainPath);
+
+    m_core->startAdministration(false);
+    QCOMPARE(m_core->runTimeEngine()->dummyScanTime(), 10000);
+    QCOMPARE(m_core->runTimeEngine()->startKey(), m_core->waitKey());
+    QTRY_VERIFY(m_core->engineWaiting());
+    QVERIFY(!m_core->preview());
+    m_core->setDefaultDuration(duration);
+}
+
+void TestRunControl::startKeyReleasesARealRun()
+{
+    m_core->setWaitKey(Qt::Key_T);
+    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->addSlideToTimeLine(m_plainPath);
+    QSignalSpy msec(m_core, &ApplicationCore::currentRuntimeMsecChanged);
+
+    m_core->startAdministration(false);
+    QTRY_VERIFY(m_core->running());
+    QTRY_VERIFY(m_core->engineWaiting());
+    m_core->keyPressed(Qt::Key_Space);
+    QTest::qWait(50);
+    QVERIFY(m_core->engineWaiting());
+    QVERIFY(m_core->runTimeEngine()->waiting());
+
+    m_core->keyPressed(Qt::Key_T);
+    QTRY_VERIFY(!m_core->engineWaiting());
+    QVERIFY(finishRun());
+    QCOMPARE(m_core->runTimeEngine()->currentRuntimeIndex(), 2);
+    QVERIFY(msec.count() > 0);
+    QCOMPARE(m_core->currentRuntimeMsec(), QStringLiteral("00:00.000"));
+    m_core->setWaitKey(Qt::Key_Space);
+}
+
+void TestRunControl::runtimeText_data()
+{
+    QTest::addColumn<qint64>("msec");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("minute") << qint64(61234) << QStringLiteral("01:01.234");
+    QTest::newRow("hour wraps") << qint64(3600000) << QStringLiteral("00:00.000");
+    QTest::newRow("last of hour") << qint64(3599999) << QStringLiteral("59:59.999");
+    QTest::newRow("past a day") << qint64(86400000) + 61234 << QStringLiteral("01:01.234");
+}
+
+void TestRunControl::runtimeText()
+{
+    QFETCH(qint64, msec);
+    QFETCH(QString, text);
+    m_core->onCurrentRuntimeMsec(1);
+    QSignalSpy changed(m_core, &ApplicationCore::currentRuntimeMsecChanged);
+    m_core->onCurrentRuntimeMsec(msec);
+    QCOMPARE(m_core->currentRuntimeMsec(), text);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toString(), text);
+    m_core->onCurrentRuntimeMsec(msec);
+    QCOMPARE(changed.count(), 1);
+    m_core->onCurrentRuntimeMsec(0);
+}
+
+void TestRunControl::pauseAndStopWithoutRunAreIgnored()
+{
+    RunTimeEngine* engine = m_core->runTimeEngine();
+    QSignalSpy pause(engine, &RunTimeEngine::isInPauseChanged);
+    m_core->pauseAdministration();
+    m_core->stopAdministration();
+    QVERIFY(!engine->isInPause());
+    QCOMPARE(pause.count(), 0);
+
+    // Neither request lingers into the next run.
+    m_core->addSlideToTimeLine(m_plainPath);
+    QSignalSpy index(engine, &RunTimeEngine::currentRuntimeIndexChanged);
+    m_core->startAdministration(true);
+    QVERIFY(finishRun());
+    QCOMPARE(index.count(), 1);
+    QCOMPARE(engine->currentRuntimeIndex(), 1);
+}
+
+void TestRunControl::emptyTimelineStartsNothing()
+{
+    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->startAdministration(true);
+    QVERIFY(finishRun());
+    const QVariantList before = m_core->runtimeSlides();
+    m_core->removeSlide(0);
+
+    QSignalSpy prefetch(m_core, &ApplicationCore::startPrefetch);
+    QSignalSpy running(m_core->runTimeEngine(), &RunTimeEngine::runningChanged);
+    m_core->startAdministration(false);
+    QVERIFY(!m_core->runTimeEngine()->isRunning());
+    QCOMPARE(m_core->runtimeSlides(), before);
+    QCOMPARE(prefetch.count(), 0);
+    QTest::qWait(20);
+    QCOMPARE(running.count(), 0);
+    QVERIFY(m_core->preview());
+}
+
+void TestRunControl::playWhilePausedResumes_data()
+{
+    QTest::addColumn<bool>("startedAsPreview");
+    QTest::newRow("preview") << true;
+    QTest::newRow("real run") << false;
+}
+
+void TestRunControl::playWhilePausedResumes()
+{
+    QFETCH(bool, startedAsPreview);
+    m_core->setCurrentProjectTRDuration(300);
+    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->startAdministration(startedAsPreview);
+    if (!startedAsPreview) {
+        QTRY_VERIFY(m_core->engineWaiting());
+        m_core->keyPressed(m_core->waitKey());
+    }
+    QTRY_VERIFY(m_core->runTimeEngine()->currentRuntimeIndex() == 0);
+    const QVariantList copies = m_core->runtimeSlides();
+    QSignalSpy prefetch(m_core, &ApplicationCore::startPrefetch);
+
+    // Starting again while the run goes on changes nothing.
+    m_core->startAdministration(!startedAsPreview);
+    QCOMPARE(m_core->runtimeSlides(), copies);
+    QCOMPARE(m_core->preview(), startedAsPreview);
+
+    m_core->pauseAdministration();
+    QVERIFY(m_core->runTimeEngine()->isInPause());
+    QTest::qWait(400);
+    QVERIFY(m_core->runTimeEngine()->isRunning());
+
+    m_core->startAdministration(false);
+    QVERIFY(!m_core->runTimeEngine()->isInPause());
+    QCOMPARE(m_core->runtimeSlides(), copies);
+    QCOMPARE(m_core->preview(), startedAsPreview);
+    QCOMPARE(prefetch.count(), 0);
+    QVERIFY(finishRun());
+}
+
+VORELIAN_TEST_MAIN(TestRunControl)
+#include "tst_runcontrol.moc"
