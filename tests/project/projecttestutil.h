@@ -6,6 +6,7 @@
 #include "crypto/slidefilekey.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "project/projectrecordreader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,6 +60,20 @@ inline TemplateSlide* libraryEntry(ApplicationCore* core, const QString& name)
             return entry;
     }
     return nullptr;
+}
+
+// The records of a project file as our reader sees them.
+inline QList<ProjectRecord> recordsOf(const QString& path)
+{
+    QFile file(path);
+    QList<ProjectRecord> records;
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    ProjectRecordReader reader(&file);
+    ProjectRecord record;
+    while (reader.next(&record))
+        records.append(record);
+    return records;
 }
 
 inline QByteArray readFile(const QString& path)

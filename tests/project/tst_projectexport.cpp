@@ -2,7 +2,6 @@
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
-#include "project/projectrecordreader.h"
 #include "project/projecttestutil.h"
 #include "testmain.h"
 
@@ -16,19 +15,6 @@ namespace {
 const QStringList kFolderKeys = {"archivePath", "tempArchivePath", "slideTemplatesPath", "slideTemplatesThumbnailsPath",
                                  "imagesArchivePath", "audioArchivePath", "textArchivePath", "tempImagesArchivePath",
                                  "tempAudioArchivePath", "tempTextArchivePath"};
-
-QList<ProjectRecord> recordsOf(const QString& path)
-{
-    QFile file(path);
-    QList<ProjectRecord> records;
-    if (!file.open(QIODevice::ReadOnly))
-        return records;
-    ProjectRecordReader reader(&file);
-    ProjectRecord record;
-    while (reader.next(&record))
-        records.append(record);
-    return records;
-}
 
 QList<ProjectRecord> media(const QList<ProjectRecord>& records)
 {

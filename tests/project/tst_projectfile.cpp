@@ -1,5 +1,4 @@
 #include "app/applicationcore.h"
-#include "project/projectrecordreader.h"
 #include "project/projecttestutil.h"
 #include "testmain.h"
 #include "ui/timelineimageprovider.h"
@@ -11,19 +10,6 @@
 using namespace project_test;
 
 namespace {
-
-QList<ProjectRecord> recordsOf(const QString& path)
-{
-    QFile file(path);
-    QList<ProjectRecord> records;
-    if (!file.open(QIODevice::ReadOnly))
-        return records;
-    ProjectRecordReader reader(&file);
-    ProjectRecord record;
-    while (reader.next(&record))
-        records.append(record);
-    return records;
-}
 
 QString xmlAttribute(const QByteArray& xml, const QString& element, const QString& attribute)
 {
