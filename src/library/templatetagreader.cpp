@@ -1,13 +1,16 @@
 #include "library/templatetagreader.h"
 
 #include "slides/slidecreator.h"
+#include "slides/slidedocumentvalidator.h"
 
 #include <QFile>
 #include <QJSValue>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QQmlComponent>
 #include <QScopedPointer>
 #include <QUrl>
+#include <QtDebug>
 
 TemplateTagReader::TemplateTagReader(const QString& tempDocumentPath, QMutex* tempDocumentLock)
     : m_tempDocumentPath(tempDocumentPath)
@@ -33,18 +36,33 @@ bool TemplateTagReader::readTags(const QString& path, QVariantList* tags)
         const QByteArray bytes = document.toUtf8();
         const bool written = temp.write(bytes) == bytes.size();
         temp.close();
-        if (written)
-            root.reset(SlideCreator::instantiateDocument(&m_engine, document, QUrl::fromLocalFile(m_tempDocumentPath)));
+        root.reset(written ? instantiate(bytes, document) : nullptr);
         QFile::remove(m_tempDocumentPath);
     }
     const bool created = !root.isNull();
     if (created && tags)
         *tags = tagsOfRoot(root.data());
     root.reset();
-    // Every document is loaded from the same file name: without this the engine would hand
-    // back the first document's compiled component for all the others.
+    // Every document comes under the same file name: without this the engine would hand back
+    // the first document's compiled component for all the others.
     m_engine.clearComponentCache();
     return created;
+}
+
+QObject* TemplateTagReader::instantiate(const QByteArray& bytes, const QString& document)
+{
+    if (!SlideDocumentValidator::isAcceptable(document))
+        return nullptr;
+    // The component is given the bytes just written to the temporary file, under that file's
+    // URL. Loading them back from the URL costs about three times as much per document (the
+    // engine re-reads the file and writes a compilation cache entry for it each time).
+    QQmlComponent component(&m_engine);
+    component.setData(bytes, QUrl::fromLocalFile(m_tempDocumentPath));
+    if (component.isError()) {
+        qDebug().noquote() << component.errorString();
+        return nullptr;
+    }
+    return component.create();
 }
 
 QVariantList TemplateTagReader::tagsOfRoot(const QObject* root)

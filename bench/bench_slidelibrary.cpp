@@ -1,0 +1,168 @@
+// Loading the slide library: a library of generated slide files (a few containers and several
+// tags each) is loaded with loadTemplateSlides on a pool thread, as at start-up, while the GUI
+// thread serves the entry creation. The time per slide is printed beside a baseline measured
+// in the same run: reading and deciphering the same files without instantiating them. Two
+// breakdown lines show the tag reading alone with one engine per load and with a fresh engine
+// per file.
+//
+// Usage: bench_slidelibrary [slides (500)] [rounds (3)]
+
+#include "app/applicationcore.h"
+#include "library/templatetagreader.h"
+#include "model/slide.h"
+#include "slides/slidecreator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Settings, archive and library go to a scratch folder, never the user's.
+QTemporaryDir* isolateHome()
+{
+    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vorelian-bench-XXXXXX"));
+    const QByteArray root = home.path().toLocal8Bit();
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return &home;
+}
+
+// The load logs a few lines per slide; the terminal's speed is not what is measured.
+void dropMessages(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
+
+struct Timing
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// Runs job on the global pool while this thread sits in its event loop, as the GUI thread
+// does, serving the job's blocking calls; wall and process CPU milliseconds.
+Timing timeOnPool(const std::function<void()>& job)
+{
+    QElapsedTimer timer;
+    const std::clock_t cpuStart = std::clock();
+    timer.start();
+    QEventLoop loop;
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), job));
+    loop.exec();
+    return {timer.nsecsElapsed() / 1e6, double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC};
+}
+
+Timing bestOf(int rounds, const std::function<Timing()>& measure)
+{
+    Timing best{1e300, 1e300};
+    for (int i = 0; i < rounds; ++i) {
+        const Timing t = measure();
+        best.wallMs = std::min(best.wallMs, t.wallMs);
+        best.cpuMs = std::min(best.cpuMs, t.cpuMs);
+    }
+    return best;
+}
+
+void writeLibrary(ApplicationCore* core, int count)
+{
+    const QStringList pool = {"Faces", "Houses", "Objects", "Animals", "Tools", "Scenes",
+                              "Words", "Pseudowords", "Happy", "Sad", "Neutral", "Control"};
+    const QString md5 = QStringLiteral("0123456789abcdef0123456789abcdef");
+    for (int i = 0; i < count; ++i) {
+        Slide slide;
+        QStringList tags{QStringLiteral("All")};
+        for (int t = 0; t < 4; ++t)
+            tags.append(pool.at((i + t * 5) % pool.size()));
+        slide.setTags(tags);
+        slide.addImage(QStringLiteral("face.png"), md5 + QStringLiteral(".png"), QStringLiteral("face.png"), md5, 10, 10);
+        slide.addImage(QStringLiteral("house.jpg"), md5 + QStringLiteral(".jpg"), QStringLiteral("house.jpg"), md5, 600, 10);
+        slide.addText(QStringLiteral("cue.txt"), md5 + QStringLiteral(".txt"), QStringLiteral("cue.txt"), md5, 300, 400);
+        core->slideCreator()->saveSlideFile(QStringLiteral("slide %1").arg(i, 4, 10, QLatin1Char('0')), &slide);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    isolateHome();
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));
+    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500;
+    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    qInstallMessageHandler(dropMessages);
+
+    ApplicationCore* core = ApplicationCore::instance();
+    if (!core->waitForInitialisation(60000)) {
+        std::fprintf(stderr, "start-up did not finish\n");
+        return 1;
+    }
+    writeLibrary(core, count);
+    QStringList paths;
+    for (const QFileInfo& file : QDir(core->slideTemplatesPath()).entryInfoList({QStringLiteral("*.vql")}, QDir::Files))
+        paths.append(file.absoluteFilePath());
+    const QString tempDocument = core->archivePath() + QStringLiteral("/temp.qml");
+
+    const Timing baseline = bestOf(rounds, [&] {
+        return timeOnPool([&] {
+            QString document;
+            for (const QString& path : qAsConst(paths))
+                SlideCreator::readSlideFileDocument(path, &document);
+        });
+    });
+    const Timing load = bestOf(rounds, [&] { return timeOnPool([core] { core->loadTemplateSlides(); }); });
+    const Timing oneEngine = bestOf(rounds, [&] {
+        return timeOnPool([&] {
+            TemplateTagReader reader(tempDocument, core->tempDocumentLock());
+            QVariantList tags;
+            for (const QString& path : qAsConst(paths))
+                reader.readTags(path, &tags);
+        });
+    });
+    // A fresh engine per file costs far more; a quarter of the files are enough to show it.
+    const int freshCount = std::max(1, int(paths.size()) / 4);
+    const Timing freshEngine = bestOf(1, [&] {
+        return timeOnPool([&] {
+            QVariantList tags;
+            for (int i = 0; i < freshCount; ++i) {
+                TemplateTagReader reader(tempDocument, core->tempDocumentLock());
+                reader.readTags(paths.at(i), &tags);
+            }
+        });
+    });
+
+    const bool complete = core->templateSlides().size() == paths.size() && core->avaialableSlideTags().size() == 12;
+    const double n = paths.size();
+    auto line = [&](const char* what, int count, const Timing& t) {
+        const double wall = t.wallMs / count;
+        const double cpu = t.cpuMs / count;
+        std::printf("%s, N=%d: %.3f ms/slide wall, %.3f ms/slide CPU; baseline read+decipher: %.3f ms/slide wall, "
+                    "%.3f CPU; ratio %.2f wall, %.2f CPU\n",
+                    what, count, wall, cpu, baseline.wallMs / n, baseline.cpuMs / n, wall / (baseline.wallMs / n),
+                    cpu / (baseline.cpuMs / n));
+    };
+    line("library load (loadTemplateSlides on a pool thread)", int(n), load);
+    line("tag reading alone, one engine per load", int(n), oneEngine);
+    line("tag reading alone, fresh engine per file", freshCount, freshEngine);
+    std::printf("entries and tags %s\n", complete ? "complete" : "INCOMPLETE");
+    delete core;
+    return complete ? 0 : 1;
+}
