@@ -132,6 +132,9 @@ void TestSlideLibrary::writeSlide(const QString& name, const QStringList& tags, 
                            "0123456789abcdef0123456789abcdef", 10, 20));
     QVERIFY(slide.addText("words.txt", "fedcba9876543210fedcba9876543210.txt", "words.txt",
                           "fedcba9876543210fedcba9876543210", 400, 300));
+    // Instantiating an audio player on the loader's thread must not stall the load.
+    QVERIFY(slide.addAudio("tone.wav", "00112233445566778899aabbccddeeff.wav", "tone.wav",
+                           "00112233445566778899aabbccddeeff", 700, 300));
     QVERIFY(core()->slideCreator()->saveSlideFile(name, &slide));
     if (withThumbnail) {
         QImage picture(300, 169, QImage::Format_RGB32);
@@ -350,7 +353,7 @@ void TestSlideLibrary::editAndAcceptLibrarySlide()
     core()->editTemplateSlide(entry("original"));
     QVERIFY(working->templateSlide());
     QVERIFY(working->tags().contains("Faces"));
-    QCOMPARE(working->elementList().size(), 2);
+    QCOMPARE(working->elementList().size(), 3);
 
     working->addTag("Objects");
     QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
@@ -374,7 +377,7 @@ void TestSlideLibrary::editUnreadableSlideLeavesItCleared()
     reload();
     auto* working = qobject_cast<Slide*>(core()->tempSlide());
     core()->editTemplateSlide(entry("good"));
-    QCOMPARE(working->elementList().size(), 2);
+    QCOMPARE(working->elementList().size(), 3);
     core()->editTemplateSlide(entry("broken"));
     QVERIFY(working->elementList().isEmpty());
     QCOMPARE(working->tags(), QStringList{"All"});
