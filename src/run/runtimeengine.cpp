@@ -7,6 +7,20 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QTime>
+#include <QTimer>
+
+namespace {
+
+// A release confirmed only after this long without a new press: key repeat sends
+// release-press pairs a few milliseconds apart.
+const int kReleaseConfirmMs = 10;
+
+QTimer* releaseTimer(const QVariantMap& entry)
+{
+    return qobject_cast<QTimer*>(entry.value(QStringLiteral("timer")).value<QObject*>());
+}
+
+} // namespace
 
 RunTimeEngine::RunTimeEngine(QObject* parent)
     : QThread(parent)
@@ -26,6 +40,7 @@ RunTimeEngine::~RunTimeEngine()
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     wait();
+    qDeleteAll(m_createdRecords);
 }
 
 void RunTimeEngine::startRun(const QVariantList& slides, bool preview, int dummyScanTime, int startKey)
@@ -324,15 +339,74 @@ void RunTimeEngine::setDummyScanTime(int dummyScanTime)
     emit dummyScanTimeChanged(dummyScanTime);
 }
 
-// The response-device side of a run: filled in with the button handling.
+void RunTimeEngine::userInputDevicePressed(const QString& key, const QString& device, const QString& friendlyName)
+{
+    auto entry = m_pressTable.find(key);
+    if (entry == m_pressTable.end()) {
+        auto* timer = new QTimer(this);
+        timer->setSingleShot(true);
+        timer->setInterval(kReleaseConfirmMs);
+        connect(timer, &QTimer::timeout, this, &RunTimeEngine::onInsertTimer);
+        m_pressTable.insert(key, QVariantMap{{QStringLiteral("timer"), QVariant::fromValue<QObject*>(timer)},
+                                             {QStringLiteral("device"), device},
+                                             {QStringLiteral("friendlyName"), friendlyName},
+                                             {QStringLiteral("pressMsec"), currentMsec()}});
+        return;
+    }
+    QTimer* timer = releaseTimer(entry.value());
+    if (timer && timer->isActive()) {
+        // Released only a moment ago: the release is dropped and the press goes on.
+        timer->stop();
+        return;
+    }
+    entry.value().insert(QStringLiteral("pressMsec"), currentMsec());
+}
+
+void RunTimeEngine::userInputDeviceReleased(const QString& key)
+{
+    auto entry = m_pressTable.find(key);
+    if (entry == m_pressTable.end())
+        return;
+    entry.value().insert(QStringLiteral("tempRelease"), currentMsec());
+    if (QTimer* timer = releaseTimer(entry.value()))
+        timer->start();
+}
+
 void RunTimeEngine::onCreateUserInputInfoLogs()
 {
+    const QStringList keys = m_completedPresses.uniqueKeys();
+    for (const QString& key : keys) {
+        // values() gives the newest first.
+        for (const QVariantMap& press : m_completedPresses.values(key)) {
+            auto* record = new InfoLog();
+            m_createdRecords.append(record);
+            record->setStartTime(press.value(QStringLiteral("pressMsec")).toLongLong());
+            record->setEndTime(press.value(QStringLiteral("releaseMsec")).toLongLong());
+            record->setReferenceObjectName(key);
+            record->setExtraData({{QStringLiteral("device"), press.value(QStringLiteral("device"))},
+                                  {QStringLiteral("friendlyName"), press.value(QStringLiteral("friendlyName"))}});
+        }
+    }
 }
 
 void RunTimeEngine::onRemoveUserInputInfoLogs()
 {
+    m_completedPresses.clear();
+    qDeleteAll(m_createdRecords);
+    m_createdRecords.clear();
+    for (const QVariantMap& entry : qAsConst(m_pressTable))
+        delete releaseTimer(entry);
+    m_pressTable.clear();
 }
 
 void RunTimeEngine::onInsertTimer()
 {
+    QObject* timer = sender();
+    for (auto entry = m_pressTable.cbegin(); entry != m_pressTable.cend(); ++entry) {
+        if (releaseTimer(entry.value()) != timer)
+            continue;
+        QVariantMap press = entry.value();
+        press.insert(QStringLiteral("releaseMsec"), press.value(QStringLiteral("tempRelease")));
+        m_completedPresses.insert(entry.key(), press);
+    }
 }

@@ -54,6 +54,10 @@ public:
     // Releases the start wait when key is the start key and the engine is waiting.
     void checkStartKey(int key);
 
+    // Response buttons of the selected device, in the GUI thread: times are currentMsec.
+    void userInputDevicePressed(const QString& key, const QString& device, const QString& friendlyName);
+    void userInputDeviceReleased(const QString& key);
+
     // The end-of-run wait for the last slide's record to close: checks every stepMs and
     // gives up after limitMs (3 s and 9 s unless changed).
     void setEndWaitLimits(int stepMs, int limitMs);

@@ -1,0 +1,307 @@
+#include "app/applicationcore.h"
+#include "logs/logmanager.h"
+#include "model/infolog.h"
+#include "run/runtimeengine.h"
+#include "testmain.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+const QString kNone = QStringLiteral("No User Input Device");
+
+// The response records alive in the log, in the order they were made.
+QList<InfoLog*> responseRecords()
+{
+    QList<InfoLog*> records;
+    for (InfoLog* record : LogManager::instance()->logElements()) {
+        if (record->logSourceType() == 2)
+            records.append(record);
+    }
+    return records;
+}
+
+// The stored table as (device name, buttons) pairs in stored order.
+QList<QPair<QString, QVariantMap>> storedTable(QSettings* settings)
+{
+    QList<QPair<QString, QVariantMap>> table;
+    const int size = settings->beginReadArray(QStringLiteral("userInputDevices"));
+    for (int i = 0; i < size; ++i) {
+        settings->setArrayIndex(i);
+        QVariantMap buttons;
+        for (const QString& key : settings->childKeys()) {
+            if (key != QLatin1String("deviceName"))
+                buttons.insert(key, settings->value(key).toString());
+        }
+        table.append({settings->value(QStringLiteral("deviceName")).toString(), buttons});
+    }
+    settings->endArray();
+    return table;
+}
+
+} // namespace
+
+class TestUserDevices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void buttonsSplitAtSeparator_data();
+    void buttonsSplitAtSeparator();
+    void tableIsStoredByNameAndSurvivesRestart();
+    void removingTheSelectedDeviceFallsBack();
+    void stringKey_data();
+    void stringKey();
+    void pressesBecomeRecords_data();
+    void pressesBecomeRecords();
+    void recordCarriesButtonAndDevice();
+    void unlabelledButtonLogsItsText();
+    void nextRunStartDropsRecordsAndPendingReleases();
+
+private:
+    // Plays events: "P<ms>" press of button 1 at run time ms, "R<ms>" release, "Q<ms>" press
+    // of button 2, "S<ms>" its release, "X" a key that is no button, "W" 50 ms of event loop.
+    void play(const QStringList& events);
+
+    ApplicationCore* m_core = nullptr;
+};
+
+void TestUserDevices::initTestCase()
+{
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    QCOMPARE(m_core->currentUserDevice(), kNone);
+    QVERIFY(m_core->userDevices().contains(kNone));
+}
+
+void TestUserDevices::init()
+{
+    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@Right")});
+    m_core->setCurrentUserDevice(QStringLiteral("Box"));
+    m_core->runTimeEngine()->onRemoveUserInputInfoLogs();
+}
+
+void TestUserDevices::cleanup()
+{
+    m_core->setRunning(false);
+    m_core->runTimeEngine()->onRemoveUserInputInfoLogs();
+    m_core->runTimeEngine()->setCurrentMsec(0);
+    for (const QString& name : m_core->userDevices().keys()) {
+        if (name != kNone)
+            m_core->removeUserInputDevice(name);
+    }
+    m_core->setCurrentUserDevice(kNone);
+}
+
+void TestUserDevices::play(const QStringList& events)
+{
+    RunTimeEngine* engine = m_core->runTimeEngine();
+    for (const QString& event : events) {
+        const QChar kind = event.at(0);
+        if (kind == QLatin1Char('W')) {
+            QTest::qWait(50);
+            continue;
+        }
+        if (kind == QLatin1Char('X')) {
+            m_core->userInputDevicePressed(QStringLiteral("3"));
+            m_core->userInputDeviceReleased(QStringLiteral("3"));
+            continue;
+        }
+        engine->setCurrentMsec(event.midRef(1).toLongLong());
+        const QString button = (kind == QLatin1Char('P') || kind == QLatin1Char('R')) ? QStringLiteral("1") : QStringLiteral("2");
+        if (kind == QLatin1Char('P') || kind == QLatin1Char('Q'))
+            m_core->userInputDevicePressed(button);
+        else
+            m_core->userInputDeviceReleased(button);
+    }
+}
+
+void TestUserDevices::buttonsSplitAtSeparator_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QVariantMap>("buttons");
+    QTest::newRow("labels") << QStringList{"1@@-@@Left", "2@@-@@Right"}
+                            << QVariantMap{{"1", "Left"}, {"2", "Right"}};
+    QTest::newRow("no separator") << QStringList{"a"} << QVariantMap{{"a", ""}};
+    QTest::newRow("empty label") << QStringList{"q@@-@@"} << QVariantMap{{"q", ""}};
+    QTest::newRow("second separator cuts") << QStringList{"x@@-@@A@@-@@B"} << QVariantMap{{"x", "A"}};
+    QTest::newRow("repeat keeps last") << QStringList{"k@@-@@one", "k@@-@@two"} << QVariantMap{{"k", "two"}};
+}
+
+void TestUserDevices::buttonsSplitAtSeparator()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QVariantMap, buttons);
+    QSignalSpy changed(m_core, &ApplicationCore::userDevicesChanged);
+    m_core->addUserInputDevice(QStringLiteral("Pad"), entries);
+    QCOMPARE(m_core->userDevices().value(QStringLiteral("Pad")).toMap(), buttons);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toMap(), m_core->userDevices());
+}
+
+void TestUserDevices::tableIsStoredByNameAndSurvivesRestart()
+{
+    m_core->addUserInputDevice(QStringLiteral("Alpha"), {QStringLiteral("a@@-@@Up"), QStringLiteral("b")});
+    // A device given again replaces the old one.
+    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("3@@-@@Middle")});
+    const QVariantMap devices = m_core->userDevices();
+
+    const auto table = storedTable(m_core->settings());
+    QCOMPARE(table.size(), 4);
+    QCOMPARE(table.at(0).first, kNone);
+    QVERIFY(table.at(0).second.isEmpty());
+    QCOMPARE(table.at(1).first, QStringLiteral("Alpha"));
+    QCOMPARE(table.at(1).second, (QVariantMap{{"a", "Up"}, {"b", ""}}));
+    QCOMPARE(table.at(2).first, QStringLiteral("Box"));
+    QCOMPARE(table.at(2).second, (QVariantMap{{"1", "Left"}, {"3", "Middle"}}));
+    QCOMPARE(table.at(3).first, kNone);
+
+    delete ApplicationCore::instance();
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    QCOMPARE(m_core->userDevices(), devices);
+    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Box"));
+}
+
+void TestUserDevices::removingTheSelectedDeviceFallsBack()
+{
+    m_core->addUserInputDevice(QStringLiteral("Other"), {QStringLiteral("o")});
+    QSignalSpy changed(m_core, &ApplicationCore::userDevicesChanged);
+
+    m_core->removeUserInputDevice(QStringLiteral("Other"));
+    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Box"));
+    m_core->removeUserInputDevice(QStringLiteral("Missing"));
+    QCOMPARE(changed.count(), 2);
+
+    m_core->removeUserInputDevice(QStringLiteral("Box"));
+    QCOMPARE(m_core->currentUserDevice(), kNone);
+    QCOMPARE(m_core->settings()->value(QStringLiteral("currentUserDevice")).toString(), kNone);
+    QVERIFY(!m_core->userDevices().contains(QStringLiteral("Box")));
+    const auto table = storedTable(m_core->settings());
+    for (const auto& entry : table)
+        QCOMPARE(entry.first, kNone);
+}
+
+void TestUserDevices::stringKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("space") << int(Qt::Key_Space) << QStringLiteral("Space");
+    QTest::newRow("letter") << int(Qt::Key_T) << QStringLiteral("T");
+    QTest::newRow("digit") << int(Qt::Key_5) << QStringLiteral("5");
+    QTest::newRow("function") << int(Qt::Key_F5) << QStringLiteral("F5");
+}
+
+void TestUserDevices::stringKey()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QCOMPARE(m_core->getStringKey(key), text);
+}
+
+void TestUserDevices::pressesBecomeRecords_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("records");
+
+    const QString box = QStringLiteral("Box");
+    QTest::newRow("press and release") << box << true << QStringList{"P1000", "R1200", "W"}
+                                       << QStringList{"1:1000-1200"};
+    QTest::newRow("quick re-press merges") << box << true << QStringList{"P1000", "R1200", "P1205", "R1500", "W"}
+                                           << QStringList{"1:1000-1500"};
+    QTest::newRow("late re-press is a new press") << box << true << QStringList{"P1000", "R1200", "W", "P1300", "R1450", "W"}
+                                                  << QStringList{"1:1300-1450", "1:1000-1200"};
+    QTest::newRow("buttons by text") << box << true << QStringList{"Q900", "P1000", "S950", "R1100", "W"}
+                                     << QStringList{"1:1000-1100", "2:900-950"};
+    QTest::newRow("held at the end") << box << true << QStringList{"P1000", "W"} << QStringList{};
+    QTest::newRow("release not yet confirmed") << box << true << QStringList{"P1000", "R1200"} << QStringList{};
+    QTest::newRow("release without press") << box << true << QStringList{"R1200", "W"} << QStringList{};
+    QTest::newRow("not a button") << box << true << QStringList{"X", "W"} << QStringList{};
+    QTest::newRow("no device") << kNone << true << QStringList{"P1000", "R1200", "W"} << QStringList{};
+    QTest::newRow("no run") << box << false << QStringList{"P1000", "R1200", "W"} << QStringList{};
+}
+
+void TestUserDevices::pressesBecomeRecords()
+{
+    QFETCH(QString, device);
+    QFETCH(bool, running);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, records);
+    m_core->setCurrentUserDevice(device);
+    m_core->setRunning(running);
+
+    play(events);
+    m_core->runTimeEngine()->onCreateUserInputInfoLogs();
+
+    QStringList made;
+    for (InfoLog* record : responseRecords()) {
+        made.append(QStringLiteral("%1:%2-%3").arg(record->referenceObjectName()).arg(record->startTime()).arg(record->endTime()));
+        QCOMPARE(record->deltaTime(), record->endTime() - record->startTime());
+    }
+    QCOMPARE(made, records);
+}
+
+void TestUserDevices::recordCarriesButtonAndDevice()
+{
+    m_core->setRunning(true);
+    QTest::ignoreMessage(QtDebugMsg, "PRESSED USER Left");
+    QTest::ignoreMessage(QtDebugMsg, "RELEASED USER Left");
+    play({"P1000", "R1200", "W"});
+    m_core->runTimeEngine()->onCreateUserInputInfoLogs();
+
+    const QList<InfoLog*> records = responseRecords();
+    QCOMPARE(records.size(), 1);
+    InfoLog* record = records.first();
+    QCOMPARE(record->startTime(), qint64(1000));
+    QCOMPARE(record->endTime(), qint64(1200));
+    QCOMPARE(record->deltaTime(), qint64(200));
+    QCOMPARE(record->referenceObjectName(), QStringLiteral("1"));
+    QCOMPARE(record->logSourceType(), 2);
+    QVERIFY(!record->sourceElement());
+    QCOMPARE(record->extraData(), (QVariantMap{{"device", "Box"}, {"friendlyName", "Left"}}));
+}
+
+void TestUserDevices::unlabelledButtonLogsItsText()
+{
+    m_core->addUserInputDevice(QStringLiteral("Plain"), {QStringLiteral("2")});
+    m_core->setCurrentUserDevice(QStringLiteral("Plain"));
+    m_core->setRunning(true);
+    QTest::ignoreMessage(QtDebugMsg, "PRESSED USER 2");
+    QTest::ignoreMessage(QtDebugMsg, "RELEASED USER 2");
+    play({"Q100", "S300", "W"});
+    m_core->runTimeEngine()->onCreateUserInputInfoLogs();
+    const QList<InfoLog*> records = responseRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first()->extraData(), (QVariantMap{{"device", "Plain"}, {"friendlyName", ""}}));
+}
+
+void TestUserDevices::nextRunStartDropsRecordsAndPendingReleases()
+{
+    m_core->setRunning(true);
+    play({"P1000", "R1200", "W"});
+    RunTimeEngine* engine = m_core->runTimeEngine();
+    engine->onCreateUserInputInfoLogs();
+    QPointer<InfoLog> record = responseRecords().value(0);
+    QVERIFY(record);
+
+    // A release still waiting for its timer when the next run starts is dropped with it.
+    play({"P2000", "R2100"});
+    engine->onRemoveUserInputInfoLogs();
+    QVERIFY(!record);
+    QVERIFY(responseRecords().isEmpty());
+    play({"W"});
+    engine->onCreateUserInputInfoLogs();
+    QVERIFY(responseRecords().isEmpty());
+
+    // The press table starts over too: a release alone is not a press.
+    play({"R3000", "W"});
+    engine->onCreateUserInputInfoLogs();
+    QVERIFY(responseRecords().isEmpty());
+}
+
+VORELIAN_TEST_MAIN(TestUserDevices)
+#include "tst_userdevices.moc"
