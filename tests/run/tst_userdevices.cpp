@@ -1,6 +1,7 @@
 #include "app/applicationcore.h"
 #include "logs/logmanager.h"
 #include "model/infolog.h"
+#include "model/slide.h"
 #include "run/runtimeengine.h"
 #include "testmain.h"
 
@@ -59,6 +60,7 @@ private slots:
     void recordCarriesButtonAndDevice();
     void unlabelledButtonLogsItsText();
     void nextRunStartDropsRecordsAndPendingReleases();
+    void recordsLiveFromRunEndToNextRunStart();
 
 private:
     // Plays events: "P<ms>" press of button 1 at run time ms, "R<ms>" release, "Q<ms>" press
@@ -301,6 +303,42 @@ void TestUserDevices::nextRunStartDropsRecordsAndPendingReleases()
     play({"R3000", "W"});
     engine->onCreateUserInputInfoLogs();
     QVERIFY(responseRecords().isEmpty());
+}
+
+void TestUserDevices::recordsLiveFromRunEndToNextRunStart()
+{
+    auto* slide = new Slide();
+    slide->setTrCount(1);
+    QVERIFY(m_core->slideCreator()->saveSlideFile(QStringLiteral("short"), slide));
+    delete slide;
+    m_core->setCurrentProjectTRDuration(300);
+    m_core->addSlideToTimeLine(m_core->slideTemplatesPath() + QStringLiteral("/short.vql"));
+    RunTimeEngine* engine = m_core->runTimeEngine();
+    auto finished = [&] { return !engine->isRunning() && !m_core->running(); };
+
+    m_core->startAdministration(true);
+    QTRY_VERIFY(m_core->running() && engine->currentRuntimeIndex() == 0);
+    QTRY_VERIFY(engine->currentMsec() > 0);
+    m_core->userInputDevicePressed(QStringLiteral("1"));
+    QTest::qWait(40);
+    m_core->userInputDeviceReleased(QStringLiteral("1"));
+    QTRY_VERIFY(finished());
+
+    // Made in the GUI thread while the engine thread waited, before the report.
+    const QList<InfoLog*> records = responseRecords();
+    QCOMPARE(records.size(), 1);
+    QPointer<InfoLog> record = records.first();
+    QCOMPARE(record->thread(), QThread::currentThread());
+    QVERIFY(record->startTime() >= 0);
+    QVERIFY(record->endTime() > record->startTime());
+    QVERIFY(record->endTime() <= 300);
+    QVERIFY(LogManager::instance()->mediaList().contains(QStringLiteral("1")));
+
+    m_core->startAdministration(true);
+    QTRY_VERIFY(!record);
+    QTRY_VERIFY(finished());
+    QVERIFY(responseRecords().isEmpty());
+    m_core->removeSlide(0);
 }
 
 VORELIAN_TEST_MAIN(TestUserDevices)
