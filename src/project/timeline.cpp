@@ -105,7 +105,9 @@ void ApplicationCore::removeSlide(int pos)
 void ApplicationCore::editTimelineSlide(QObject* s)
 {
     m_tempSlide->clear();
+    // Without a slide the editor starts a new one, which belongs to no timeline entry.
     auto* slide = qobject_cast<Slide*>(s);
+    m_slideUnderEdit = nullptr;
     if (!slide)
         return;
     m_tempSlide->copyFrom(*slide);

@@ -1,0 +1,219 @@
+// Opening and saving a project of many slides, headless. Every slide has three containers
+// (an image, a sound and a text) and a thumbnail. Opening instantiates each slide's document;
+// the baseline, measured in the same run on the same file, reads the records and the XML and
+// deciphers every slide's code without instantiating it. Saving is set beside the same
+// baseline and beside a second one that only ciphers the codes and writes the bytes.
+//
+// Usage: bench_project [slides (200)] [rounds (3)]
+
+#include "app/applicationcore.h"
+#include "crypto/qelucryptoutilities.h"
+#include "crypto/slidefilekey.h"
+#include "model/slide.h"
+#include "project/projectrecordreader.h"
+#include "project/projectrecordwriter.h"
+#include "project/projectxml.h"
+#include "ui/timelineimageprovider.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Settings, archive and library go to a scratch folder, never the user's.
+QTemporaryDir* isolateHome()
+{
+    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vorelian-bench-XXXXXX"));
+    const QByteArray root = home.path().toLocal8Bit();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, root + (qstrcmp(name, "HOME") == 0 ? "" : "/" + QByteArray(name + 4).toLower()));
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    QDir().mkpath(home.path() + QStringLiteral("/runtime"));
+    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return &home;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Runs call, which starts a background project task, and serves the event loop until the
+// busy state has gone up and down again.
+bool runTask(ApplicationCore* core, const std::function<void()>& call)
+{
+    bool rose = false;
+    bool fell = false;
+    const QMetaObject::Connection c = QObject::connect(
+        core, &ApplicationCore::loadingChanged, core,
+        [&](bool loading) {
+            if (loading)
+                rose = true;
+            else if (rose)
+                fell = true;
+        },
+        Qt::QueuedConnection);
+    call();
+    QElapsedTimer t;
+    t.start();
+    while (!fell && t.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(c);
+    return fell;
+}
+
+// The bound document of a slide with one image, one audio and one text container.
+QString slideCode(ApplicationCore* core)
+{
+    Slide slide;
+    slide.setTrCount(2);
+    const QString md5(32, QLatin1Char('a'));
+    slide.addImage(QStringLiteral("file:///x.jpg"), md5 + QStringLiteral(".jpg"), QStringLiteral("x.jpg"), md5, 0, 0);
+    slide.addAudio(QStringLiteral("file:///x.wav"), md5 + QStringLiteral(".wav"), QStringLiteral("x.wav"), md5, 400, 0);
+    slide.addText(QStringLiteral("file:///x.txt"), md5 + QStringLiteral(".txt"), QStringLiteral("x.txt"), md5, 0, 400);
+    const QString document = core->slideCreator()->writeSlideDocument(&slide);
+    Slide* bound = core->slideCreator()->slideFromDocument(document, false);
+    const QString code = bound ? bound->qmlCode() : QString();
+    delete bound;
+    return code;
+}
+
+QByteArray projectBytes(const QString& code, int slides)
+{
+    QImage thumbnail(150, 50, QImage::Format_RGB32);
+    thumbnail.fill(Qt::darkCyan);
+    const QByteArray png = TimelineImageProvider::encodePng(thumbnail);
+    QList<ProjectXmlSlide> entries;
+    for (int i = 0; i < slides; ++i) {
+        const QString ciphered = QeluCryptoUtilities::instance()->simpleCryptString(code, kSlideFileKey);
+        entries.append({QStringLiteral("bench_%1").arg(i), QStringLiteral("bench"), ciphered});
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ProjectRecordWriter writer(&buffer);
+    writer.writeKind(false);
+    writer.writeProject(ProjectXml::write(QStringLiteral("bench"), 2000, entries));
+    for (const ProjectXmlSlide& entry : entries)
+        writer.writeThumbnail(entry.name, png);
+    return bytes;
+}
+
+// Reads the file's records and XML and deciphers every code; returns the deciphered bytes.
+qint64 readAndDecipher(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    ProjectRecordReader reader(&file);
+    ProjectRecord record;
+    QByteArray xml;
+    while (reader.next(&record)) {
+        if (record.kind == ProjectRecord::Project)
+            xml = record.payload;
+    }
+    qint64 total = 0;
+    const ProjectXmlContent content = ProjectXml::read(ProjectRecordReader::decodeText(xml));
+    for (const ProjectXmlSlide& slide : content.slides)
+        total += QeluCryptoUtilities::instance()->simpleDeCryptString(slide.code, kSlideFileKey).size();
+    return total;
+}
+
+// Ciphers the codes and writes the bytes, the least a save has to do.
+void cipherAndWrite(const QString& code, int slides, const QString& path)
+{
+    QList<ProjectXmlSlide> entries;
+    for (int i = 0; i < slides; ++i)
+        entries.append({QStringLiteral("bench_%1").arg(i), QStringLiteral("bench"),
+                        QeluCryptoUtilities::instance()->simpleCryptString(code, kSlideFileKey)});
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(ProjectXml::write(QStringLiteral("bench"), 2000, entries));
+}
+
+void dropDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    // Per-slide debug lines would measure the terminal, not the project code.
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+void print(const char* what, int n, double perSlide, double baseline, const char* target)
+{
+    std::printf("%-34s N=%-4d %8.3f ms/slide | baseline %7.3f ms/slide | ratio %6.1f%s%s\n", what, n, perSlide,
+                baseline, baseline > 0 ? perSlide / baseline : 0.0, target ? " | target " : "", target ? target : "");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir* home = isolateHome();
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));
+    const QStringList args = app.arguments();
+    const int slides = args.size() > 1 ? args.at(1).toInt() : 200;
+    const int rounds = args.size() > 2 ? qMax(1, args.at(2).toInt()) : 3;
+    qInstallMessageHandler(dropDebug);
+
+    ApplicationCore* core = ApplicationCore::instance();
+    core->waitForInitialisation();
+    const QString code = slideCode(core);
+    if (code.isEmpty()) {
+        std::fprintf(stderr, "the slide document could not be read\n");
+        return 1;
+    }
+    const QString source = home->path() + QStringLiteral("/bench.kpx");
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly) || file.write(projectBytes(code, slides)) < 0)
+        return 1;
+    file.close();
+    std::printf("project open and save: %d slides of three containers and one thumbnail, %d rounds, file %lld KiB\n",
+                slides, rounds, QFileInfo(source).size() / 1024);
+
+    std::vector<double> open, save, baseline, cipherWrite;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        const qint64 deciphered = readAndDecipher(source);
+        baseline.push_back(t.nsecsElapsed() / 1e6 / slides);
+        if (deciphered <= 0)
+            return 1;
+
+        t.restart();
+        if (!runTask(core, [&] { core->openProject(source); }) || core->editingSlides().size() != slides) {
+            std::fprintf(stderr, "opening failed: %d slides\n", int(core->editingSlides().size()));
+            return 1;
+        }
+        open.push_back(t.nsecsElapsed() / 1e6 / slides);
+
+        t.restart();
+        core->saveProject(home->path() + QStringLiteral("/saved.kpx"));
+        save.push_back(t.nsecsElapsed() / 1e6 / slides);
+
+        t.restart();
+        cipherAndWrite(code, slides, home->path() + QStringLiteral("/plain.xml"));
+        cipherWrite.push_back(t.nsecsElapsed() / 1e6 / slides);
+    }
+    print("open (read, instantiate, thumbnails)", slides, median(open), median(baseline), "< 5 ms/slide");
+    print("save (XML, cipher, PNG thumbnails)", slides, median(save), median(baseline), nullptr);
+    print("save vs cipher-and-write only", slides, median(save), median(cipherWrite), nullptr);
+    std::fflush(stdout);
+    delete core;
+    return 0;
+}
