@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QtConcurrent>
 
 QString archiveDigest(const QByteArray& content)
 {
@@ -49,20 +51,25 @@ QString completeTextName(const QString& name)
     return name + QLatin1String(".txt");
 }
 
-bool writeNewArchiveFile(const QString& path, const QByteArray& content)
+QString hashWhileStaging(const QString& folder, const QString& source, const QByteArray& content, QString* stagedPath)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    if (file.write(content) != content.size() || !file.flush()) {
-        file.close();
-        file.remove();
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        file.remove();
-        return false;
-    }
-    return true;
+    static QAtomicInt counter;
+    QFuture<QString> digest = QtConcurrent::run([&content] { return archiveDigest(content); });
+    const QString staging = QStringLiteral("%1/.import-%2-%3")
+                                .arg(folder)
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(counter.fetchAndAddRelaxed(1));
+    QFile::remove(staging);
+    // QFile::copy lets the kernel move the bytes where it can.
+    *stagedPath = QFile::copy(source, staging) ? staging : QString();
+    return digest.result();
+}
+
+bool publishStagedFile(const QString& stagedPath, const QString& destination)
+{
+    // The rename refuses an existing name, so two imports of one content never overwrite.
+    if (!QFileInfo::exists(destination) && QFile::rename(stagedPath, destination))
+        return true;
+    QFile::remove(stagedPath);
+    return false;
 }

@@ -23,6 +23,11 @@ QString localArchivePath(const QUrl& url);
 // The user name of a text item: ".txt" is appended unless the name holds it anywhere.
 QString completeTextName(const QString& name);
 
-// Creates path with exactly content; refuses (false) when a file of that name exists already
-// and leaves no partial file behind on a failed write.
-bool writeNewArchiveFile(const QString& path, const QByteArray& content);
+// Copies source to a hidden staging file in folder while the digest of content (the source's
+// bytes, already read) is computed on another thread, so that hashing and copying overlap.
+// Returns the digest; *stagedPath names the copy, or is empty when the copy failed.
+QString hashWhileStaging(const QString& folder, const QString& source, const QByteArray& content, QString* stagedPath);
+
+// Gives a staged file its final name. Refuses (false) when a file of that name exists already,
+// and then removes the staged file.
+bool publishStagedFile(const QString& stagedPath, const QString& destination);

@@ -359,7 +359,8 @@ void ApplicationCore::importMedia(MediaKind kind, const QList<QUrl>& urls)
         QByteArray content;
         if (!readWholeFile(path, &content))
             continue;
-        const QString digest = archiveDigest(content);
+        QString staged;
+        const QString digest = hashWhileStaging(a.folder, path, content, &staged);
         const QString stored = storedArchiveName(digest, info.fileName());
 
         // A file unpacked from an exported project keeps the name it had in that project.
@@ -372,7 +373,7 @@ void ApplicationCore::importMedia(MediaKind kind, const QList<QUrl>& urls)
         const QString destination = a.folder + QLatin1Char('/') + stored;
         if (kind == MediaKind::Text)
             qDebug().noquote() << QStringLiteral("COPY ") + path + QStringLiteral(" TO ") + destination;
-        if (!writeNewArchiveFile(destination, content))
+        if (staged.isEmpty() || !publishStagedFile(staged, destination))
             continue;
 
         writeArchiveIndexEntry(index, {stored, recorded, {kAllTag}});

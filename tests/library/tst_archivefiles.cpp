@@ -20,7 +20,7 @@ private slots:
     void localPath();
     void textName_data();
     void textName();
-    void newFileRefusesExistingName();
+    void stagedFileRefusesExistingName();
     void indexRoundTripAndLayout();
 };
 
@@ -104,17 +104,31 @@ void TestArchiveFiles::textName()
     QCOMPARE(completeTextName(name), completed);
 }
 
-void TestArchiveFiles::newFileRefusesExistingName()
+void TestArchiveFiles::stagedFileRefusesExistingName()
 {
+    QTemporaryDir source;
     QTemporaryDir dir;
     const QString path = dir.filePath("f.jpg");
-    QVERIFY(writeNewArchiveFile(path, "first"));
-    QVERIFY(!writeNewArchiveFile(path, "second"));
+    for (const QByteArray& content : {QByteArray("first"), QByteArray("second")}) {
+        const QString original = source.filePath(content);
+        QFile f(original);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QString staged;
+        QCOMPARE(hashWhileStaging(dir.path(), original, content, &staged), archiveDigest(content));
+        QVERIFY(QFile::exists(staged));
+        QCOMPARE(publishStagedFile(staged, path), content == "first");
+    }
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("first"));
-    QVERIFY(!writeNewArchiveFile(dir.filePath("missing/f.jpg"), "x"));
-    QVERIFY(!QFile::exists(dir.filePath("missing/f.jpg")));
+    // Nothing staged is left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.jpg"});
+
+    QString staged;
+    QCOMPARE(hashWhileStaging(dir.filePath("missing"), source.filePath("first"), "first", &staged), archiveDigest("first"));
+    QVERIFY(staged.isEmpty());
 }
 
 void TestArchiveFiles::indexRoundTripAndLayout()

@@ -81,7 +81,7 @@ void TestArchiveStore::importStoresContentOnceUnderFirstName()
     m_core->importImages({QUrl::fromLocalFile(b)});
 
     const QString stored = md5Of(picture) + ".jpg";
-    QCOMPARE(mediaFiles(m_images), QStringList{stored});
+    QCOMPARE(QDir(m_images).entryList(QDir::Files | QDir::Hidden), QStringList({stored, "imageArchive.ini"}));
     QCOMPARE(changed.count(), 2);
     QCOMPARE(m_core->archiveImages().size(), 1);
     GenericTaggableObject* image = item(m_core->archiveImages().first());

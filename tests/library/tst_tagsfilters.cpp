@@ -230,9 +230,11 @@ void TestTagsFilters::removeAllTagSlideStopsAtUnreadableSlide()
     }
     writeFile(m_core->slideTemplatesPath() + "/b_broken.vql", "not a slide file");
 
+    QSignalSpy reloaded(m_core, &ApplicationCore::templateSlidesChanged);
     m_core->removeAllTagSlide("Drop");
     QVERIFY(!m_core->avaialableSlideTags().contains("Drop"));
-    QTRY_VERIFY(!m_core->loading());
+    // The library is rebuilt in the background; wait for the rebuild to finish.
+    QTRY_VERIFY(reloaded.count() > 0 && !m_core->loading());
     std::unique_ptr<Slide> first(m_core->slideCreator()->loadSlideFile(m_core->slideTemplatesPath() + "/a_first.vql"));
     std::unique_ptr<Slide> last(m_core->slideCreator()->loadSlideFile(m_core->slideTemplatesPath() + "/c_last.vql"));
     QVERIFY(first && last);
