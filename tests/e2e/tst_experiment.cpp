@@ -1,0 +1,315 @@
+#include "app/applicationcore.h"
+#include "logs/logmanager.h"
+#include "model/containerelement.h"
+#include "model/generictaggableobject.h"
+#include "model/infolog.h"
+#include "model/slide.h"
+#include "model/templateslide.h"
+#include "run/runtimeengine.h"
+#include "testmain.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+// The cell texts of every row of the first sheet, read with Python's standard library only.
+const char* const kSheetReader = R"PY(
+import json, sys, zipfile, xml.etree.ElementTree as ET
+m = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+z = zipfile.ZipFile(sys.argv[1])
+names = [s.get('name') for s in ET.fromstring(z.read('xl/workbook.xml')).iter(m + 'sheet')]
+shared = []
+if 'xl/sharedStrings.xml' in z.namelist():
+    shared = [''.join(t.text or '' for t in si.iter(m + 't'))
+              for si in ET.fromstring(z.read('xl/sharedStrings.xml')).iter(m + 'si')]
+rows = []
+for row in ET.fromstring(z.read('xl/worksheets/sheet1.xml')).iter(m + 'row'):
+    cells = []
+    for c in row.iter(m + 'c'):
+        if c.get('t') == 's':
+            cells.append(shared[int(c.find(m + 'v').text)])
+        elif c.get('t') == 'inlineStr':
+            cells.append(''.join(t.text or '' for t in c.iter(m + 't')))
+        else:
+            v = c.find(m + 'v')
+            cells.append(v.text if v is not None else '')
+    rows.append(cells)
+print(json.dumps([names, rows]))
+)PY";
+
+GenericTaggableObject* item(QObject* o)
+{
+    return qobject_cast<GenericTaggableObject*>(o);
+}
+
+QList<Slide*> slidesOf(const QVariantList& list)
+{
+    QList<Slide*> slides;
+    for (const QVariant& v : list)
+        slides.append(qobject_cast<Slide*>(v.value<QObject*>()));
+    return slides;
+}
+
+QList<InfoLog*> recordsOf(const QVariant& list)
+{
+    QList<InfoLog*> records;
+    for (const QVariant& v : list.toList())
+        records.append(v.value<InfoLog*>());
+    return records;
+}
+
+// A short mono 8-bit sound, enough for the archive to take it as a sound file.
+QByteArray wavFile()
+{
+    const QByteArray samples(800, char(0x80));
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1) << quint16(8);
+    out.writeRawData("data", 4);
+    out << quint32(samples.size());
+    out.writeRawData(samples.constData(), samples.size());
+    return data;
+}
+
+QString writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+} // namespace
+
+// What an experimenter does from an empty installation to an exported log, through the
+// controller only.
+class TestExperiment : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void fromMediaToExportedLog();
+
+private:
+    // Starts a background job through call and waits, with the event loop running, until
+    // the busy state has risen and fallen again.
+    bool runJob(const std::function<void()>& call);
+    TemplateSlide* libraryEntry(const QString& name) const;
+    void composeStimulusSlide(Slide* slide);
+
+    ApplicationCore* m_core = nullptr;
+    QTemporaryDir m_files;
+};
+
+void TestExperiment::initTestCase()
+{
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    QVERIFY(m_files.isValid());
+}
+
+bool TestExperiment::runJob(const std::function<void()>& call)
+{
+    bool rose = false;
+    bool fell = false;
+    QObject scope;
+    connect(m_core, &ApplicationCore::loadingChanged, &scope, [&](bool loading) {
+        if (loading)
+            rose = true;
+        else if (rose)
+            fell = true;
+    }, Qt::QueuedConnection);
+    call();
+    return QTest::qWaitFor([&] { return fell; }, 30000);
+}
+
+TemplateSlide* TestExperiment::libraryEntry(const QString& name) const
+{
+    for (QObject* o : m_core->templateSlides()) {
+        auto* entry = qobject_cast<TemplateSlide*>(o);
+        if (entry && entry->name() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+void TestExperiment::composeStimulusSlide(Slide* slide)
+{
+    // Two TRs: the two images share the slide, 200 ms each.
+    slide->setTrCount(2);
+    GenericTaggableObject* red = item(m_core->archiveImages().at(0));
+    GenericTaggableObject* blue = item(m_core->archiveImages().at(1));
+    auto* images = qobject_cast<ContainerElement*>(
+        slide->addImage(red->sourcePath(), red->name(), red->originalFileName(), red->md5(), 10, 10));
+    QVERIFY(images);
+    slide->addImage(blue->sourcePath(), blue->name(), blue->originalFileName(), blue->md5(), 10, 10, images);
+    images->setFixedTimes(true);
+    images->setRandomImages(true);
+    QCOMPARE(images->elementList().size(), 2);
+
+    GenericTaggableObject* text = item(m_core->archiveText().at(0));
+    slide->addText(text->sourcePath(), text->name(), text->originalFileName(), text->md5(), 400, 10);
+    GenericTaggableObject* sound = item(m_core->archiveAudio().at(0));
+    slide->addAudio(sound->sourcePath(), sound->name(), sound->originalFileName(), sound->md5(), 800, 10);
+    QCOMPARE(slide->elementList().size(), 3);
+}
+
+void TestExperiment::fromMediaToExportedLog()
+{
+    // The windows of the media follow the project's TR at the time they are placed.
+    m_core->setCurrentProjectTRDuration(200);
+
+    // Media into the archive.
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(m_files.filePath(QStringLiteral("red.png"))));
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(m_files.filePath(QStringLiteral("blue.png"))));
+    m_core->importImages({QUrl::fromLocalFile(m_files.filePath(QStringLiteral("red.png"))),
+                          QUrl::fromLocalFile(m_files.filePath(QStringLiteral("blue.png")))});
+    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_files.filePath(QStringLiteral("tone.wav")), wavFile()))});
+    m_core->importText({QUrl::fromLocalFile(writeFile(m_files.filePath(QStringLiteral("words.txt")), "Look here"))});
+    QCOMPARE(m_core->archiveImages().size(), 2);
+    QCOMPARE(m_core->archiveAudio().size(), 1);
+    QCOMPARE(m_core->archiveText().size(), 1);
+
+    // Two slides into the library: a stimulus and a rest.
+    auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
+    // The editor's "Stimulus" choice; a fresh slide is a rest slide.
+    temp->setStimulus(true);
+    composeStimulusSlide(temp);
+    QVERIFY(runJob([&] { m_core->acceptTempSlide(QStringLiteral("faces")); }));
+    temp->clear();
+    temp->setStimulus(false);
+    QVERIFY(runJob([&] { m_core->acceptTempSlide(QStringLiteral("rest")); }));
+    temp->clear();
+    TemplateSlide* faces = libraryEntry(QStringLiteral("faces"));
+    TemplateSlide* rest = libraryEntry(QStringLiteral("rest"));
+    QVERIFY(faces && rest);
+
+    // The timeline, saved and opened again.
+    m_core->addSlideToTimeLine(faces->sourcePath());
+    m_core->addSlideToTimeLine(faces->sourcePath());
+    m_core->addSlideToTimeLine(rest->sourcePath());
+    QCOMPARE(m_core->currRestCount(), 1);
+    QCOMPARE(m_core->currTotalDuration(), 1000);
+    const QString projectPath = m_files.filePath(QStringLiteral("study.kpx"));
+    m_core->saveProject(projectPath);
+    QVERIFY(m_core->projectSaved());
+    QPointer<Slide> before = slidesOf(m_core->editingSlides()).first();
+    m_core->setCurrentProjectTRDuration(4000);
+    QVERIFY(runJob([&] { m_core->openProject(projectPath); }));
+    QVERIFY(!before);
+    QCOMPARE(m_core->currentProjectTRDuration(), 200);
+    const QList<Slide*> timeline = slidesOf(m_core->editingSlides());
+    QCOMPARE(timeline.size(), 3);
+    QCOMPARE(timeline.at(0)->stimulus(), true);
+    QCOMPARE(timeline.at(1)->stimulus(), true);
+    QCOMPARE(timeline.at(2)->stimulus(), false);
+    QCOMPARE(timeline.at(1)->elementList().size(), 3);
+    QCOMPARE(m_core->currTotalDuration(), 1000);
+
+    // A two-button response box.
+    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@Right")});
+    m_core->setCurrentUserDevice(QStringLiteral("Box"));
+
+    // The run: trigger, then one button press during the second slide.
+    RunTimeEngine* engine = m_core->runTimeEngine();
+    m_core->startAdministration(false);
+    QVERIFY(!m_core->preview());
+    const QList<Slide*> copies = slidesOf(m_core->runtimeSlides());
+    QCOMPARE(copies.size(), 3);
+    QTRY_VERIFY(m_core->engineWaiting());
+    m_core->keyPressed(m_core->waitKey());
+    QVERIFY(QTest::qWaitFor([&] { return engine->currentRuntimeIndex() == 1; }, 5000));
+    QTest::qWait(20);
+    const qint64 pressFrom = engine->currentMsec();
+    m_core->userInputDevicePressed(QStringLiteral("1"));
+    const qint64 pressTo = engine->currentMsec();
+    QTest::qWait(80);
+    const qint64 releaseFrom = engine->currentMsec();
+    m_core->userInputDeviceReleased(QStringLiteral("1"));
+    const qint64 releaseTo = engine->currentMsec();
+    QVERIFY(QTest::qWaitFor([&] { return !engine->isRunning() && !m_core->running(); }, 5000));
+
+    // The log: three slides in order, each medium once per stimulus slide, one response.
+    LogManager* logs = m_core->logManager();
+    const QList<InfoLog*> slideRecords = recordsOf(logs->slideList());
+    QCOMPARE(slideRecords.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(slideRecords.at(i), copies.at(i)->infoLog());
+        QVERIFY(slideRecords.at(i)->endTime() > slideRecords.at(i)->startTime());
+    }
+    QCOMPARE(slideRecords.at(0)->startTime(), qint64(0));
+    QVERIFY(slideRecords.at(1)->startTime() >= 400);
+    QVERIFY(slideRecords.at(2)->startTime() >= 800);
+
+    const QVariantMap media = logs->mediaList();
+    QCOMPARE(media.keys(), (QStringList{QStringLiteral("1"), QStringLiteral("blue.png"), QStringLiteral("red.png"),
+                                        QStringLiteral("tone.wav"), QStringLiteral("words.txt")}));
+    for (const QString& name : {QStringLiteral("blue.png"), QStringLiteral("red.png"), QStringLiteral("tone.wav"),
+                                QStringLiteral("words.txt")}) {
+        const QList<InfoLog*> shown = recordsOf(media.value(name));
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.at(0)->startTime() >= 0 && shown.at(0)->startTime() < 400);
+        QVERIFY(shown.at(1)->startTime() >= 400 && shown.at(1)->startTime() < 800);
+    }
+
+    const QList<InfoLog*> responses = recordsOf(media.value(QStringLiteral("1")));
+    QCOMPARE(responses.size(), 1);
+    InfoLog* response = responses.first();
+    QVERIFY(response->startTime() >= pressFrom && response->startTime() <= pressTo);
+    QVERIFY(response->endTime() >= releaseFrom && response->endTime() <= releaseTo);
+    QCOMPARE(response->deltaTime(), response->endTime() - response->startTime());
+    QVERIFY(response->deltaTime() >= 80);
+    QVERIFY(response->startTime() >= slideRecords.at(1)->startTime());
+    QVERIFY(response->endTime() <= slideRecords.at(1)->endTime());
+    QCOMPARE(response->extraData().value(QStringLiteral("friendlyName")).toString(), QStringLiteral("Left"));
+    QCOMPARE(response->extraData().value(QStringLiteral("device")).toString(), QStringLiteral("Box"));
+
+    // The spreadsheet, read back by an independent reader.
+    const QString sheetPath = m_files.filePath(QStringLiteral("log.xlsx"));
+    logs->exportText(QStringLiteral("file:///") + sheetPath);
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kSheetReader), sheetPath});
+    QVERIFY(python.waitForFinished(30000));
+    QCOMPARE(python.exitCode(), 0);
+    const QJsonArray book = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    QCOMPARE(book.at(0).toArray().toVariantList(), QVariantList{QStringLiteral("Log")});
+    const QJsonArray rows = book.at(1).toArray();
+    QCOMPARE(rows.at(0).toArray().at(4).toString(), QStringLiteral("Start_Time"));
+    // Header, eight media presentations and the response.
+    QCOMPARE(rows.size(), 10);
+    int inputRows = 0;
+    int imageRows = 0;
+    for (int i = 1; i < rows.size(); ++i) {
+        const QJsonArray row = rows.at(i).toArray();
+        if (row.at(1).toString() == QLatin1String("Input")) {
+            ++inputRows;
+            QCOMPARE(row.at(3).toString(), QStringLiteral("Left"));
+            QCOMPARE(row.at(4).toString(), QString::number(response->startTime()));
+            QCOMPARE(row.at(5).toString(), QString::number(response->endTime()));
+            QCOMPARE(row.at(6).toString(), QString::number(response->deltaTime()));
+        } else if (row.at(1).toString() == QLatin1String("Image")) {
+            ++imageRows;
+            QCOMPARE(row.at(2).toString(), QStringLiteral("faces"));
+        }
+    }
+    QCOMPARE(inputRows, 1);
+    QCOMPARE(imageRows, 4);
+}
+
+VORELIAN_TEST_MAIN(TestExperiment)
+#include "tst_experiment.moc"
