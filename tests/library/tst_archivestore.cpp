@@ -308,15 +308,17 @@ void TestArchiveStore::temporaryFileFindsMainItem()
 
 void TestArchiveStore::sharedItemDeletedOnce_data()
 {
-    QTest::addColumn<bool>("mainFirst");
-    QTest::newRow("main list first") << true;
-    QTest::newRow("temporary list first") << false;
+    QTest::addColumn<int>("order");
+    QTest::newRow("main list first") << 0;
+    QTest::newRow("temporary list first") << 1;
+    QTest::newRow("controller clear") << 2;
 }
 
 void TestArchiveStore::sharedItemDeletedOnce()
 {
     // Run under the address sanitizer: a second delete of the shared item shows up there.
-    QFETCH(bool, mainFirst);
+    QFETCH(int, order);
+    const bool mainFirst = order != 1;
     m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("s.jpg"), "shared"))});
     QObject* shared = m_core->archiveImages().first();
     QCOMPARE(m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/s.jpg", "shared")), shared);
@@ -324,6 +326,16 @@ void TestArchiveStore::sharedItemDeletedOnce()
     QPointer<QObject> watchShared(shared);
     QPointer<QObject> watchTemp(tempOnly);
     QSignalSpy tempChanged(m_core, &ApplicationCore::tempArchiveImagesChanged);
+
+    if (order == 2) {
+        m_core->clear();
+        QVERIFY(watchShared.isNull());
+        QVERIFY(watchTemp.isNull());
+        QVERIFY(m_core->archiveImages().isEmpty());
+        QTRY_VERIFY(m_core->tempArchiveImages().isEmpty());
+        m_core = restartCore();
+        return;
+    }
 
     // Whichever list is cleared first, the other forgets what went.
     QList<QObject*> first = mainFirst ? m_core->archiveImages() : m_core->tempArchiveImages();
