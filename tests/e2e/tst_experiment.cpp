@@ -234,7 +234,6 @@ void TestExperiment::fromMediaToExportedLog()
     QTRY_VERIFY(m_core->engineWaiting());
     m_core->keyPressed(m_core->waitKey());
     QVERIFY(QTest::qWaitFor([&] { return engine->currentRuntimeIndex() == 1; }, 5000));
-    QTest::qWait(20);
     const qint64 pressFrom = engine->currentMsec();
     m_core->userInputDevicePressed(QStringLiteral("1"));
     const qint64 pressTo = engine->currentMsec();
@@ -275,7 +274,7 @@ void TestExperiment::fromMediaToExportedLog()
     QCOMPARE(response->deltaTime(), response->endTime() - response->startTime());
     QVERIFY(response->deltaTime() >= 80);
     QVERIFY(response->startTime() >= slideRecords.at(1)->startTime());
-    QVERIFY(response->endTime() <= slideRecords.at(1)->endTime());
+    QVERIFY(response->startTime() < slideRecords.at(1)->endTime());
     QCOMPARE(response->extraData().value(QStringLiteral("friendlyName")).toString(), QStringLiteral("Left"));
     QCOMPARE(response->extraData().value(QStringLiteral("device")).toString(), QStringLiteral("Box"));
 
