@@ -5,10 +5,8 @@
 #include "model/slide.h"
 
 #include <QLoggingCategory>
-#include <QThread>
-
 #include <atomic>
-#include <memory>
+#include <thread>
 
 // A run copy ticked by an engine thread while the GUI thread reads it and writes the
 // effective stamps, as during a presentation. Meant for ThreadSanitizer builds too.
@@ -52,7 +50,8 @@ void TestRunThreads::tickFromEngineThread()
     QCOMPARE(media.count(), 3);
 
     std::atomic<bool> done{false};
-    std::unique_ptr<QThread> engine(QThread::create([&] {
+    // A plain thread: its join is a synchronisation ThreadSanitizer can see.
+    std::thread engine([&] {
         slide.updateRuntime(0, 500);
         slide.setRunning(true);
         slide.setVisible(true);
@@ -61,8 +60,7 @@ void TestRunThreads::tickFromEngineThread()
         slide.setRunning(false);
         slide.setVisible(false);
         done.store(true);
-    }));
-    engine->start();
+    });
 
     qint64 lastProgress = 0;
     int reads = 0;
@@ -82,7 +80,7 @@ void TestRunThreads::tickFromEngineThread()
         }
         ++reads;
     }
-    QVERIFY(engine->wait(30000));
+    engine.join();
     QVERIFY(reads > 0);
 
     QVERIFY(!slide.visible());
