@@ -94,7 +94,11 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
 ApplicationCore::~ApplicationCore()
 {
+    // Background jobs call back into this thread through blocking signals: let them finish
+    // with the event loop running before anything they use goes away.
     waitForInitialisation();
+    while (!QThreadPool::globalInstance()->waitForDone(10))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (m_engine.isRunning()) {
         m_engine.requestStop();
         while (!m_engine.wait(10))
