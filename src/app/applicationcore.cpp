@@ -99,12 +99,6 @@ ApplicationCore::~ApplicationCore()
     waitForInitialisation();
     while (!QThreadPool::globalInstance()->waitForDone(10))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (m_engine.isRunning()) {
-        m_engine.requestStop();
-        while (!m_engine.wait(10))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
     clear();
 
     // Model objects go before the log manager their records unregister from.
@@ -124,6 +118,16 @@ ApplicationCore::~ApplicationCore()
 
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void ApplicationCore::stopRunAndWait()
+{
+    if (!m_engine.isRunning())
+        return;
+    m_engine.requestStop();
+    // The end of a run calls into this thread through blocking signals.
+    while (!m_engine.wait(10))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 bool ApplicationCore::waitForInitialisation(int timeoutMs)

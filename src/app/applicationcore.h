@@ -447,6 +447,8 @@ private:
 
     // ---- Shell (src/app) ----------------------------------------------------------------
     void backgroundInitialisation();
+    // Stops a run in progress and waits for the engine thread to end.
+    void stopRunAndWait();
     void updateScreens();
     // Runs f on the GUI thread and waits for it; runs it directly when already there.
     void runOnGuiThread(const std::function<void()>& f);

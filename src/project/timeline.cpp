@@ -172,6 +172,8 @@ void ApplicationCore::onEditSlideChanged(QVariantList editingSlides)
 
 void ApplicationCore::clear()
 {
+    // The engine drives the run copies deleted below.
+    stopRunAndWait();
     waitForProjectTasks();
 
     deleteAllSlideList(&m_editingSlides);

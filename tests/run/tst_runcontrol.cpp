@@ -44,6 +44,7 @@ private slots:
     void emptyTimelineStartsNothing();
     void playWhilePausedResumes_data();
     void playWhilePausedResumes();
+    void clearDuringARunStopsItFirst();
 
 private:
     // A library slide file of trCount TRs; returns its path.
@@ -318,6 +319,19 @@ void TestRunControl::playWhilePausedResumes()
     QCOMPARE(m_core->preview(), startedAsPreview);
     QCOMPARE(prefetch.count(), 0);
     QVERIFY(finishRun());
+}
+
+void TestRunControl::clearDuringARunStopsItFirst()
+{
+    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->startAdministration(false);
+    QTRY_VERIFY(m_core->engineWaiting());
+    // Closing the window during a run ends in clear(): the engine must not be left driving
+    // deleted run copies.
+    m_core->clear();
+    QVERIFY(!m_core->runTimeEngine()->isRunning());
+    QVERIFY(m_core->runtimeSlides().isEmpty());
+    QVERIFY(m_core->editingSlides().isEmpty());
 }
 
 VORELIAN_TEST_MAIN(TestRunControl)
