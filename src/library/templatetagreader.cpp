@@ -1,15 +1,9 @@
 #include "library/templatetagreader.h"
 
 #include "slides/slidecreator.h"
-#include "slides/slidedocumentvalidator.h"
 
-#include <QFile>
 #include <QJSValue>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QQmlComponent>
 #include <QScopedPointer>
-#include <QUrl>
 #include <QtDebug>
 
 TemplateTagReader::TemplateTagReader(const QString& tempDocumentPath, QMutex* tempDocumentLock)
@@ -27,18 +21,8 @@ bool TemplateTagReader::readTags(const QString& path, QVariantList* tags)
     if (!SlideCreator::readSlideFileDocument(path, &document) || document.isEmpty())
         return false;
 
-    QScopedPointer<QObject> root;
-    {
-        QMutexLocker locker(m_tempDocumentLock);
-        QFile temp(m_tempDocumentPath);
-        if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        const QByteArray bytes = document.toUtf8();
-        const bool written = temp.write(bytes) == bytes.size();
-        temp.close();
-        root.reset(written ? instantiate(bytes, document) : nullptr);
-        QFile::remove(m_tempDocumentPath);
-    }
+    QScopedPointer<QObject> root(
+        SlideCreator::instantiateThroughFile(&m_engine, document, m_tempDocumentPath, m_tempDocumentLock));
     const bool created = !root.isNull();
     if (created && tags)
         *tags = tagsOfRoot(root.data());
@@ -47,22 +31,6 @@ bool TemplateTagReader::readTags(const QString& path, QVariantList* tags)
     // the first document's compiled component for all the others.
     m_engine.clearComponentCache();
     return created;
-}
-
-QObject* TemplateTagReader::instantiate(const QByteArray& bytes, const QString& document)
-{
-    if (!SlideDocumentValidator::isAcceptable(document))
-        return nullptr;
-    // The component is given the bytes just written to the temporary file, under that file's
-    // URL. Loading them back from the URL costs about three times as much per document (the
-    // engine re-reads the file and writes a compilation cache entry for it each time).
-    QQmlComponent component(&m_engine);
-    component.setData(bytes, QUrl::fromLocalFile(m_tempDocumentPath));
-    if (component.isError()) {
-        qDebug().noquote() << component.errorString();
-        return nullptr;
-    }
-    return component.create();
 }
 
 QVariantList TemplateTagReader::tagsOfRoot(const QObject* root)

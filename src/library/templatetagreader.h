@@ -26,9 +26,6 @@ public:
     static QVariantList tagsOfRoot(const QObject* root);
 
 private:
-    // Refused documents give null, as SlideCreator's gate does.
-    QObject* instantiate(const QByteArray& bytes, const QString& document);
-
     QString m_tempDocumentPath;
     QMutex* m_tempDocumentLock = nullptr;
     QQmlEngine m_engine;
