@@ -496,6 +496,8 @@ void ApplicationCore::deleteArchiveItem(MediaKind kind, QObject* o)
     }
     a.items->removeAll(o);
     const bool heldByTemp = a.tempItems->removeAll(o) > 0;
+    // A selected item would stay in the selection as a dangling pointer.
+    removeElemToMultiSelect(o);
     delete o;
     emitArchiveChanged(kind);
     if (heldByTemp)

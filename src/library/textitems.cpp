@@ -116,6 +116,7 @@ void ApplicationCore::changeTextByName(QString nameFile, QString newText)
     }
     m_archiveText.removeAll(old);
     const bool heldByTemp = m_tempArchiveText.removeAll(old) > 0;
+    removeElemToMultiSelect(old);
     delete old;
     emit archiveTextChanged(m_archiveText);
     if (heldByTemp)

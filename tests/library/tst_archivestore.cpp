@@ -243,11 +243,16 @@ void TestArchiveStore::deleteRemovesFileGroupAndItem()
     QObject* first = m_core->archiveImages().first();
     QPointer<QObject> watch(first);
     const QString stored = item(first)->name();
+    QObject* second = m_core->archiveImages().last();
+    m_core->addElemToMultiSelect(first);
+    m_core->addElemToMultiSelect(second);
     QSignalSpy changed(m_core, &ApplicationCore::archiveImagesChanged);
 
     m_core->deleteArchiveImage(first);
     QVERIFY(watch.isNull());
     QCOMPARE(changed.count(), 1);
+    // The selection lets go of the deleted item and keeps the other one.
+    QCOMPARE(m_core->modelMultuSelect(), QList<QObject*>{second});
     QCOMPARE(m_core->archiveImages().size(), 1);
     QVERIFY(!QFile::exists(m_images + "/" + stored));
     QVERIFY(iniGroup(m_index, stored).isEmpty());

@@ -163,9 +163,11 @@ void TestTextItems::changeLeavesOneItemWithNewContent()
     m_core->editTags(old, "Tagged");
     const QString oldPath = m_core->textArchivePath() + "/" + old->name();
     QPointer<GenericTaggableObject> watchOld(old);
+    m_core->addElemToMultiSelect(old);
 
     m_core->changeTextByName("notes.txt", "new words");
     QVERIFY(watchOld.isNull());
+    QCOMPARE(m_core->getMultiSelecLen(), 0);
     QVERIFY(!QFile::exists(oldPath));
     QVERIFY(iniGroup(m_index, md5Of("old words") + ".txt").isEmpty());
     const QList<GenericTaggableObject*> notes = textsNamed(m_core, "notes.txt");
