@@ -205,6 +205,9 @@ void ApplicationCore::acceptTempSlide(QString name)
             m_slideUnderEdit->setTemplateSlide(false);
             m_slideUnderEdit->setSourcePath(m_tempSlide->sourcePath());
             m_slideUnderEdit->setName(m_tempSlide->name());
+            // The document holds no library name, so the fresh slide came back without one; the
+            // project file and the exported-project check need it.
+            m_slideUnderEdit->setOriginalFileName(m_tempSlide->originalFileName());
             refreshTimeline();
             setProjectSaved(false);
             delete fresh;

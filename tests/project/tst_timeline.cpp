@@ -283,6 +283,8 @@ void TestTimeline::editedTimelineSlideWrittenBack()
     QCOMPARE(timeline(m_core).at(1), second);
     QCOMPARE(second->trCount(), 4);
     QCOMPARE(second->name(), name);
+    // Still linked to the library slide it came from, as the project file records it.
+    QCOMPARE(second->originalFileName(), QStringLiteral("beta"));
     QCOMPARE(second->templateSlide(), false);
     QCOMPARE(m_core->currTotalDuration(), (2 + 4) * 2000);
     QCOMPARE(m_core->projectSaved(), false);
