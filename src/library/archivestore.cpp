@@ -415,8 +415,8 @@ void ApplicationCore::loadArchive(MediaKind kind)
     MediaArchive a;
     runOnGuiThread([&] {
         a = mediaArchive(kind);
-        m_modelMultuSelect.clear();
-        emit modelMultuSelectChanged(m_modelMultuSelect);
+        // Items about to be deleted must not stay marked or listed as selected.
+        resetMultiSelect();
     });
     if (QThread::currentThread() == thread())
         deleteAllArray(a.items);
