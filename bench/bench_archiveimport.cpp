@@ -7,6 +7,7 @@
 //
 // Usage: bench_archiveimport [files (300)] [kilobytes per file (1000)]
 
+#include "isolatedhome.h"
 #include "app/applicationcore.h"
 #include "library/archiveindex.h"
 
@@ -22,24 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-// Settings, archive and library go to a scratch folder, never the user's.
-QTemporaryDir* isolateHome()
-{
-    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vorelian-bench-XXXXXX"));
-    const QByteArray root = home.path().toLocal8Bit();
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/config");
-    qputenv("XDG_DATA_HOME", root + "/data");
-    qputenv("XDG_CACHE_HOME", root + "/cache");
-    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
-    QDir().mkpath(home.path() + QStringLiteral("/runtime"));
-    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return &home;
-}
 
 // Runs a real event loop until the start-up job is done, so that the job's blocking calls
 // into the GUI thread are served at once (as in the application) rather than polled.
@@ -85,7 +68,7 @@ double baselineMs(const QStringList& files, const QString& copyFolder)
 
 int main(int argc, char** argv)
 {
-    isolateHome();
+    vorelian_test::isolateHome();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));

@@ -6,6 +6,7 @@
 //
 // Usage: bench_project [slides (200)] [rounds (3)]
 
+#include "isolatedhome.h"
 #include "app/applicationcore.h"
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
@@ -29,22 +30,6 @@
 #include <vector>
 
 namespace {
-
-// Settings, archive and library go to a scratch folder, never the user's.
-QTemporaryDir* isolateHome()
-{
-    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vorelian-bench-XXXXXX"));
-    const QByteArray root = home.path().toLocal8Bit();
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, root + (qstrcmp(name, "HOME") == 0 ? "" : "/" + QByteArray(name + 4).toLower()));
-    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
-    QDir().mkpath(home.path() + QStringLiteral("/runtime"));
-    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return &home;
-}
 
 double median(std::vector<double> v)
 {
@@ -162,7 +147,7 @@ void print(const char* what, int n, double perSlide, double baseline, const char
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir* home = isolateHome();
+    QTemporaryDir* home = vorelian_test::isolateHome();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));

@@ -7,6 +7,7 @@
 //
 // Usage: bench_runtimeengine [slides (300)] [slide ms (100)] [latency runs (30)]
 
+#include "isolatedhome.h"
 #include "app/applicationcore.h"
 #include "logs/logmanager.h"
 #include "model/infolog.h"
@@ -42,20 +43,6 @@ void spin(int ms)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
     QThread::msleep(ulong(ms));
-}
-
-// Settings, archive and library go to a scratch folder, never the user's.
-QTemporaryDir* isolateHome()
-{
-    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vorelian-bench-XXXXXX"));
-    const QByteArray root = home.path().toLocal8Bit();
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/config");
-    qputenv("XDG_DATA_HOME", root + "/data");
-    qputenv("XDG_CACHE_HOME", root + "/cache");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return &home;
 }
 
 double microsSince(Clock::time_point from, Clock::time_point to)
@@ -342,7 +329,7 @@ void dropDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 int main(int argc, char** argv)
 {
-    isolateHome();
+    vorelian_test::isolateHome();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));

@@ -7,6 +7,7 @@
 //
 // Usage: bench_slidelibrary [slides (500)] [rounds (3)]
 
+#include "isolatedhome.h"
 #include "app/applicationcore.h"
 #include "library/templatetagreader.h"
 #include "model/slide.h"
@@ -28,20 +29,6 @@
 #include <functional>
 
 namespace {
-
-// Settings, archive and library go to a scratch folder, never the user's.
-QTemporaryDir* isolateHome()
-{
-    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vorelian-bench-XXXXXX"));
-    const QByteArray root = home.path().toLocal8Bit();
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/config");
-    qputenv("XDG_DATA_HOME", root + "/data");
-    qputenv("XDG_CACHE_HOME", root + "/cache");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return &home;
-}
 
 // The load logs a few lines per slide; the terminal's speed is not what is measured.
 void dropMessages(QtMsgType, const QMessageLogContext&, const QString&)
@@ -102,7 +89,7 @@ void writeLibrary(ApplicationCore* core, int count)
 
 int main(int argc, char** argv)
 {
-    isolateHome();
+    vorelian_test::isolateHome();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));
