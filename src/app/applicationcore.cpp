@@ -42,6 +42,7 @@ ApplicationCore* ApplicationCore::instance()
 ApplicationCore::ApplicationCore(QObject* parent)
     : QObject(parent)
     , m_imageProvider(new TimelineImageProvider())
+    , m_ownedImageProvider(m_imageProvider)
 {
     initResources();
     m_applicationPath = QCoreApplication::applicationDirPath();
@@ -118,6 +119,11 @@ ApplicationCore::~ApplicationCore()
 
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+TimelineImageProvider* ApplicationCore::releaseTimelineImageProvider()
+{
+    return m_ownedImageProvider.release();
 }
 
 void ApplicationCore::stopRunAndWait()

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class ArchiveAudio;
 class ArchiveImage;
@@ -121,6 +122,9 @@ public:
     SlideCreator* slideCreator() { return &m_slideCreator; }
     RunTimeEngine* runTimeEngine() { return &m_engine; }
     TimelineImageProvider* timelineImageProvider() const { return m_imageProvider; }
+    // Hands the provider over to the QML engine that registers it; until then the controller
+    // owns it.
+    TimelineImageProvider* releaseTimelineImageProvider();
     // Guards the temporary document file "temp.qml" shared by the slide file loader and the library.
     QMutex* tempDocumentLock() { return &m_tempDocumentLock; }
     // Waits (running the event loop, since the job calls back into this thread) until the
@@ -460,6 +464,7 @@ private:
     RunTimeEngine m_engine;
     SlideCreator m_slideCreator;
     TimelineImageProvider* m_imageProvider = nullptr;
+    std::unique_ptr<TimelineImageProvider> m_ownedImageProvider;
     QSettings* m_settings = nullptr;
     LogManager* m_logManager = nullptr;
     QMutex m_tempDocumentLock;

@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
 
     auto* engine = new QQmlApplicationEngine();
     engine->rootContext()->setContextProperty(QStringLiteral("appCore"), core);
-    engine->addImageProvider(QStringLiteral("timelineImageProvider"), core->timelineImageProvider());
+    engine->addImageProvider(QStringLiteral("timelineImageProvider"), core->releaseTimelineImageProvider());
     engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
 
     int exitCode = -1;
