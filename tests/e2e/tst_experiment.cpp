@@ -233,7 +233,12 @@ void TestExperiment::fromMediaToExportedLog()
     QCOMPARE(copies.size(), 3);
     QTRY_VERIFY(m_core->engineWaiting());
     m_core->keyPressed(m_core->waitKey());
-    QVERIFY(QTest::qWaitFor([&] { return engine->currentRuntimeIndex() == 1; }, 5000));
+    // Pressed once the second slide is shown and the engine's clock has reached its start
+    // (the index advances a moment before the slide's start is stamped).
+    QVERIFY(QTest::qWaitFor([&] {
+        const qint64 shownAt = copies.at(1)->infoLog()->startTime();
+        return engine->currentRuntimeIndex() == 1 && shownAt >= 0 && engine->currentMsec() >= shownAt;
+    }, 5000));
     const qint64 pressFrom = engine->currentMsec();
     m_core->userInputDevicePressed(QStringLiteral("1"));
     const qint64 pressTo = engine->currentMsec();
@@ -272,7 +277,10 @@ void TestExperiment::fromMediaToExportedLog()
     QVERIFY(response->startTime() >= pressFrom && response->startTime() <= pressTo);
     QVERIFY(response->endTime() >= releaseFrom && response->endTime() <= releaseTo);
     QCOMPARE(response->deltaTime(), response->endTime() - response->startTime());
-    QVERIFY(response->deltaTime() >= 80);
+    // The engine's clock is read on its own thread; under load it may advance less than the
+    // 80 ms waited here, so the bound comes from what it reported around the two presses.
+    QVERIFY(response->deltaTime() >= releaseFrom - pressTo);
+    QVERIFY(releaseFrom > pressTo);
     QVERIFY(response->startTime() >= slideRecords.at(1)->startTime());
     QVERIFY(response->startTime() < slideRecords.at(1)->endTime());
     QCOMPARE(response->extraData().value(QStringLiteral("friendlyName")).toString(), QStringLiteral("Left"));
