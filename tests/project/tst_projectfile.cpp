@@ -79,9 +79,9 @@ void TestProjectFile::initTestCase()
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
     m_core->setDefaultDuration(2000);
-    storeLibrarySlide(m_core, "alpha", plainSlide(2), Qt::red);
-    storeLibrarySlide(m_core, "beta", plainSlide(3), Qt::green);
-    storeLibrarySlide(m_core, QStringLiteral("Café_日本"), plainSlide(1), Qt::blue);
+    storeLibrarySlide(m_core, "alpha", QScopedPointer<Slide>(plainSlide(2)).data(), Qt::red);
+    storeLibrarySlide(m_core, "beta", QScopedPointer<Slide>(plainSlide(3)).data(), Qt::green);
+    storeLibrarySlide(m_core, QStringLiteral("Café_日本"), QScopedPointer<Slide>(plainSlide(1)).data(), Qt::blue);
     g_previousHandler = qInstallMessageHandler(collectMessages);
 }
 
@@ -171,7 +171,7 @@ void TestProjectFile::trTimeFromFileOrDefault()
 
 void TestProjectFile::exportedFlagFollowsLibrary()
 {
-    storeLibrarySlide(m_core, "doomed", plainSlide(1), Qt::gray);
+    storeLibrarySlide(m_core, "doomed", QScopedPointer<Slide>(plainSlide(1)).data(), Qt::gray);
     m_core = restartCore();
     m_core->addSlideToTimeLine(path("alpha"));
     m_core->addSlideToTimeLine(path("doomed"));

@@ -48,9 +48,9 @@ void TestTimeline::initTestCase()
     QVERIFY(m_core->waitForInitialisation());
     m_core->setDefaultDuration(2000);
 
-    storeLibrarySlide(m_core, "alpha", plainSlide(2), Qt::red);
-    storeLibrarySlide(m_core, "beta", plainSlide(3), Qt::green);
-    storeLibrarySlide(m_core, "gamma", plainSlide(5, false), Qt::blue);
+    storeLibrarySlide(m_core, "alpha", QScopedPointer<Slide>(plainSlide(2)).data(), Qt::red);
+    storeLibrarySlide(m_core, "beta", QScopedPointer<Slide>(plainSlide(3)).data(), Qt::green);
+    storeLibrarySlide(m_core, "gamma", QScopedPointer<Slide>(plainSlide(5, false)).data(), Qt::blue);
 
     // Containers hold one kind each: two images in one, a text and an audio in others.
     Slide* mixed = plainSlide(1);
