@@ -145,8 +145,7 @@ void ContainerElement::changePosElemnt(int from, int to)
 
 void ContainerElement::clearSelections()
 {
-    for (GenericElement* element : qAsConst(m_elements))
-        element->setSelected(false);
+    GenericElement::deselectAllBut(m_elements, nullptr);
     setSelectedElement(nullptr);
 }
 
@@ -158,10 +157,7 @@ void ContainerElement::onElementSelectionChanged(bool selected)
     if (!sender)
         return;
     setSelectedElement(sender);
-    for (GenericElement* element : qAsConst(m_elements)) {
-        if (element != sender)
-            element->setSelected(false);
-    }
+    GenericElement::deselectAllBut(m_elements, sender);
 }
 
 void ContainerElement::shuffleElements()

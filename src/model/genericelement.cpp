@@ -121,3 +121,11 @@ void GenericElement::setSelected(bool selected)
 }
 
 #include "moc_genericelement.cpp"
+
+void GenericElement::deselectAllBut(const QList<GenericElement*>& elements, const GenericElement* keep)
+{
+    for (GenericElement* element : elements) {
+        if (element != keep)
+            element->setSelected(false);
+    }
+}

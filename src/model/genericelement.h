@@ -2,6 +2,7 @@
 
 #include "model/genericobject.h"
 
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -31,6 +32,9 @@ public:
     ~GenericElement() override;
 
     int type() const override { return storedType(); }
+
+    // One selection per container and per slide: every element but keep is deselected.
+    static void deselectAllBut(const QList<GenericElement*>& elements, const GenericElement* keep);
 
     bool archiveResource() const { return m_archiveResource.load(); }
     bool runtimeElement() const { return m_runtimeElement.load(); }

@@ -304,8 +304,7 @@ void Slide::movePosElemnt(int indexContainer, int from, int to)
 
 void Slide::clearSelections()
 {
-    for (GenericElement* element : qAsConst(m_elements))
-        element->setSelected(false);
+    GenericElement::deselectAllBut(m_elements, nullptr);
     setSelectedElement(nullptr);
 }
 
@@ -317,10 +316,7 @@ void Slide::onElementSelectionChanged(bool selected)
     if (!sender)
         return;
     setSelectedElement(sender);
-    for (GenericElement* element : qAsConst(m_elements)) {
-        if (element != sender)
-            element->setSelected(false);
-    }
+    GenericElement::deselectAllBut(m_elements, sender);
 }
 
 void Slide::appendContainer(ContainerElement* container)
