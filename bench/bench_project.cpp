@@ -6,6 +6,7 @@
 //
 // Usage: bench_project [slides (200)] [rounds (3)]
 
+#include "backgroundtask.h"
 #include "isolatedhome.h"
 #include "app/applicationcore.h"
 #include "crypto/qelucryptoutilities.h"
@@ -35,30 +36,6 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Runs call, which starts a background project task, and serves the event loop until the
-// busy state has gone up and down again.
-bool runTask(ApplicationCore* core, const std::function<void()>& call)
-{
-    bool rose = false;
-    bool fell = false;
-    const QMetaObject::Connection c = QObject::connect(
-        core, &ApplicationCore::loadingChanged, core,
-        [&](bool loading) {
-            if (loading)
-                rose = true;
-            else if (rose)
-                fell = true;
-        },
-        Qt::QueuedConnection);
-    call();
-    QElapsedTimer t;
-    t.start();
-    while (!fell && t.elapsed() < 600000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QObject::disconnect(c);
-    return fell;
 }
 
 // The bound document of a slide with one image, one audio and one text container.
@@ -181,7 +158,7 @@ int main(int argc, char** argv)
             return 1;
 
         t.restart();
-        if (!runTask(core, [&] { core->openProject(source); }) || core->editingSlides().size() != slides) {
+        if (!vorelian_test::runTask(core, [&] { core->openProject(source); }, 600000) || core->editingSlides().size() != slides) {
             std::fprintf(stderr, "opening failed: %d slides\n", int(core->editingSlides().size()));
             return 1;
         }

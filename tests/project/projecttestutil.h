@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/applicationcore.h"
+#include "backgroundtask.h"
 #include "crypto/qelucryptoutilities.h"
 #include "library/archivetestutil.h"
 #include "crypto/slidefilekey.h"
@@ -22,27 +23,7 @@ namespace project_test {
 using archive_test::restartCore;
 using archive_test::writeFile;
 
-// Runs call, which starts a background project task, and waits with the event loop running
-// until the busy state has gone up and down again (the task calls back into this thread).
-inline bool runTask(ApplicationCore* core, const std::function<void()>& call, int timeoutMs = 60000)
-{
-    bool rose = false;
-    bool fell = false;
-    const QMetaObject::Connection c = QObject::connect(
-        core, &ApplicationCore::loadingChanged, core,
-        [&](bool loading) {
-            if (loading)
-                rose = true;
-            else if (rose)
-                fell = true;
-        },
-        Qt::QueuedConnection);
-    call();
-    const bool done = QTest::qWaitFor([&] { return fell; }, timeoutMs);
-    QObject::disconnect(c);
-    QCoreApplication::processEvents();
-    return done;
-}
+using vorelian_test::runTask;
 
 inline QList<Slide*> timeline(ApplicationCore* core)
 {
