@@ -353,6 +353,9 @@ public slots:
     void setCurrentUserDevice(QString currentUserDevice);
 
 signals:
+    // A save, export, import or open that did not happen, in words for the user.
+    void operationFailed(QString message);
+
     // Shell
     void applicationPathChanged(QString applicationPath);
     void versionChanged(QString version);

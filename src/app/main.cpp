@@ -1,4 +1,5 @@
 #include "app/applicationcore.h"
+#include "app/interfacestartup.h"
 #include "app/qmlregistration.h"
 #include "ui/timelineimageprovider.h"
 
@@ -7,8 +8,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QQuickWindow>
 
 int main(int argc, char* argv[])
 {
@@ -30,19 +29,13 @@ int main(int argc, char* argv[])
                                   QCoreApplication::translate("main", "The Project file (*.kpx, *.ekpx)"), QString());
     parser->process(*app);
 
-    // Without a display there is no OpenGL context; Qt Quick then draws in software.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    prepareInterface();
 
     ApplicationCore* core = ApplicationCore::instance();
 
     auto* engine = new QQmlApplicationEngine();
-    engine->rootContext()->setContextProperty(QStringLiteral("appCore"), core);
-    engine->addImageProvider(QStringLiteral("timelineImageProvider"), core->releaseTimelineImageProvider());
-    engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
-
     int exitCode = -1;
-    if (!engine->rootObjects().isEmpty()) {
+    if (loadMainInterface(engine, core, core->releaseTimelineImageProvider())) {
         const QStringList arguments = parser->positionalArguments();
         if (!arguments.isEmpty()) {
             const QFileInfo project(arguments.first());

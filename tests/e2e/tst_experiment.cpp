@@ -6,6 +6,7 @@
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "run/runtimeengine.h"
+#include "soundfixture.h"
 #include "testmain.h"
 
 #include <QImage>
@@ -64,23 +65,6 @@ QList<InfoLog*> recordsOf(const QVariant& list)
     for (const QVariant& v : list.toList())
         records.append(v.value<InfoLog*>());
     return records;
-}
-
-// A short mono 8-bit sound, enough for the archive to take it as a sound file.
-QByteArray wavFile()
-{
-    const QByteArray samples(800, char(0x80));
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples.size());
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1) << quint16(8);
-    out.writeRawData("data", 4);
-    out << quint32(samples.size());
-    out.writeRawData(samples.constData(), samples.size());
-    return data;
 }
 
 QString writeFile(const QString& path, const QByteArray& content)
@@ -179,7 +163,7 @@ void TestExperiment::fromMediaToExportedLog()
     QVERIFY(picture.save(m_files.filePath(QStringLiteral("blue.png"))));
     m_core->importImages({QUrl::fromLocalFile(m_files.filePath(QStringLiteral("red.png"))),
                           QUrl::fromLocalFile(m_files.filePath(QStringLiteral("blue.png")))});
-    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_files.filePath(QStringLiteral("tone.wav")), wavFile()))});
+    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_files.filePath(QStringLiteral("tone.wav")), vorelian_test::wavFile()))});
     m_core->importText({QUrl::fromLocalFile(writeFile(m_files.filePath(QStringLiteral("words.txt")), "Look here"))});
     QCOMPARE(m_core->archiveImages().size(), 2);
     QCOMPARE(m_core->archiveAudio().size(), 1);

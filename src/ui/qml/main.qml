@@ -1,16 +1,285 @@
 import QtQuick 2.12
-import QtQuick.Window 2.12
 import QtQuick.Controls 2.12
+import QtQuick.Dialogs 1.2
+import QtQuick.Layouts 1.3
+import QtQuick.Window 2.12
+import "qrc:/Components"
+import "qrc:/Dialogs"
+import "qrc:/logic/Window.js" as WindowLogic
 
-Window {
+// The main window: menus, the panels, the project file flows, the keys of a run and the busy
+// cover. Every other window and dialog of the interface is declared here once.
+//
+// Panels not built yet hold their place as a PanelPlaceholder with the objectName the panel
+// will carry; a panel replaces its placeholder in place, keeping objectName, visible and
+// enabled.
+ApplicationWindow {
     id: mainWindow
+
     objectName: "mainWindow"
+
+    property string fileproject: appCore.currentProjectFile
+    property bool projectSaved: appCore.projectSaved
+    property bool running: appCore.running
+    // A close is in progress (see onClosing); cleared only when it is abandoned.
+    property bool closingWindow: false
+    // File > Open is waiting for the answer to the unsaved-changes question.
+    property bool openingProject: false
+    // What follows a save chosen in the Save dialog on behalf of a flow: "close", "open" or "".
+    property string afterSave: ""
+
+    readonly property color colorBackground: Theme.colorBackground
+    readonly property color colorPanelsToolBar: Theme.colorPanelsToolBar
+    readonly property color colorPanelsBackGround: Theme.colorPanelsBackGround
+    readonly property color colorUnselectedTabButtonBg: Theme.colorUnselectedTabButtonBg
+    readonly property color colorSelectedTabButtonBg: Theme.colorSelectedTabButtonBg
+    readonly property color colorTimelineBg: Theme.colorTimelineBg
+    readonly property color colorEmptyTimelineBg: Theme.colorEmptyTimelineBg
+    readonly property color multiSelectionColor: Theme.multiSelectionColor
+
+    // The run window, once declared; with two screens it is shown at start.
+    property Window runtimeViewer: null
+
     width: 1280
     height: 768
     visible: true
-    title: "Vorelian"
+    color: colorBackground
+    title: WindowLogic.windowTitle(fileproject, projectSaved)
 
-    // Covers the window while background work runs, so that nothing is edited meanwhile.
+    palette.window: colorPanelsToolBar
+    palette.windowText: Theme.colorText
+    palette.base: colorTimelineBg
+    palette.text: Theme.colorText
+    palette.button: colorUnselectedTabButtonBg
+    palette.buttonText: Theme.colorText
+    palette.highlight: colorSelectedTabButtonBg
+    palette.highlightedText: "black"
+    palette.toolTipBase: colorPanelsToolBar
+    palette.toolTipText: Theme.colorText
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        MenuBar {
+            id: menuBar
+            objectName: "menuBar"
+            Layout.fillWidth: true
+            enabled: !appCore.running
+
+            delegate: MenuBarItem {
+                objectName: menu ? menu.objectName + "Title" : ""
+            }
+
+            Menu {
+                objectName: "menuFile"
+                title: "File"
+                CustomMenuItem {
+                    objectName: "menuFileNew"
+                    text: "New"
+                    onTriggered: appCore.newProject()
+                }
+                CustomMenuItem {
+                    objectName: "menuFileOpen"
+                    text: "Open"
+                    onTriggered: mainWindow.openProjectFlow()
+                }
+                CustomMenuItem {
+                    objectName: "menuFileSave"
+                    text: "Save"
+                    onTriggered: mainWindow.saveProject("")
+                }
+                CustomMenuItem {
+                    objectName: "menuFileSaveAs"
+                    text: "Save As"
+                    onTriggered: projectFileDialog.openIn("save")
+                }
+                MenuSeparator {}
+                CustomMenuItem {
+                    objectName: "menuFileExport"
+                    text: "Export"
+                    onTriggered: projectFileDialog.openIn("export")
+                }
+                MenuSeparator {}
+                CustomMenuItem {
+                    objectName: "menuFileClose"
+                    text: "Close"
+                    onTriggered: mainWindow.close()
+                }
+            }
+            Menu {
+                objectName: "menuEdit"
+                title: "Edit"
+                CustomMenuItem {
+                    objectName: "menuEditPreferences"
+                    text: "Preferences"
+                    enabled: false
+                }
+            }
+            Menu {
+                objectName: "menuProject"
+                title: "Project"
+                CustomMenuItem {
+                    objectName: "menuProjectSettings"
+                    text: "Settings"
+                    enabled: false
+                }
+            }
+            Menu {
+                objectName: "menuHelp"
+                title: "?"
+                CustomMenuItem {
+                    objectName: "menuHelpAbout"
+                    text: "About"
+                    enabled: false
+                }
+            }
+        }
+
+        // Holds the keyboard focus, so that the trigger key and the response buttons reach
+        // the run whatever panel was last used.
+        FocusScope {
+            id: keyScope
+            objectName: "keyScope"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            focus: true
+
+            // A held key repeats; a response button held down is still one press.
+            Keys.onPressed: {
+                if (event.isAutoRepeat)
+                    return
+                appCore.keyPressed(event.key)
+                appCore.userInputDevicePressed(event.text)
+            }
+            Keys.onReleased: {
+                if (event.isAutoRepeat)
+                    return
+                appCore.userInputDeviceReleased(event.text)
+            }
+
+            CustomSplitView {
+                id: verticalSplit
+                objectName: "verticalSplit"
+                anchors.fill: parent
+                anchors.margins: 5
+                orientation: Qt.Vertical
+
+                // Initial sizes are bindings until the user drags a handle; they stay at or above
+                // zero, since the split view breaks a binding it has to clamp.
+                CustomSplitView {
+                    id: topSplit
+                    objectName: "topSplit"
+                    height: Math.max(0, verticalSplit.height * 7 / 10)
+                    orientation: Qt.Horizontal
+
+                    Item {
+                        id: browserPane
+                        objectName: "browserPane"
+                        width: Math.max(0, topSplit.width / 3)
+
+                        CustomTabBar {
+                            id: browserTabs
+                            objectName: "browserTabs"
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.top: parent.top
+                            currentIndex: 0
+
+                            Repeater {
+                                model: ["Slides", "Images", "Audio", "Video", "Text", "Input"]
+                                CustomTabButton {
+                                    objectName: "tab" + modelData
+                                    text: modelData
+                                }
+                            }
+                        }
+
+                        Rectangle {
+                            id: browserArea
+                            objectName: "browserArea"
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.top: browserTabs.bottom
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: 4
+                            color: colorPanelsBackGround
+
+                            PanelPlaceholder {
+                                objectName: "slideOrganizer"
+                                panelName: "SlideOrganizer"
+                                anchors.fill: parent
+                                visible: browserTabs.currentIndex === 0
+                                enabled: visible && !appCore.running
+                            }
+                            PanelPlaceholder {
+                                objectName: "imageArchive"
+                                panelName: "ImageArchive"
+                                anchors.fill: parent
+                                visible: browserTabs.currentIndex === 1
+                                enabled: visible && !appCore.running
+                            }
+                            PanelPlaceholder {
+                                objectName: "audioArchive"
+                                panelName: "AudioArchive"
+                                anchors.fill: parent
+                                visible: browserTabs.currentIndex === 2
+                                enabled: visible && !appCore.running
+                            }
+                            PanelPlaceholder {
+                                objectName: "textArchive"
+                                panelName: "TextArchive"
+                                anchors.fill: parent
+                                visible: browserTabs.currentIndex === 4
+                                enabled: visible && !appCore.running
+                            }
+                        }
+                    }
+
+                    Item {
+                        id: presentationPane
+                        objectName: "presentationPane"
+                        clip: true
+
+                        CustomSplitView {
+                            id: presentationSplit
+                            anchors.fill: parent
+                            anchors.bottomMargin: 4
+                            anchors.leftMargin: 8
+                            orientation: Qt.Horizontal
+
+                            PanelPlaceholder {
+                                objectName: "previewArea"
+                                panelName: "PreviewArea"
+                                width: Math.max(0, presentationSplit.width * 2 / 3)
+                            }
+                            PanelPlaceholder {
+                                objectName: "statsArea"
+                                panelName: "StatsArea"
+                                Layout.fillWidth: true
+                            }
+                        }
+                    }
+                }
+
+                Item {
+                    id: timelinePane
+                    objectName: "timelinePane"
+                    Layout.fillHeight: true
+
+                    PanelPlaceholder {
+                        objectName: "timeLine"
+                        panelName: "TimeLine"
+                        color: colorTimelineBg
+                        anchors.fill: parent
+                        anchors.topMargin: 5
+                    }
+                }
+            }
+        }
+    }
+
+    // Covers the whole window, menu bar included, while background work runs.
     Rectangle {
         id: busyOverlay
         objectName: "busyOverlay"
@@ -21,6 +290,7 @@ Window {
         z: 1000
 
         MouseArea {
+            objectName: "busyOverlayMouseArea"
             anchors.fill: parent
             hoverEnabled: true
             acceptedButtons: Qt.AllButtons
@@ -30,7 +300,183 @@ Window {
         BusyIndicator {
             objectName: "busyIndicator"
             anchors.centerIn: parent
+            width: 100
+            height: 100
             running: busyOverlay.visible
         }
+    }
+
+    ProjectFileDialog {
+        id: projectFileDialog
+        objectName: "projectFileDialog"
+
+        onFileChosen: {
+            if (mode === "open") {
+                appCore.openProject(url)
+                return
+            }
+            if (mode === "export") {
+                appCore.exportProject(url)
+                return
+            }
+            appCore.saveProject(url)
+            // After this dialog has closed: the flow may open it again.
+            Qt.callLater(mainWindow.continueAfterSave)
+        }
+        onCancelled: {
+            if (mainWindow.afterSave === "close")
+                mainWindow.closingWindow = false
+            mainWindow.afterSave = ""
+        }
+    }
+
+    ProjectSaveDlg {
+        id: projectSaveDlg
+
+        onYes: {
+            if (mainWindow.openingProject) {
+                mainWindow.openingProject = false
+                mainWindow.saveProject("open")
+            } else {
+                mainWindow.saveProject("close")
+            }
+        }
+        onNo: {
+            if (mainWindow.openingProject) {
+                mainWindow.openingProject = false
+                projectFileDialog.openIn("open")
+            } else {
+                appCore.projectSaved = true
+                mainWindow.closeUnlessRunning()
+            }
+        }
+        // Closed without an answer: neither close nor open goes on.
+        onRejected: {
+            mainWindow.closingWindow = false
+            mainWindow.openingProject = false
+        }
+    }
+
+    // Failures the controller reports (a save, export, import or open that did not happen).
+    TemplateDialog {
+        id: failureDialog
+        objectName: "failureDialog"
+        title: "Vorelian"
+        stdButtons: StandardButton.Ok
+        modality: Qt.WindowModal
+    }
+
+    Connections {
+        target: appCore
+
+        function onOperationFailed(message) {
+            failureDialog.text = failureDialog.visible ? failureDialog.text + "\n\n" + message : message
+            failureDialog.open()
+        }
+    }
+
+    // 1. Unsaved changes: refuse and ask; the answer goes on with closeUnlessRunning().
+    onClosing: {
+        if (!projectSaved) {
+            close.accepted = false
+            closingWindow = true
+            projectSaveDlg.open()
+            return
+        }
+        close.accepted = closeUnlessRunning()
+    }
+
+    // Quits once the run stopped by a close has ended; a run that ends while the question
+    // is still open leaves the answer to the user.
+    onRunningChanged: {
+        if (running)
+            takeBackKeys()
+        else if (closingWindow && projectSaved)
+            quitAfterRun.start()
+    }
+
+    // clear() waits for the engine thread, which still needs this thread for its last records:
+    // it runs from a timer, not from inside the delivery of the engine's own notification.
+    Timer {
+        id: quitAfterRun
+        interval: 0
+        onTriggered: {
+            appCore.clear()
+            Qt.quit()
+        }
+    }
+
+    // Taken back once the change that took it is over.
+    onActiveFocusItemChanged: {
+        if (appCore.running && activeFocusItem !== keyScope)
+            Qt.callLater(takeBackKeys)
+    }
+
+    Component.onCompleted: {
+        if (appCore.screenCount > 1) {
+            if (runtimeViewer)
+                runtimeViewer.show()
+            const corner = WindowLogic.centredOn(appCore.mainScreenGeometry, width, height)
+            x = corner.x
+            y = corner.y
+        }
+    }
+
+    // Gives the key scope itself the active focus: a panel inside it that took the focus
+    // would otherwise keep it within the scope.
+    function takeBackKeys() {
+        keyScope.forceActiveFocus()
+        for (let depth = 0; depth < 16 && activeFocusItem && activeFocusItem !== keyScope; ++depth)
+            activeFocusItem.focus = false
+    }
+
+    // 2. A run: stop it and quit once it has stopped (onRunningChanged). 3. Otherwise quit.
+    // True when the window may close now.
+    function closeUnlessRunning() {
+        if (appCore.running) {
+            closingWindow = true
+            appCore.stopAdministration()
+            return false
+        }
+        Qt.quit()
+        return true
+    }
+
+    // Saves to the current project file, or asks for one first. then: "close" or "open", the
+    // flow to go on with once the project is saved.
+    function saveProject(then) {
+        if (fileproject.length === 0) {
+            afterSave = then
+            projectFileDialog.openIn("save")
+            return
+        }
+        appCore.saveProject()
+        afterSave = then
+        // Once the question has closed: it blocks this window while it shows.
+        Qt.callLater(continueAfterSave)
+    }
+
+    function continueAfterSave() {
+        const then = afterSave
+        afterSave = ""
+        // A save that failed (the controller says why) must not lead to the project's loss.
+        if (!appCore.projectSaved) {
+            if (then === "close")
+                closingWindow = false
+            return
+        }
+        if (then === "close")
+            closeUnlessRunning()
+        else if (then === "open")
+            projectFileDialog.openIn("open")
+    }
+
+    function openProjectFlow() {
+        if (!projectSaved) {
+            openingProject = true
+            projectSaveDlg.open()
+            return
+        }
+        projectFileDialog.openIn("open")
     }
 }

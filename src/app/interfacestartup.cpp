@@ -1,0 +1,32 @@
+#include "app/interfacestartup.h"
+
+#include "app/applicationcore.h"
+
+#include <QGuiApplication>
+#include <QMediaPlayer>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickImageProvider>
+#include <QQuickWindow>
+
+void prepareInterface()
+{
+    // Without a display there is no OpenGL context; Qt Quick then draws in software.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+
+    // Every media player hangs an object on one global parent of the multimedia library, which
+    // belongs to the thread of the first player made. Made here, that is the GUI thread, where
+    // the run and preview views make theirs; made by a pool thread reading a slide with a
+    // sound, every player of the views would warn and leave its object without a parent.
+    QMediaPlayer warmUp;
+    Q_UNUSED(warmUp)
+}
+
+bool loadMainInterface(QQmlApplicationEngine* engine, ApplicationCore* core, QQuickImageProvider* thumbnails)
+{
+    engine->rootContext()->setContextProperty(QStringLiteral("appCore"), core);
+    engine->addImageProvider(QStringLiteral("timelineImageProvider"), thumbnails);
+    engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
+    return !engine->rootObjects().isEmpty();
+}

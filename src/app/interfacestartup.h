@@ -1,0 +1,19 @@
+#pragma once
+
+class ApplicationCore;
+class QQmlApplicationEngine;
+class QQuickImageProvider;
+
+// What start-up does around the QML engine. Shared by main(), the interface tests and the
+// screenshot tool, so that they load the interface exactly as users get it.
+
+// Before the controller exists, on the GUI thread: picks the scene graph backend for a
+// display without OpenGL, and makes the first media player here, so that the multimedia
+// library's global objects belong to this thread and not to the worker that first reads a
+// slide with a sound.
+void prepareInterface();
+
+// Exposes the controller as "appCore" and thumbnails (provider, owned by the engine from
+// here on) as "timelineImageProvider", then loads "qrc:/main.qml". False when the main
+// document yields no root object.
+bool loadMainInterface(QQmlApplicationEngine* engine, ApplicationCore* core, QQuickImageProvider* thumbnails);

@@ -1,0 +1,23 @@
+pragma Singleton
+import QtQuick 2.12
+
+// The interface's palette, in one place so that a component loaded on its own (in a test,
+// say) has its colours too. The main window keeps the same names as its own properties.
+QtObject {
+    readonly property color colorBackground: "#191919"
+    readonly property color colorPanelsToolBar: "#353535"
+    readonly property color colorPanelsBackGround: "#707070"
+    readonly property color colorUnselectedTabButtonBg: "#525252"
+    readonly property color colorSelectedTabButtonBg: "#bead08"
+    readonly property color colorTimelineBg: "#2f2f2f"
+    readonly property color colorEmptyTimelineBg: "#494949"
+    readonly property color multiSelectionColor: "#5F227CEB"
+
+    // Text and field colours shared by the styled controls.
+    readonly property color colorText: "white"
+    readonly property color colorTextDimmed: "#505050"
+    readonly property color colorFieldBackground: "white"
+    readonly property color colorFieldReadOnly: "lightgrey"
+    readonly property color colorFieldRefused: "red"
+    readonly property int messageFontPixelSize: 16
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
+
+namespace vorelian_test {
+
+// A short mono 8-bit sound, enough for the archive and the media back end to take it as a
+// sound file.
+inline QByteArray wavFile()
+{
+    const QByteArray samples(800, char(0x80));
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1) << quint16(8);
+    out.writeRawData("data", 4);
+    out << quint32(samples.size());
+    out.writeRawData(samples.constData(), samples.size());
+    return data;
+}
+
+} // namespace vorelian_test
