@@ -37,17 +37,17 @@ TestCase {
 
     function test_verdictChange_data() {
         return [
-            { tag: "acceptable text", text: "500", visible: true, acceptable: true, background: "white", report: true },
-            { tag: "refused text", text: "5", visible: true, acceptable: false, background: "red", report: false },
-            { tag: "empty, refused", text: "", visible: true, acceptable: false, background: "red", report: false },
-            { tag: "empty, accepted", text: "", visible: true, acceptable: true, background: "white", report: false },
-            { tag: "hidden field keeps its look", text: "5", visible: false, acceptable: false, background: "", report: null },
-            { tag: "hidden empty field", text: "", visible: false, acceptable: false, background: "red", report: false }
+            { tag: "acceptable text", text: "500", visible: true, acceptable: true, shown: true, report: true },
+            { tag: "refused text", text: "5", visible: true, acceptable: false, shown: true, report: false },
+            { tag: "empty, refused", text: "", visible: true, acceptable: false, shown: true, report: false },
+            { tag: "empty, accepted", text: "", visible: true, acceptable: true, shown: true, report: false },
+            { tag: "hidden field keeps its look", text: "5", visible: false, acceptable: false, shown: false, report: null },
+            { tag: "hidden empty field", text: "", visible: false, acceptable: false, shown: true, report: false }
         ]
     }
     function test_verdictChange(data) {
         const change = Fields.verdictChange(data.text, data.visible, data.acceptable)
-        compare(change.background, data.background)
+        compare(change.showVerdict, data.shown)
         compare(change.report, data.report)
     }
 

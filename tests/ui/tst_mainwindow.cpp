@@ -31,6 +31,7 @@ private slots:
     void openWithUnsavedChanges();
     void runKeysReachTheRun();
     void oneScreenShowsNoRunWindow();
+    void twoScreensCentreTheWindow_data();
     void twoScreensCentreTheWindow();
     void busyOverlaySwallowsClicks();
     void failuresAreShown();
@@ -284,16 +285,42 @@ void TestMainWindow::oneScreenShowsNoRunWindow()
     QCOMPARE(shown, 1);
 }
 
+void TestMainWindow::twoScreensCentreTheWindow_data()
+{
+    QTest::addColumn<bool>("knownBeforeWindow");
+    QTest::newRow("screens known when the window is made") << true;
+    // The controller's start-up reads the second-screen setting while the window exists.
+    QTest::newRow("screens known during start-up") << false;
+}
+
 void TestMainWindow::twoScreensCentreTheWindow()
 {
-    QVERIFY(m_ui->load([](ApplicationCore* core) {
+    QFETCH(bool, knownBeforeWindow);
+    const auto twoScreens = [](ApplicationCore* core) {
         core->setMainScreenGeometry(QRect(100, 50, 1920, 1080));
         core->setSecondScreenGeoemtry(QRect(2020, 50, 1280, 1024));
         core->setScreenCount(2);
+    };
+    QVERIFY(m_ui->load([&](ApplicationCore* core) {
+        if (knownBeforeWindow)
+            twoScreens(core);
+        else
+            core->setLoading(true);
     }));
+    if (!knownBeforeWindow) {
+        twoScreens(m_core);
+        m_core->setLoading(false);
+    }
     QQuickWindow* window = m_ui->mainWindow();
     QCOMPARE(window->size(), QSize(1280, 768));
-    QCOMPARE(window->position(), QPoint(100 + 960 - 640, 50 + 540 - 384));
+    QVERIFY(vorelian_test::waitUntil([&] { return window->position() == QPoint(100 + 960 - 640, 50 + 540 - 384); }));
+
+    // Later changes of the screens (the preferences) leave the window where the user put it.
+    window->setPosition(10, 10);
+    m_core->setScreenCount(1);
+    m_core->setScreenCount(2);
+    QTest::qWait(50);
+    QCOMPARE(window->position(), QPoint(10, 10));
 }
 
 void TestMainWindow::busyOverlaySwallowsClicks()

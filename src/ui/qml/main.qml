@@ -53,7 +53,7 @@ ApplicationWindow {
     palette.button: colorUnselectedTabButtonBg
     palette.buttonText: Theme.colorText
     palette.highlight: colorSelectedTabButtonBg
-    palette.highlightedText: "black"
+    palette.highlightedText: Theme.colorFieldText
     palette.toolTipBase: colorPanelsToolBar
     palette.toolTipText: Theme.colorText
 
@@ -284,7 +284,7 @@ ApplicationWindow {
         id: busyOverlay
         objectName: "busyOverlay"
         anchors.fill: parent
-        color: "black"
+        color: Theme.colorBusyCover
         opacity: 0.3
         visible: appCore.loading
         z: 1000
@@ -412,13 +412,22 @@ ApplicationWindow {
             Qt.callLater(takeBackKeys)
     }
 
-    Component.onCompleted: {
-        if (appCore.screenCount > 1) {
-            if (runtimeViewer)
-                runtimeViewer.show()
-            const corner = WindowLogic.centredOn(appCore.mainScreenGeometry, width, height)
-            x = corner.x
-            y = corner.y
+    // The controller learns of a second screen only when its start-up has read the settings,
+    // which may end after this window exists: the start placement waits for it until then.
+    property bool startPlacementDone: false
+
+    Component.onCompleted: placeOnScreens()
+
+    Connections {
+        target: appCore
+        enabled: !mainWindow.startPlacementDone
+
+        function onScreenCountChanged() {
+            mainWindow.placeOnScreens()
+        }
+        function onLoadingChanged(loading) {
+            if (!loading)
+                mainWindow.startPlacementDone = true
         }
     }
 
@@ -428,6 +437,19 @@ ApplicationWindow {
         keyScope.forceActiveFocus()
         for (let depth = 0; depth < 16 && activeFocusItem && activeFocusItem !== keyScope; ++depth)
             activeFocusItem.focus = false
+    }
+
+    // With two screens: the run window shows at once and this window centres on the main
+    // screen. Once, at start.
+    function placeOnScreens() {
+        if (startPlacementDone || appCore.screenCount <= 1)
+            return
+        startPlacementDone = true
+        if (runtimeViewer)
+            runtimeViewer.show()
+        const corner = WindowLogic.centredOn(appCore.mainScreenGeometry, width, height)
+        x = corner.x
+        y = corner.y
     }
 
     // 2. A run: stop it and quit once it has stopped (onRunningChanged). 3. Otherwise quit.

@@ -4,7 +4,7 @@ import QtQuick.Controls 2.12
 CheckBox {
     id: checkBox
 
-    readonly property color markColor: checkBox.pressed || !checkBox.enabled ? "darkgrey" : "black"
+    readonly property color markColor: checkBox.pressed || !checkBox.enabled ? Theme.colorIndicatorDimmed : Theme.colorIndicator
 
     focusPolicy: Qt.NoFocus
 
@@ -14,7 +14,7 @@ CheckBox {
         x: checkBox.leftPadding
         y: (checkBox.height - height) / 2
         radius: 3
-        border.color: "black"
+        border.color: Theme.colorIndicator
 
         Rectangle {
             objectName: "checkMark"

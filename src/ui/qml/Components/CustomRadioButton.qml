@@ -12,7 +12,7 @@ RadioButton {
         x: radioButton.leftPadding
         y: (radioButton.height - height) / 2
         radius: width / 2
-        border.color: "black"
+        border.color: Theme.colorIndicator
 
         Rectangle {
             objectName: "radioMark"
@@ -20,7 +20,7 @@ RadioButton {
             height: parent.height / 2
             radius: width / 2
             anchors.centerIn: parent
-            color: radioButton.pressed ? "darkgrey" : "black"
+            color: radioButton.pressed ? Theme.colorIndicatorDimmed : Theme.colorIndicator
             visible: radioButton.checked
         }
     }

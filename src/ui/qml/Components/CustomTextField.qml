@@ -13,9 +13,9 @@ TextField {
 
     implicitHeight: 25
     selectByMouse: true
-    color: "black"
+    color: Theme.colorFieldText
     selectionColor: "#3daee9"
-    selectedTextColor: "white"
+    selectedTextColor: Theme.colorText
     leftPadding: 4
     rightPadding: 4
     topPadding: 2
@@ -29,8 +29,8 @@ TextField {
 
     onAcceptableInputChanged: {
         const change = Fields.verdictChange(text, visible, acceptableInput)
-        if (change.background.length > 0)
-            verdictColor = change.background
+        if (change.showVerdict)
+            verdictColor = acceptableInput ? Theme.colorFieldBackground : Theme.colorFieldRefused
         if (change.report !== null)
             inputOkText(change.report)
     }

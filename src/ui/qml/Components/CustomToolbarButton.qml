@@ -31,8 +31,9 @@ Button {
             source: toolbarButton.iconSource
             fillMode: Image.PreserveAspectFit
             mipmap: true
-            visible: toolbarButton.enabled && !toolbarButton.pressed
         }
+        // Drawn over the icon, which still shows where effects are unavailable (software
+        // rendering).
         Colorize {
             anchors.fill: icon
             source: icon
@@ -44,7 +45,7 @@ Button {
         InnerShadow {
             anchors.fill: icon
             source: icon
-            color: "black"
+            color: Theme.colorPressedShadow
             radius: 4
             samples: 16
             spread: 0.2

@@ -19,5 +19,12 @@ QtObject {
     readonly property color colorFieldBackground: "white"
     readonly property color colorFieldReadOnly: "lightgrey"
     readonly property color colorFieldRefused: "red"
+    readonly property color colorFieldText: "black"
+    readonly property color colorIndicator: "black"
+    readonly property color colorIndicatorDimmed: "darkgrey"
+    readonly property color colorBusyCover: "black"
+    readonly property color colorPressedShadow: "black"
+    // The drop and inner shadows of panels, tiles and tool bars.
+    readonly property color colorShadow: "#80000000"
     readonly property int messageFontPixelSize: 16
 }
