@@ -39,6 +39,9 @@ ApplicationWindow {
 
     // The run window, once declared; with two screens it is shown at start.
     property Window runtimeViewer: null
+    // The controller learns of a second screen only when its start-up has read the settings,
+    // which may end after this window exists: the start placement waits for it until then.
+    property bool startPlacementDone: false
 
     width: 1280
     height: 768
@@ -411,10 +414,6 @@ ApplicationWindow {
         if (appCore.running && activeFocusItem !== keyScope)
             Qt.callLater(takeBackKeys)
     }
-
-    // The controller learns of a second screen only when its start-up has read the settings,
-    // which may end after this window exists: the start placement waits for it until then.
-    property bool startPlacementDone: false
 
     Component.onCompleted: placeOnScreens()
 
