@@ -3,7 +3,8 @@
 // thread serves the entry creation. The time per slide is printed beside a baseline measured
 // in the same run: reading and deciphering the same files without instantiating them. Two
 // breakdown lines show the tag reading alone with one engine per load and with a fresh engine
-// per file.
+// per file. The start-up line restarts the controller and waits for its background
+// initialisation (the busy overlay's time at every start), with and without the library.
 //
 // Usage: bench_slidelibrary [slides (500)] [rounds (3)]
 
@@ -67,6 +68,18 @@ Timing bestOf(int rounds, const std::function<Timing()>& measure)
     return best;
 }
 
+// Deletes the controller and starts a new one, as the application does at start; the
+// milliseconds until its background initialisation has finished.
+double restart(ApplicationCore** core)
+{
+    delete *core;
+    QElapsedTimer timer;
+    timer.start();
+    *core = ApplicationCore::instance();
+    (*core)->waitForInitialisation(600000);
+    return timer.nsecsElapsed() / 1e6;
+}
+
 void writeLibrary(ApplicationCore* core, int count)
 {
     const QStringList pool = {"Faces", "Houses", "Objects", "Animals", "Tools", "Scenes",
@@ -102,7 +115,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "start-up did not finish\n");
         return 1;
     }
+    double emptyStartup = 1e300;
+    for (int i = 0; i < rounds; ++i)
+        emptyStartup = std::min(emptyStartup, restart(&core));
     writeLibrary(core, count);
+    double libraryStartup = 1e300;
+    for (int i = 0; i < rounds; ++i)
+        libraryStartup = std::min(libraryStartup, restart(&core));
     QStringList paths;
     for (const QFileInfo& file : QDir(core->slideTemplatesPath()).entryInfoList({QStringLiteral("*.vql")}, QDir::Files))
         paths.append(file.absoluteFilePath());
@@ -149,6 +168,8 @@ int main(int argc, char** argv)
     line("library load (loadTemplateSlides on a pool thread)", int(n), load);
     line("tag reading alone, one engine per load", int(n), oneEngine);
     line("tag reading alone, fresh engine per file", freshCount, freshEngine);
+    std::printf("start-up busy time with the library of N=%d: %.0f ms; without a library: %.0f ms\n", int(n),
+                libraryStartup, emptyStartup);
     std::printf("entries and tags %s\n", complete ? "complete" : "INCOMPLETE");
     delete core;
     return complete ? 0 : 1;
