@@ -1,7 +1,7 @@
 // Opening and saving a project of many slides, headless. Every slide has three containers
-// (an image, a sound and a text) and a thumbnail. Opening instantiates each slide's document;
-// the baseline, measured in the same run on the same file, reads the records and the XML and
-// deciphers every slide's code without instantiating it. Saving is set beside the same
+// (an image, a sound and a text) and a thumbnail. Opening reads each slide's document into a
+// slide; the baseline, measured in the same run on the same file, reads the records and the XML
+// and deciphers every slide's code without reading it. Saving is set beside the same
 // baseline and beside a second one that only ciphers the codes and writes the bytes.
 //
 // Usage: bench_project [slides (200)] [rounds (3)]
@@ -172,7 +172,7 @@ int main(int argc, char** argv)
         cipherAndWrite(code, slides, home->path() + QStringLiteral("/plain.xml"));
         cipherWrite.push_back(t.nsecsElapsed() / 1e6 / slides);
     }
-    print("open (read, instantiate, thumbnails)", slides, median(open), median(baseline), "< 5 ms/slide");
+    print("open (read, slides, thumbnails)", slides, median(open), median(baseline), "< 5 ms/slide");
     print("save (XML, cipher, PNG thumbnails)", slides, median(save), median(baseline), nullptr);
     print("save vs cipher-and-write only", slides, median(save), median(cipherWrite), nullptr);
     std::fflush(stdout);

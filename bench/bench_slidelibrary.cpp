@@ -1,9 +1,8 @@
 // Loading the slide library: a library of generated slide files (a few containers and several
 // tags each) is loaded with loadTemplateSlides on a pool thread, as at start-up, while the GUI
 // thread serves the entry creation. The time per slide is printed beside a baseline measured
-// in the same run: reading and deciphering the same files without instantiating them. Two
-// breakdown lines show the tag reading alone with one engine per load and with a fresh engine
-// per file. The start-up line restarts the controller and waits for its background
+// in the same run: reading and deciphering the same files. A breakdown line shows the tag
+// reading alone (read, decipher, check and parse each document). The start-up line restarts the controller and waits for its background
 // initialisation (the busy overlay's time at every start), with and without the library.
 //
 // Usage: bench_slidelibrary [slides (500)] [rounds (3)]
@@ -125,7 +124,6 @@ int main(int argc, char** argv)
     QStringList paths;
     for (const QFileInfo& file : QDir(core->slideTemplatesPath()).entryInfoList({QStringLiteral("*.vql")}, QDir::Files))
         paths.append(file.absoluteFilePath());
-    const QString tempDocument = core->archivePath() + QStringLiteral("/temp.qml");
 
     const Timing baseline = bestOf(rounds, [&] {
         return timeOnPool([&] {
@@ -135,23 +133,11 @@ int main(int argc, char** argv)
         });
     });
     const Timing load = bestOf(rounds, [&] { return timeOnPool([core] { core->loadTemplateSlides(); }); });
-    const Timing oneEngine = bestOf(rounds, [&] {
+    const Timing tagReading = bestOf(rounds, [&] {
         return timeOnPool([&] {
-            TemplateTagReader reader(tempDocument, core->tempDocumentLock());
             QVariantList tags;
             for (const QString& path : qAsConst(paths))
-                reader.readTags(path, &tags);
-        });
-    });
-    // A fresh engine per file costs far more; a quarter of the files are enough to show it.
-    const int freshCount = std::max(1, int(paths.size()) / 4);
-    const Timing freshEngine = bestOf(1, [&] {
-        return timeOnPool([&] {
-            QVariantList tags;
-            for (int i = 0; i < freshCount; ++i) {
-                TemplateTagReader reader(tempDocument, core->tempDocumentLock());
-                reader.readTags(paths.at(i), &tags);
-            }
+                TemplateTagReader::readTags(path, &tags);
         });
     });
 
@@ -166,8 +152,7 @@ int main(int argc, char** argv)
                     cpu / (baseline.cpuMs / n));
     };
     line("library load (loadTemplateSlides on a pool thread)", int(n), load);
-    line("tag reading alone, one engine per load", int(n), oneEngine);
-    line("tag reading alone, fresh engine per file", freshCount, freshEngine);
+    line("tag reading alone", int(n), tagReading);
     std::printf("start-up busy time with the library of N=%d: %.0f ms; without a library: %.0f ms\n", int(n),
                 libraryStartup, emptyStartup);
     std::printf("entries and tags %s\n", complete ? "complete" : "INCOMPLETE");

@@ -125,8 +125,6 @@ public:
     // Hands the provider over to the QML engine that registers it; until then the controller
     // owns it.
     TimelineImageProvider* releaseTimelineImageProvider();
-    // Guards the temporary document file "temp.qml" shared by the slide file loader and the library.
-    QMutex* tempDocumentLock() { return &m_tempDocumentLock; }
     // Waits (running the event loop, since the job calls back into this thread) until the
     // background initialisation has finished. For tests and orderly shutdown.
     bool waitForInitialisation(int timeoutMs = 30000);
@@ -470,7 +468,6 @@ private:
     std::unique_ptr<TimelineImageProvider> m_ownedImageProvider;
     QSettings* m_settings = nullptr;
     LogManager* m_logManager = nullptr;
-    QMutex m_tempDocumentLock;
     QFuture<void> m_initFuture;
 
     QString m_applicationPath;
@@ -553,7 +550,7 @@ private:
     // ---- Slide library (src/library) ----------------------------------------------------
     // Tags of one slide file read through the load's reader; new tags other than "All" are
     // appended to knownTags. Empty (and logged) when the file does not instantiate.
-    QVariantList readTemplateTags(const QString& path, class TemplateTagReader* reader, QStringList* knownTags);
+    QVariantList readTemplateTags(const QString& path, QStringList* knownTags);
     // Stores every timeline slide into the library under its original name cut at the first
     // dot, each name once, then reloads the library. Worker thread (project import).
     void importTimelineSlides();

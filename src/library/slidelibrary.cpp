@@ -51,22 +51,17 @@ void ApplicationCore::loadTemplateSlides()
     resetMultiSelect();
 
     QString slideFolder;
-    QString tempDocument;
-    runOnGuiThread([&] {
-        slideFolder = m_slideTemplatesPath;
-        tempDocument = m_archivePath + QStringLiteral("/temp.qml");
-    });
+    runOnGuiThread([&] { slideFolder = m_slideTemplatesPath; });
     emit signalDeleteAllArray(&m_templateSlides);
 
     const QFileInfoList files = QDir(slideFolder).entryInfoList({QStringLiteral("*.vql")}, QDir::Files);
-    TemplateTagReader reader(tempDocument, &m_tempDocumentLock);
     // Collected privately and published in one step on the GUI thread, so that no reader there
     // sees a list or an entry half filled.
     QStringList knownTags;
     QList<QPair<QPointer<TemplateSlide>, QStringList>> entries;
     for (const QFileInfo& file : files) {
         const QString path = file.absoluteFilePath();
-        const QVariantList tags = readTemplateTags(path, &reader, &knownTags);
+        const QVariantList tags = readTemplateTags(path, &knownTags);
         TemplateSlide* entry = emit signalAddTemplateSlide(path);
         QStringList tagStrings;
         for (const QVariant& tag : tags)
@@ -86,13 +81,13 @@ void ApplicationCore::loadTemplateSlides()
     setLoading(false);
 }
 
-QVariantList ApplicationCore::readTemplateTags(const QString& path, TemplateTagReader* reader, QStringList* knownTags)
+QVariantList ApplicationCore::readTemplateTags(const QString& path, QStringList* knownTags)
 {
     if (!QFile::exists(path))
         return {};
     setLoading(true);
     QVariantList tags;
-    if (!reader->readTags(path, &tags)) {
+    if (!TemplateTagReader::readTags(path, &tags)) {
         qDebug().noquote() << QStringLiteral("Error in create: ") + path;
         setLoading(false);
         return {};

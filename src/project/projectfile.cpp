@@ -16,7 +16,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QQmlEngine>
 #include <QSet>
 
 // Project files of the controller: new, save, open and the reading of the project XML.
@@ -194,9 +193,6 @@ bool ApplicationCore::readProjectFromXml(QString projectXml, bool projectExporte
         if (auto* entry = qobject_cast<GenericTaggableObject*>(o))
             templateNames.insert(entry->name());
     }
-    // One engine for every slide of the project; the reader clears its cache between them.
-    QQmlEngine engine;
-    engine.setOutputWarningsToStandardError(false);
     bool allTemplatesFound = true;
     for (const ProjectXmlSlide& entry : content.slides) {
         const QString code =
@@ -205,8 +201,7 @@ bool ApplicationCore::readProjectFromXml(QString projectXml, bool projectExporte
             qDebug().noquote() << QStringLiteral("ERROR READING SLIDE ") + entry.fileName;
             continue;
         }
-        // The reader instantiates only documents that pass the slide document check.
-        Slide* slide = m_slideCreator.slideFromDocument(&engine, code, projectExported);
+        Slide* slide = m_slideCreator.slideFromDocument(code, projectExported);
         if (!slide) {
             qDebug().noquote() << QStringLiteral("Slide %1 of the project refused").arg(entry.name);
             continue;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QString>
@@ -11,9 +10,9 @@ class AudioElement;
 class ContainerElement;
 class GenericElement;
 class ImageElement;
-class QMutex;
 class QQmlEngine;
 class Slide;
+class SlideDocument;
 class TextElement;
 
 // Writes slide documents, reads them back into slides and stores slide files. Its state
@@ -29,16 +28,11 @@ public:
     // Generator: the document of slide in template form.
     QString writeSlideDocument(Slide* slide);
 
-    // Reader: instantiates the document with a private engine and builds a new slide (no
-    // parent, owned by the caller), or null when the document is refused or cannot be created.
-    // Call on the GUI thread, like every creation of model objects.
+    // Reader: builds a new slide (no parent, owned by the caller) from the document, whose
+    // text, rewritten into the bound form, becomes the slide's qmlCode; null when the document
+    // is refused or a QML engine could not create it. No engine is involved. Call on the GUI
+    // thread, like every creation of model objects.
     Slide* slideFromDocument(QString document, bool fromTempArchive);
-    // The same with the caller's engine, for loaders that read many documents; its component
-    // cache is cleared afterwards.
-    Slide* slideFromDocument(QQmlEngine* engine, QString document, bool fromTempArchive);
-    // Walks an instantiated document (root must not be null) and rewrites document into the
-    // bound form that becomes the new slide's qmlCode.
-    Slide* readSlide(QObject* root, QByteArray document, bool fromTempArchive);
 
     // Slide files: "vorelian", a line feed, then the ciphered template-form document.
     bool saveSlideFile(QString name, Slide* slide);
@@ -49,10 +43,6 @@ public:
     // document format, then creates the root object (owned by the caller) or returns null.
     // url is the component's base URL (empty for in-memory documents).
     static QObject* instantiateDocument(QQmlEngine* engine, const QString& document, const QUrl& url = QUrl());
-    // The same through the temporary document file at tempPath: written under lock, loaded
-    // from there and removed again whatever the outcome, before the lock is released.
-    static QObject* instantiateThroughFile(QQmlEngine* engine, const QString& document, const QString& tempPath,
-                                           QMutex* lock);
     // Reads the document out of a slide file: the header line must be exactly "vorelian"
     // (ended by LF or CRLF). Returns false for an unreadable file or another header; a
     // body that does not decipher gives true with an empty document.
@@ -64,6 +54,7 @@ public:
     static QString fillModeName(int fillMode);
 
 private:
+    Slide* readSlide(SlideDocument& document, bool fromTempArchive);
     bool writeRootBlock();
     bool writeContainerBlock(ContainerElement* container);
     bool writeImageBlock(ImageElement* image);

@@ -1,6 +1,7 @@
 #include "slides/slidedocumentvalidator.h"
 
-#include <QRegularExpression>
+#include "slides/slidedocumenttree.h"
+
 #include <QSet>
 #include <QVector>
 #include <QtDebug>
@@ -14,8 +15,15 @@ struct Token
     Kind kind = Kind::End;
     QString text;
     int line = 1;
+    int pos = 0;
     bool newlineBefore = false;
 };
+
+} // namespace
+
+Q_DECLARE_TYPEINFO(Token, Q_MOVABLE_TYPE);
+
+namespace {
 
 const QStringList kPunctuators = {
     // Longest first, so that "===" is not read as "==" and "=".
@@ -131,26 +139,61 @@ const QSet<QString> kLiteralWords = {
 
 constexpr int kMaxObjectDepth = 8;
 
+// Names and numbers are matched by hand: a regular expression per token costs more than
+// all the rest of the check.
+bool isDigitsFrom(const QString& text, int from)
+{
+    if (from >= text.size())
+        return false;
+    for (int i = from; i < text.size(); ++i) {
+        if (text.at(i).unicode() < '0' || text.at(i).unicode() > '9')
+            return false;
+    }
+    return true;
+}
+
+// An optional "template_", one of kinds, "_" and a decimal number, from position from on.
+bool isKindName(const QString& name, int from, std::initializer_list<QLatin1String> kinds)
+{
+    const QLatin1String prefix("template_");
+    if (name.midRef(from).startsWith(prefix))
+        from += prefix.size();
+    for (const QLatin1String& kind : kinds) {
+        const int end = from + kind.size();
+        if (name.midRef(from).startsWith(kind) && end < name.size() && name.at(end) == QLatin1Char('_'))
+            return isDigitsFrom(name, end + 1);
+    }
+    return false;
+}
+
 bool isBlockId(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(slideMainContainer"
-        "|(template_)?(containerElement|imageElement|audioElement|textElement)_[0-9]+"
-        "|audioPlayer(template_)?audioElement_[0-9]+"
-        "|tmpText_(template_)?textElement_[0-9]+)$"));
-    return pattern.match(name).hasMatch();
+    const QLatin1String player("audioPlayer");
+    const QLatin1String text("tmpText_");
+    if (name == QLatin1String("slideMainContainer"))
+        return true;
+    if (name.startsWith(player))
+        return isKindName(name, player.size(), {QLatin1String("audioElement")});
+    if (name.startsWith(text))
+        return isKindName(name, text.size(), {QLatin1String("textElement")});
+    return isKindName(name, 0, {QLatin1String("containerElement"), QLatin1String("imageElement"),
+                                QLatin1String("audioElement"), QLatin1String("textElement")});
 }
 
 bool isReferencePlaceholder(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^template_element_index_[0-9]+$"));
-    return pattern.match(name).hasMatch();
+    const QLatin1String prefix("template_element_index_");
+    return name.startsWith(prefix) && isDigitsFrom(name, prefix.size());
 }
 
 bool isIndex(const Token& t)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]+$"));
-    return t.kind == Kind::Number && pattern.match(t.text).hasMatch();
+    return t.kind == Kind::Number && isDigitsFrom(t.text, 0);
+}
+
+bool isChar(const Token& t, char c)
+{
+    return t.text.size() == 1 && t.text.at(0) == QLatin1Char(c);
 }
 
 bool isHandlerName(const QString& name)
@@ -161,6 +204,8 @@ bool isHandlerName(const QString& name)
 QVector<Token> tokenize(const QString& text)
 {
     QVector<Token> tokens;
+    // About one token per five characters in slide documents; growing copies every token.
+    tokens.reserve(text.size() / 4 + 16);
     int line = 1;
     bool newline = false;
     int i = 0;
@@ -170,10 +215,27 @@ QVector<Token> tokenize(const QString& text)
         t.kind = kind;
         t.text = s;
         t.line = line;
+        t.pos = i;
         t.newlineBefore = newline;
-        tokens.append(t);
+        tokens.append(std::move(t));
         newline = false;
     };
+    // Documents repeat the same few names and numbers: one shared string each spares an
+    // allocation per token.
+    QHash<QStringRef, QString> words;
+    auto word = [&](int from, int length) {
+        const QStringRef ref = text.midRef(from, length);
+        auto found = words.constFind(ref);
+        if (found == words.constEnd())
+            found = words.insert(ref, ref.toString());
+        return found.value();
+    };
+    static const QVector<QString> singles = [] {
+        QVector<QString> list;
+        for (const QChar c : kSinglePunctuators)
+            list.append(QString(c));
+        return list;
+    }();
     while (i < n) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\n')) {
@@ -200,13 +262,13 @@ QVector<Token> tokenize(const QString& text)
             int j = i + 1;
             while (j < n && (text.at(j).isLetterOrNumber() || text.at(j) == QLatin1Char('_') || text.at(j) == QLatin1Char('$')))
                 ++j;
-            push(Kind::Identifier, text.mid(i, j - i));
+            push(Kind::Identifier, word(i, j - i));
             i = j;
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && text.at(i + 1).isDigit())) {
             int j = i + 1;
             while (j < n && (text.at(j).isLetterOrNumber() || text.at(j) == QLatin1Char('.') || text.at(j) == QLatin1Char('_')))
                 ++j;
-            push(Kind::Number, text.mid(i, j - i));
+            push(Kind::Number, word(i, j - i));
             i = j;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             int j = i + 1;
@@ -233,14 +295,17 @@ QVector<Token> tokenize(const QString& text)
             i = j + 1;
         } else {
             QString punct;
-            for (const QString& p : kPunctuators) {
-                if (text.midRef(i, p.size()) == p) {
+            // Most punctuation ({, }, :, (, ), ",") begins no longer punctuator.
+            static const QString starters = QStringLiteral("=!><.&|+-*/%^?");
+            for (const QString& p : starters.contains(c) ? kPunctuators : QStringList()) {
+                if (p.at(0) == c && text.midRef(i, p.size()) == p) {
                     punct = p;
                     break;
                 }
             }
-            if (punct.isEmpty() && kSinglePunctuators.contains(c))
-                punct = c;
+            const int single = kSinglePunctuators.indexOf(c);
+            if (punct.isEmpty() && single >= 0)
+                punct = singles.at(single);
             if (punct.isEmpty()) {
                 push(Kind::Invalid, QString(c));
                 return tokens;
@@ -256,8 +321,10 @@ QVector<Token> tokenize(const QString& text)
 class Checker
 {
 public:
-    explicit Checker(const QVector<Token>& tokens)
+    Checker(const QVector<Token>& tokens, const QString& text, SlideDocumentTree* tree)
         : m_t(tokens)
+        , m_text(text)
+        , m_tree(tree)
     {
     }
 
@@ -267,7 +334,7 @@ public:
             if (!parseImport())
                 return false;
         }
-        if (!parseObject(0))
+        if (!parseObject(0, true))
             return false;
         return cur().kind == Kind::End || fail();
     }
@@ -282,12 +349,12 @@ private:
     bool isWord(const QString& w, int i = -1) const
     {
         const Token& t = at(i < 0 ? m_pos : i);
-        return t.kind == Kind::Identifier && t.text == w;
+        return t.kind == Kind::Identifier && t.text.size() == w.size() && t.text == w;
     }
     bool isPunct(const QString& p, int i = -1) const
     {
         const Token& t = at(i < 0 ? m_pos : i);
-        return t.kind == Kind::Punct && t.text == p;
+        return t.kind == Kind::Punct && t.text.size() == p.size() && (p.size() == 1 ? t.text.at(0) == p.at(0) : t.text == p);
     }
     bool fail(int i = -1)
     {
@@ -317,32 +384,49 @@ private:
             m_failText = module;
             return fail(m_pos - 1);
         }
-        static const QRegularExpression version(QStringLiteral("^([0-9]+)\\.[0-9]+$"));
-        const QRegularExpressionMatch match = version.match(cur().text);
-        if (cur().kind != Kind::Number || !match.hasMatch() || match.captured(1) != kImports.value(module))
+        const QString& version = cur().text;
+        const int dot = version.indexOf(QLatin1Char('.'));
+        const bool wellFormed = dot > 0 && isDigitsFrom(version.left(dot), 0) && isDigitsFrom(version, dot + 1);
+        if (cur().kind != Kind::Number || !wellFormed || version.left(dot) != kImports.value(module))
             return fail();
+        if (m_tree)
+            m_tree->imports.append({module, cur().text, cur().line});
         ++m_pos;
         if (isPunct(QStringLiteral(";")))
             ++m_pos;
         return true;
     }
 
-    bool parseObject(int depth)
+    // inBody: declared in its parent's body rather than as the value of a property.
+    bool parseObject(int depth, bool inBody)
     {
         if (depth > kMaxObjectDepth)
             return fail();
         if (cur().kind != Kind::Identifier || !kObjectTypes.contains(cur().text))
             return fail();
         ++m_pos;
-        if (!expectPunct(QStringLiteral("{")))
-            return false;
+        if (!isPunct(QStringLiteral("{")))
+            return fail();
+        const int node = addNode(at(m_pos - 1), cur(), inBody);
+        const int outer = m_node;
+        m_node = node;
+        const bool parsed = parseBody(depth);
+        m_node = outer;
+        if (parsed && node >= 0)
+            m_tree->nodes[node].end = at(m_pos - 1).pos + 1;
+        return parsed;
+    }
+
+    bool parseBody(int depth)
+    {
+        ++m_pos;
         for (;;) {
             const Token& t = cur();
-            if (t.kind == Kind::Punct && t.text == QLatin1String("}")) {
+            if (t.kind == Kind::Punct && isChar(t, '}')) {
                 ++m_pos;
                 return true;
             }
-            if (t.kind == Kind::Punct && t.text == QLatin1String(";")) {
+            if (t.kind == Kind::Punct && isChar(t, ';')) {
                 ++m_pos;
                 continue;
             }
@@ -355,9 +439,16 @@ private:
                 m_pos += 2;
                 if (cur().kind != Kind::Identifier || !isBlockId(cur().text))
                     return fail();
+                if (m_tree && m_node >= 0) {
+                    // A second id is left for the reader to refuse, as a QML engine does.
+                    if (m_tree->nodes[m_node].id.isEmpty())
+                        m_tree->nodes[m_node].id = cur().text;
+                    else
+                        addMember(SlideDocumentMember::Binding, QStringLiteral("id"), QString(), cur().line);
+                }
                 ++m_pos;
             } else if (isPunct(QStringLiteral("{"), m_pos + 1)) {
-                if (!parseObject(depth + 1))
+                if (!parseObject(depth + 1, true))
                     return false;
             } else if (!parseBinding(depth)) {
                 return false;
@@ -370,10 +461,12 @@ private:
         ++m_pos;
         if (cur().kind != Kind::Identifier || !kPropertyTypes.contains(cur().text))
             return fail();
+        const QString& type = cur().text;
         ++m_pos;
         const Token& name = cur();
         if (name.kind != Kind::Identifier || isHandlerName(name.text) || kStatementKeywords.contains(name.text))
             return fail();
+        addMember(SlideDocumentMember::Declaration, name.text, type, name.line);
         ++m_pos;
         if (!isPunct(QStringLiteral(":")))
             return true;
@@ -381,7 +474,7 @@ private:
         if (!kDeclaredProperties.contains(name.text))
             return parseLiteralValue();
         if (cur().kind == Kind::Identifier && isPunct(QStringLiteral("{"), m_pos + 1))
-            return parseObject(depth + 1);
+            return parseObjectValue(depth + 1);
         return parseExpression();
     }
 
@@ -399,17 +492,19 @@ private:
         const bool handler = kHandlers.contains(name);
         if (!handler && !kBindings.contains(name))
             return fail(start);
+        addMember(handler ? SlideDocumentMember::Handler : SlideDocumentMember::Binding, name, QString(), at(start).line);
         ++m_pos;
         if (handler && isPunct(QStringLiteral("{")))
             return parseBlock();
         if (!handler && cur().kind == Kind::Identifier && isPunct(QStringLiteral("{"), m_pos + 1))
-            return parseObject(depth + 1);
+            return parseObjectValue(depth + 1);
         return parseExpression();
     }
 
     // A value made of literals only: a number, string or word literal, or an array of them.
     bool parseLiteralValue()
     {
+        const int start = m_pos;
         auto scalar = [this]() {
             if (isPunct(QStringLiteral("-")) || isPunct(QStringLiteral("+")))
                 ++m_pos;
@@ -440,7 +535,10 @@ private:
         } else if (!scalar()) {
             return false;
         }
-        return endsValue(m_pos) || fail();
+        if (!endsValue(m_pos))
+            return fail();
+        setValue(start, m_pos);
+        return true;
     }
 
     // Where a binding's value ends: a semicolon, the closing brace of the object, or a line
@@ -451,7 +549,7 @@ private:
         if (t.kind == Kind::End)
             return true;
         if (t.kind == Kind::Punct)
-            return t.text == QLatin1String(";") || t.text == QLatin1String("}");
+            return isChar(t, ';') || isChar(t, '}');
         return t.newlineBefore;
     }
 
@@ -466,19 +564,19 @@ private:
                 return fail(end);
             if (t.kind == Kind::End)
                 break;
-            if (t.kind == Kind::Punct && (t.text == QLatin1String("(") || t.text == QLatin1String("["))) {
+            if (t.kind == Kind::Punct && (isChar(t, '(') || isChar(t, '['))) {
                 ++depth;
-            } else if (t.kind == Kind::Punct && (t.text == QLatin1String(")") || t.text == QLatin1String("]"))) {
+            } else if (t.kind == Kind::Punct && (isChar(t, ')') || isChar(t, ']'))) {
                 if (--depth < 0)
                     return fail(end);
             } else if (depth == 0 && end > start && endsValue(end)) {
                 const Token& prev = at(end - 1);
-                const bool operandBefore = prev.kind != Kind::Punct || prev.text == QLatin1String(")")
-                    || prev.text == QLatin1String("]");
+                const bool operandBefore = prev.kind != Kind::Punct || isChar(prev, ')')
+                    || isChar(prev, ']');
                 if (t.kind == Kind::Punct || operandBefore)
                     break;
             } else if (depth == 0 && t.kind == Kind::Punct
-                       && (t.text == QLatin1String(";") || t.text == QLatin1String("}"))) {
+                       && (isChar(t, ';') || isChar(t, '}'))) {
                 break;
             }
         }
@@ -486,6 +584,7 @@ private:
             return fail(end);
         if (!checkTokens(start, end, false))
             return false;
+        setValue(start, end);
         m_pos = end;
         return true;
     }
@@ -502,15 +601,16 @@ private:
                 return fail(end);
             if (t.kind != Kind::Punct)
                 continue;
-            if (t.text == QLatin1String("{")) {
+            if (isChar(t, '{')) {
                 ++depth;
-            } else if (t.text == QLatin1String("}") && --depth == 0) {
+            } else if (isChar(t, '}') && --depth == 0) {
                 ++end;
                 break;
             }
         }
         if (!checkTokens(start, end, true))
             return false;
+        setValue(start, end);
         m_pos = end;
         return true;
     }
@@ -520,7 +620,7 @@ private:
         for (int i = begin; i < end; ++i) {
             const Token& t = at(i);
             const Token* prev = i > begin ? &at(i - 1) : nullptr;
-            const bool afterDot = prev && prev->kind == Kind::Punct && prev->text == QLatin1String(".");
+            const bool afterDot = prev && prev->kind == Kind::Punct && isChar(*prev, '.');
             const bool nextIsCall = i + 1 < end && isPunct(QStringLiteral("("), i + 1);
             switch (t.kind) {
             case Kind::Identifier:
@@ -558,15 +658,15 @@ private:
                     return fail(i + 1);
                 break;
             case Kind::Punct:
-                if (t.text == QLatin1String("(")) {
+                if (isChar(t, '(')) {
                     if (prev && prev->kind == Kind::Punct
-                        && (prev->text == QLatin1String(")") || prev->text == QLatin1String("]")))
+                        && (isChar(*prev, ')') || isChar(*prev, ']')))
                         return fail(i);
-                } else if (t.text == QLatin1String("[")) {
+                } else if (isChar(t, '[')) {
                     const bool subscript = prev
                         && ((prev->kind == Kind::Identifier && !kStatementKeywords.contains(prev->text))
                             || (prev->kind == Kind::Punct
-                                && (prev->text == QLatin1String(")") || prev->text == QLatin1String("]"))));
+                                && (isChar(*prev, ')') || isChar(*prev, ']'))));
                     if (subscript) {
                         // Only positional access with a literal index: no computed member names.
                         if (!(i + 2 < end && isIndex(at(i + 1)) && isPunct(QStringLiteral("]"), i + 2)))
@@ -577,8 +677,8 @@ private:
                         if (i < 0)
                             return false;
                     }
-                } else if (t.text == QLatin1String("{") || t.text == QLatin1String("}")
-                           || t.text == QLatin1String(";")) {
+                } else if (isChar(t, '{') || isChar(t, '}')
+                           || isChar(t, ';')) {
                     if (!statements)
                         return fail(i);
                 } else if (!kOperators.contains(t.text)) {
@@ -598,10 +698,10 @@ private:
         bool expectValue = true;
         for (int i = begin + 1; i < end; ++i) {
             const Token& t = at(i);
-            if (t.kind == Kind::Punct && t.text == QLatin1String("]"))
+            if (t.kind == Kind::Punct && isChar(t, ']'))
                 return i;
             if (expectValue) {
-                if (t.kind == Kind::Punct && (t.text == QLatin1String("-") || t.text == QLatin1String("+")))
+                if (t.kind == Kind::Punct && (isChar(t, '-') || isChar(t, '+')))
                     continue;
                 if (t.kind != Kind::Number && t.kind != Kind::String
                     && !(t.kind == Kind::Identifier && kLiteralWords.contains(t.text))) {
@@ -610,7 +710,7 @@ private:
                 }
                 expectValue = false;
             } else {
-                if (!(t.kind == Kind::Punct && t.text == QLatin1String(","))) {
+                if (!(t.kind == Kind::Punct && isChar(t, ','))) {
                     fail(i);
                     return -1;
                 }
@@ -621,7 +721,59 @@ private:
         return -1;
     }
 
+    // The tree, when the caller asked for it: a node per object, a member per declaration,
+    // binding and handler, recorded as the parse meets them.
+    int addNode(const Token& type, const Token& brace, bool inBody)
+    {
+        if (!m_tree)
+            return -1;
+        SlideDocumentNode node;
+        node.type = type.text;
+        node.line = type.line;
+        node.begin = m_text.lastIndexOf(QLatin1Char('\n'), brace.pos) + 1;
+        node.parent = m_node;
+        m_tree->nodes.append(node);
+        const int index = m_tree->nodes.size() - 1;
+        if (inBody && m_node >= 0)
+            m_tree->nodes[m_node].children.append(index);
+        return index;
+    }
+    void addMember(SlideDocumentMember::Kind kind, const QString& name, const QString& type, int line)
+    {
+        if (!m_tree || m_node < 0)
+            return;
+        SlideDocumentMember member;
+        member.kind = kind;
+        member.name = name;
+        member.type = type;
+        member.line = line;
+        m_tree->nodes[m_node].members.append(member);
+    }
+    // The value of the member added last: the tokens [begin, end), or the object whose node
+    // is the next one to be added.
+    void setValue(int begin, int end)
+    {
+        if (!m_tree || m_node < 0)
+            return;
+        SlideDocumentMember& member = m_tree->nodes[m_node].members.last();
+        member.hasValue = true;
+        member.valueBegin = at(begin).pos;
+        member.valueEnd = at(end - 1).pos + at(end - 1).text.size();
+    }
+    bool parseObjectValue(int depth)
+    {
+        if (m_tree && m_node >= 0) {
+            SlideDocumentMember& member = m_tree->nodes[m_node].members.last();
+            member.hasValue = true;
+            member.object = m_tree->nodes.size();
+        }
+        return parseObject(depth, false);
+    }
+
     const QVector<Token>& m_t;
+    const QString& m_text;
+    SlideDocumentTree* m_tree = nullptr;
+    int m_node = -1;
     int m_pos = 0;
     int m_failAt = 0;
     QString m_failText;
@@ -629,10 +781,10 @@ private:
 
 } // namespace
 
-bool SlideDocumentValidator::check(const QString& document, QString* offendingToken, int* line)
+bool SlideDocumentValidator::check(const QString& document, QString* offendingToken, int* line, SlideDocumentTree* tree)
 {
     const QVector<Token> tokens = tokenize(document);
-    Checker checker(tokens);
+    Checker checker(tokens, document, tree);
     if (checker.run())
         return true;
     const Token& bad = checker.offending();
@@ -647,14 +799,19 @@ bool SlideDocumentValidator::check(const QString& document, QString* offendingTo
     return false;
 }
 
-bool SlideDocumentValidator::isAcceptable(const QString& document)
+bool SlideDocumentValidator::isAcceptable(const QString& document, SlideDocumentTree* tree)
 {
     QString token;
     int line = 0;
-    if (check(document, &token, &line))
+    if (check(document, &token, &line, tree))
         return true;
+    reportRefusal(token, line);
+    return false;
+}
+
+void SlideDocumentValidator::reportRefusal(const QString& token, int line)
+{
     qDebug().noquote() << QStringLiteral("Refused slide document: \"%1\" at line %2 is not part of the slide format.")
                               .arg(token)
                               .arg(line);
-    return false;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct SlideDocumentTree;
+
 // Decides whether a slide document may be handed to a QML engine. Slide documents arrive in
 // slide files and projects from other installations, and any QML would run with the
 // controller and the file system at hand, so only what the slide document format itself
@@ -11,9 +13,13 @@ class SlideDocumentValidator
 {
 public:
     // True when the document passes; otherwise writes one debug line naming the first
-    // offending token and returns false.
-    static bool isAcceptable(const QString& document);
+    // offending token and returns false. tree, when given, receives what was parsed.
+    static bool isAcceptable(const QString& document, SlideDocumentTree* tree = nullptr);
 
     // The same check without the debug line; offendingToken and line receive where it failed.
-    static bool check(const QString& document, QString* offendingToken = nullptr, int* line = nullptr);
+    static bool check(const QString& document, QString* offendingToken = nullptr, int* line = nullptr,
+                      SlideDocumentTree* tree = nullptr);
+
+    // The debug line of a refused document.
+    static void reportRefusal(const QString& token, int line);
 };

@@ -5,31 +5,17 @@
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
 #include "model/slide.h"
-#include "slides/slidedocumentvalidator.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QQmlEngine>
 #include <QSaveFile>
-#include <QScopedPointer>
 #include <QtDebug>
 
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("vorelian");
-
-// Removes the temporary document whatever way the load leaves.
-struct TemporaryDocument
-{
-    explicit TemporaryDocument(const QString& path)
-        : m_path(path)
-    {
-    }
-    ~TemporaryDocument() { QFile::remove(m_path); }
-    QString m_path;
-};
 
 // A slide name becomes a file name in the slide folder; names from imported projects must
 // not reach other folders.
@@ -60,20 +46,6 @@ bool SlideCreator::readSlideFileDocument(const QString& localPath, QString* docu
     if (document)
         *document = QeluCryptoUtilities::instance()->simpleDeCryptString(QString::fromLatin1(body), kSlideFileKey);
     return true;
-}
-
-QObject* SlideCreator::instantiateThroughFile(QQmlEngine* engine, const QString& document, const QString& tempPath,
-                                             QMutex* lock)
-{
-    QMutexLocker locker(lock);
-    TemporaryDocument temporary(tempPath);
-    QFile temp(tempPath);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return nullptr;
-    const QByteArray bytes = document.toUtf8();
-    const bool written = temp.write(bytes) == bytes.size();
-    temp.close();
-    return written ? instantiateDocument(engine, document, QUrl::fromLocalFile(tempPath)) : nullptr;
 }
 
 bool SlideCreator::saveSlideFile(QString name, Slide* slide)
@@ -107,22 +79,11 @@ Slide* SlideCreator::loadSlideFile(QString path)
     QMutexLocker locker(&m_lock);
     const QString localPath = QString(path).remove(QStringLiteral("file:///"));
     QString document;
-    if (!readSlideFileDocument(localPath, &document))
+    // A body that does not decipher is a document nothing can be read from.
+    if (!readSlideFileDocument(localPath, &document) || document.isEmpty())
         return nullptr;
-    // Checked before it touches the disk or the engine: a refused or undecipherable body is
-    // a document the engine cannot create.
-    if (document.isEmpty() || !SlideDocumentValidator::isAcceptable(document))
-        return nullptr;
-
-    ApplicationCore* core = ApplicationCore::instance();
-    QQmlEngine engine;
-    // As in slideFromDocument: unresolved model bindings are expected here, not news.
-    engine.setOutputWarningsToStandardError(false);
-    QScopedPointer<QObject> root(instantiateThroughFile(&engine, document, QStringLiteral("%1/temp.qml").arg(core->archivePath()),
-                                                        core->tempDocumentLock()));
-    if (!root)
-        return nullptr;
-    Slide* slide = readSlide(root.data(), document.toUtf8(), false);
-    slide->setSourcePath(path);
+    Slide* slide = slideFromDocument(document, false);
+    if (slide)
+        slide->setSourcePath(path);
     return slide;
 }

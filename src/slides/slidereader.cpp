@@ -1,5 +1,6 @@
-// The reader half of SlideCreator: instantiates a slide document and rebuilds a slide from
-// the object tree, rewriting the text into the bound form.
+// The reader half of SlideCreator: rebuilds a slide from a checked slide document, rewriting
+// the text into the bound form, and the one gate through which slide documents reach a QML
+// engine.
 #include "slides/slidecreator.h"
 
 #include "app/applicationcore.h"
@@ -8,13 +9,13 @@
 #include "model/imageelement.h"
 #include "model/slide.h"
 #include "model/textelement.h"
+#include "slides/slidedocument.h"
 #include "slides/slidedocumentvalidator.h"
 
-#include <QJSValue>
 #include <QMutexLocker>
+#include <QPair>
 #include <QQmlComponent>
-#include <QQmlEngine>
-#include <QScopedPointer>
+#include <QVector>
 #include <QtDebug>
 
 namespace {
@@ -24,145 +25,72 @@ bool isIdentifierChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// Skips a string literal or comment starting at i; returns the index after it, or i when
-// none starts there.
-int skipLiteral(const QString& text, int i)
+// The working text of a read: whole-identifier substitutions inside block ranges of the
+// original text, each range followed through the substitutions made before it.
+class Rewriter
 {
-    const int n = text.size();
-    const QChar c = text.at(i);
-    if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-        int j = i + 1;
-        while (j < n && text.at(j) != c && text.at(j) != QLatin1Char('\n'))
-            j += text.at(j) == QLatin1Char('\\') ? 2 : 1;
-        return qMin(j + 1, n);
+public:
+    explicit Rewriter(const QString& text)
+        : m_text(text)
+    {
     }
-    if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('/')) {
-        const int end = text.indexOf(QLatin1Char('\n'), i);
-        return end < 0 ? n : end;
-    }
-    if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
-        const int end = text.indexOf(QLatin1String("*/"), i + 2);
-        return end < 0 ? n : end + 2;
-    }
-    return i;
-}
 
-// The block that declares "id: name": from the start of the line of its opening brace to
-// just after its closing brace. Braces inside strings and comments do not count.
-bool findBlock(const QString& text, const QString& name, int* begin, int* end)
-{
-    QVector<int> open;
-    int target = -1;
-    const int n = text.size();
-    int i = 0;
-    while (i < n) {
-        const int skipped = skipLiteral(text, i);
-        if (skipped != i) {
-            i = skipped;
-            continue;
+    const QString& text() const { return m_text; }
+
+    // The block [begin, end) of the original text renamed to newId, and its reference
+    // placeholder (the name without prefix) turned into a positional reference.
+    void rewriteBlock(int begin, int end, const QString& name, const QString& prefix, const QString& newId,
+                      const QString& reference)
+    {
+        begin = current(begin);
+        end = current(end);
+        end += replace(begin, end, name, newId);
+        QString key = name;
+        if (key.startsWith(prefix))
+            key.remove(0, prefix.size());
+        replace(begin, end, QStringLiteral("template_element_index_") + key, reference);
+    }
+
+private:
+    int current(int original) const
+    {
+        for (const auto& edit : m_edits) {
+            if (edit.first < original)
+                original += edit.second;
         }
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('{')) {
-            open.append(i);
-        } else if (c == QLatin1Char('}')) {
-            if (open.isEmpty())
-                return false;
-            const int opened = open.takeLast();
-            if (opened == target) {
-                *begin = text.lastIndexOf(QLatin1Char('\n'), opened) + 1;
-                *end = i + 1;
-                return true;
-            }
-        } else if (target < 0 && c == QLatin1Char('i') && text.midRef(i, 2) == QLatin1String("id")
-                   && (i == 0 || !isIdentifierChar(text.at(i - 1))) && !open.isEmpty()) {
-            int j = i + 2;
-            while (j < n && (text.at(j) == QLatin1Char(' ') || text.at(j) == QLatin1Char('\t')))
-                ++j;
-            if (j < n && text.at(j) == QLatin1Char(':')) {
-                ++j;
-                while (j < n && (text.at(j) == QLatin1Char(' ') || text.at(j) == QLatin1Char('\t')))
-                    ++j;
-                if (text.midRef(j, name.size()) == name
-                    && (j + name.size() >= n || !isIdentifierChar(text.at(j + name.size())))) {
-                    target = open.last();
-                }
+        return original;
+    }
+
+    // Replaces whole-identifier occurrences of from by to inside [begin, end), strings and
+    // comments included; returns the change in length.
+    int replace(int begin, int end, const QString& from, const QString& to)
+    {
+        if (from.isEmpty() || from == to)
+            return 0;
+        int delta = 0;
+        int i = begin;
+        while (true) {
+            const int found = m_text.indexOf(from, i);
+            if (found < 0 || found + from.size() > end + delta)
+                break;
+            const int after = found + from.size();
+            const bool wholeBefore = found == 0 || !isIdentifierChar(m_text.at(found - 1));
+            const bool wholeAfter = after >= m_text.size() || !isIdentifierChar(m_text.at(after));
+            if (wholeBefore && wholeAfter) {
+                m_text.replace(found, from.size(), to);
+                m_edits.append({found, to.size() - from.size()});
+                delta += to.size() - from.size();
+                i = found + to.size();
+            } else {
+                i = found + 1;
             }
         }
-        ++i;
+        return delta;
     }
-    return false;
-}
 
-// Replaces whole-identifier occurrences of from by to inside [begin, end); returns the change
-// in length so that the caller can keep its range.
-int replaceIdentifier(QString& text, int begin, int end, const QString& from, const QString& to)
-{
-    if (from.isEmpty() || from == to)
-        return 0;
-    int delta = 0;
-    int i = begin;
-    while (true) {
-        const int found = text.indexOf(from, i);
-        if (found < 0 || found + from.size() > end + delta)
-            break;
-        const int after = found + from.size();
-        const bool wholeBefore = found == 0 || !isIdentifierChar(text.at(found - 1));
-        const bool wholeAfter = after >= text.size() || !isIdentifierChar(text.at(after));
-        if (wholeBefore && wholeAfter) {
-            text.replace(found, from.size(), to);
-            delta += to.size() - from.size();
-            i = found + to.size();
-        } else {
-            i = found + 1;
-        }
-    }
-    return delta;
-}
-
-// The block of an object renamed to newId, and its reference placeholder (the name without
-// prefix) turned into a positional reference.
-void rewriteBlock(QString& text, const QString& objectName, const QString& prefix, const QString& newId,
-                  const QString& reference)
-{
-    int begin = 0;
-    int end = 0;
-    if (!findBlock(text, objectName, &begin, &end))
-        return;
-    end += replaceIdentifier(text, begin, end, objectName, newId);
-    QString key = objectName;
-    if (key.startsWith(prefix))
-        key.remove(0, prefix.size());
-    replaceIdentifier(text, begin, end, QStringLiteral("template_element_index_") + key, reference);
-}
-
-QString stringOf(const QObject* o, const char* name)
-{
-    return o->property(name).toString();
-}
-
-int intOf(const QObject* o, const char* name)
-{
-    return o->property(name).toInt();
-}
-
-// The container coordinates are read as text and parsed in base 10; anything else is 0.
-int decimalOf(const QObject* o, const char* name)
-{
-    bool ok = false;
-    const int value = o->property(name).toString().toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
-QStringList tagsOf(const QObject* root)
-{
-    QVariant tags = root->property("tags");
-    if (tags.userType() == qMetaTypeId<QJSValue>())
-        tags = tags.value<QJSValue>().toVariant();
-    QStringList list;
-    for (const QVariant& tag : tags.toList())
-        list.append(tag.toString());
-    return list;
-}
+    QString m_text;
+    QVector<QPair<int, int>> m_edits; // position at the time of the edit, change in length
+};
 
 struct ArchiveFolders
 {
@@ -179,19 +107,53 @@ ArchiveFolders archiveFolders(bool fromTempArchive)
     return {core->imagesArchivePath(), core->audioArchivePath(), core->textArchivePath()};
 }
 
-// A new element of the given kind with the properties of its document item.
-GenericElement* readElement(const QObject* item, const char* kind, Slide* slide, const ArchiveFolders& folders,
+// The properties of one object of the document, read as the created object would give them.
+class Properties
+{
+public:
+    Properties(SlideDocument& document, int node)
+        : m_document(document)
+        , m_node(node)
+    {
+    }
+    QString string(const char* name) const { return value(name).toString(); }
+    int integer(const char* name) const { return value(name).toInt(); }
+    bool boolean(const char* name) const { return value(name).toBool(); }
+    // The container coordinates are read as text and parsed in base 10; anything else is 0.
+    int decimal(const char* name) const
+    {
+        bool ok = false;
+        const int result = string(name).toInt(&ok, 10);
+        return ok ? result : 0;
+    }
+    QStringList stringList(const char* name) const
+    {
+        QStringList list;
+        for (const QVariant& item : value(name).toList())
+            list.append(item.toString());
+        return list;
+    }
+
+private:
+    QVariant value(const char* name) const { return m_document.property(m_node, QLatin1String(name)); }
+
+    SlideDocument& m_document;
+    int m_node;
+};
+
+// A new element of the given kind with the properties of its document object.
+GenericElement* readElement(const Properties& item, const char* kind, Slide* slide, const ArchiveFolders& folders,
                             bool fromTempArchive)
 {
-    const QString source = stringOf(item, "templateSource");
-    const QString md5 = stringOf(item, "md5");
-    const QString originalFileName = stringOf(item, "originalFileName");
-    const int duration = intOf(item, "durationTime");
+    const QString source = item.string("templateSource");
+    const QString md5 = item.string("md5");
+    const QString originalFileName = item.string("originalFileName");
+    const int duration = item.integer("durationTime");
     if (qstrcmp(kind, "imageElement") == 0) {
         auto* image = new ImageElement(slide, false);
         image->setReferenceSlide(slide);
         image->setName(source);
-        image->setFillMode(intOf(item, "fillMode"));
+        image->setFillMode(item.integer("fillMode"));
         image->setMd5(md5);
         image->setOriginalFileName(originalFileName);
         image->setImage(QStringLiteral("file:///%1/%2").arg(folders.images, source));
@@ -216,16 +178,16 @@ GenericElement* readElement(const QObject* item, const char* kind, Slide* slide,
     text->setMd5(md5);
     text->setOriginalFileName(originalFileName);
     text->setTextPath(QStringLiteral("file:///%1/%2").arg(folders.text, source));
-    text->setTextSource(stringOf(item, "textSource"));
+    text->setTextSource(item.string("textSource"));
     text->setArchiveResource(!fromTempArchive);
     text->setDuration(duration);
-    text->setTextHAlign(intOf(item, "textHAlign"));
-    text->setTextVAlign(intOf(item, "textVAlign"));
-    text->setColorText(stringOf(item, "colorText"));
-    text->setPixelSizeP(intOf(item, "pixelSizeP"));
-    text->setWrapMode(intOf(item, "wrapMode"));
-    text->setFontFamily(stringOf(item, "fontFamily"));
-    text->setIsBold(item->property("isBold").toBool());
+    text->setTextHAlign(item.integer("textHAlign"));
+    text->setTextVAlign(item.integer("textVAlign"));
+    text->setColorText(item.string("colorText"));
+    text->setPixelSizeP(item.integer("pixelSizeP"));
+    text->setWrapMode(item.integer("wrapMode"));
+    text->setFontFamily(item.string("fontFamily"));
+    text->setIsBold(item.boolean("isBold"));
     return text;
 }
 
@@ -250,76 +212,72 @@ QObject* SlideCreator::instantiateDocument(QQmlEngine* engine, const QString& do
 Slide* SlideCreator::slideFromDocument(QString document, bool fromTempArchive)
 {
     QMutexLocker locker(&m_lock);
-    QQmlEngine engine;
-    // Read outside any view, the bindings to the slide and the controller find nothing; the
-    // resulting binding warnings say nothing about the document.
-    engine.setOutputWarningsToStandardError(false);
-    return slideFromDocument(&engine, document, fromTempArchive);
-}
-
-Slide* SlideCreator::slideFromDocument(QQmlEngine* engine, QString document, bool fromTempArchive)
-{
-    QMutexLocker locker(&m_lock);
-    QScopedPointer<QObject> root(instantiateDocument(engine, document));
-    Slide* slide = root ? readSlide(root.data(), document.toUtf8(), fromTempArchive) : nullptr;
-    root.reset();
-    if (engine)
-        engine->clearComponentCache();
-    return slide;
-}
-
-Slide* SlideCreator::readSlide(QObject* root, QByteArray document, bool fromTempArchive)
-{
-    QMutexLocker locker(&m_lock);
-    if (!root)
+    SlideDocument parsed;
+    if (!parsed.read(document))
         return nullptr;
-    QString text = QString::fromUtf8(document);
+    return readSlide(parsed, fromTempArchive);
+}
+
+Slide* SlideCreator::readSlide(SlideDocument& document, bool fromTempArchive)
+{
+    QMutexLocker locker(&m_lock);
+    Rewriter text(document.text());
     const ArchiveFolders folders = archiveFolders(fromTempArchive);
+    const Properties root(document, SlideDocument::root());
 
     auto* slide = new Slide();
     slide->setTemplateSlide(false);
-    slide->setTrCount(intOf(root, "trCount"));
-    slide->setTags(tagsOf(root));
-    slide->setOriginalFileName(stringOf(root, "originalFileName"));
-    slide->setBackgroundType(intOf(root, "backgroundType"));
-    slide->setBackGroundColor(stringOf(root, "slideBakcGroundColor"));
-    slide->setGradientColorFrom(stringOf(root, "slideGradientFrom"));
-    slide->setGradientColorTo(stringOf(root, "slideGradientTo"));
-    slide->setBackgroundImage(stringOf(root, "slideBackgroundImage"));
-    slide->setUseBackgoundImage(root->property("slideBackgroundUseImage").toBool());
-    slide->setStimulus(root->property("stimulus").toBool());
-    slide->setBackgroundImageFillMode(intOf(root, "slidebackgroundFillMode"));
-    slide->setBackgroundImageMd5(stringOf(root, "backgroundImageMd5"));
-    slide->setBackgroundImageOriginalFileName(stringOf(root, "backgroundImageOriginalFileName"));
+    slide->setTrCount(root.integer("trCount"));
+    slide->setTags(root.stringList("tags"));
+    slide->setOriginalFileName(root.string("originalFileName"));
+    slide->setBackgroundType(root.integer("backgroundType"));
+    slide->setBackGroundColor(root.string("slideBakcGroundColor"));
+    slide->setGradientColorFrom(root.string("slideGradientFrom"));
+    slide->setGradientColorTo(root.string("slideGradientTo"));
+    slide->setBackgroundImage(root.string("slideBackgroundImage"));
+    slide->setUseBackgoundImage(root.boolean("slideBackgroundUseImage"));
+    slide->setStimulus(root.boolean("stimulus"));
+    slide->setBackgroundImageFillMode(root.integer("slidebackgroundFillMode"));
+    slide->setBackgroundImageMd5(root.string("backgroundImageMd5"));
+    slide->setBackgroundImageOriginalFileName(root.string("backgroundImageOriginalFileName"));
 
-    for (QObject* item : root->children()) {
-        const QString containerName = item->objectName();
+    // A block is found by the id that equals its object's name; an object named otherwise
+    // leaves the text as it is.
+    auto rewrite = [&](const QString& name, const QString& prefix, const QString& newId, const QString& reference) {
+        const int block = document.nodeNamed(name);
+        if (block >= 0)
+            text.rewriteBlock(document.node(block).begin, document.node(block).end, name, prefix, newId, reference);
+    };
+
+    for (int item : document.children(SlideDocument::root())) {
+        const QString containerName = document.objectName(item);
         if (!containerName.contains(QLatin1String("containerElement")))
             continue;
+        const Properties properties(document, item);
         auto* container = new ContainerElement(slide);
         container->setReferenceSlide(slide);
-        container->setX(decimalOf(item, "xx"));
-        container->setY(decimalOf(item, "yy"));
-        container->setZ(decimalOf(item, "zz"));
-        container->setWidth(decimalOf(item, "wwidth"));
-        container->setHeight(decimalOf(item, "hheight"));
-        container->setStartPresentationTime(intOf(item, "startTime"));
-        container->setDuration(intOf(item, "durationTime"));
-        container->setSubType(intOf(item, "subType"));
-        container->setFixedTimes(item->property("fixedTimes").toBool());
-        container->setRandomImages(item->property("randomImages").toBool());
+        container->setX(properties.decimal("xx"));
+        container->setY(properties.decimal("yy"));
+        container->setZ(properties.decimal("zz"));
+        container->setWidth(properties.decimal("wwidth"));
+        container->setHeight(properties.decimal("hheight"));
+        container->setStartPresentationTime(properties.integer("startTime"));
+        container->setDuration(properties.integer("durationTime"));
+        container->setSubType(properties.integer("subType"));
+        container->setFixedTimes(properties.boolean("fixedTimes"));
+        container->setRandomImages(properties.boolean("randomImages"));
 
-        const QObjectList children = item->children();
+        const QVector<int> children = document.children(item);
         for (int j = 0; j < children.size(); ++j) {
-            const QObject* child = children.at(j);
-            const QString name = child->objectName();
+            const QString name = document.objectName(children.at(j));
             // Each kind word is tested on its own, as the format names blocks by kind.
             for (const char* kind : {"imageElement", "audioElement", "textElement"}) {
                 if (!name.contains(QLatin1String(kind)))
                     continue;
-                GenericElement* element = readElement(child, kind, slide, folders, fromTempArchive);
-                rewriteBlock(text, name, QStringLiteral("template_%1_").arg(QLatin1String(kind)), element->id(),
-                             QStringLiteral("elements[%1]").arg(j));
+                GenericElement* element =
+                    readElement(Properties(document, children.at(j)), kind, slide, folders, fromTempArchive);
+                rewrite(name, QStringLiteral("template_%1_").arg(QLatin1String(kind)), element->id(),
+                        QStringLiteral("elements[%1]").arg(j));
                 container->addElement(element);
                 // A refused element (another kind than the container's) stays out of the slide.
                 if (!container->elementList().contains(element))
@@ -328,11 +286,16 @@ Slide* SlideCreator::readSlide(QObject* root, QByteArray document, bool fromTemp
         }
 
         const int position = slide->elementList().size();
-        rewriteBlock(text, containerName, QStringLiteral("template_containerElement_"), container->id(),
-                     QStringLiteral("elements[%1]").arg(position));
+        rewrite(containerName, QStringLiteral("template_containerElement_"), container->id(),
+                QStringLiteral("elements[%1]").arg(position));
         slide->appendContainer(container);
     }
 
-    slide->setQmlCode(text);
+    // A value only script could give leaves the slide incomplete: none rather than a wrong one.
+    if (document.unreadable()) {
+        delete slide;
+        return nullptr;
+    }
+    slide->setQmlCode(text.text());
     return slide;
 }

@@ -2,7 +2,6 @@
 #include "slides/slidecreator.h"
 #include "testmain.h"
 
-#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QScopedPointer>
 
@@ -284,28 +283,6 @@ private slots:
         QCOMPARE(containerAt(slide.data(), 1)->elementList().size(), 1);
         QVERIFY(elementAt<AudioElement>(slide.data(), 1, 0));
         QCOMPARE(containerAt(slide.data(), 2)->elementList().size(), 1);
-    }
-
-    void reusesACallersEngine()
-    {
-        QQmlEngine engine;
-        for (const char* name : {"all_kinds.qml", "empty_container.qml", "all_kinds.qml"}) {
-            QScopedPointer<Slide> slide(creator()->slideFromDocument(&engine, readData(QLatin1String(name)), false));
-            QVERIFY(slide);
-            QCOMPARE(slide->elementList().size(), 3);
-        }
-    }
-
-    void readSlideWithAGivenRoot()
-    {
-        QQmlEngine engine;
-        const QString document = readData(QStringLiteral("empty_container.qml"));
-        QScopedPointer<QObject> root(SlideCreator::instantiateDocument(&engine, document));
-        QVERIFY(root);
-        QScopedPointer<Slide> slide(creator()->readSlide(root.data(), document.toUtf8(), false));
-        QVERIFY(slide);
-        QCOMPARE(slide->tags(), QStringList({QStringLiteral("single")}));
-        QCOMPARE(slide->trCount(), 1);
     }
 };
 

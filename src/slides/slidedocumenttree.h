@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// The object tree of a slide document as the document checker parses it. Values are kept as
+// their source text (a range of the document), so that the reader decides what they mean.
+
+struct SlideDocumentMember
+{
+    enum Kind { Declaration, Binding, Handler };
+    Kind kind = Binding;
+    QString name; // dotted for grouped properties ("font.family")
+    QString type; // the declared type of a declaration
+    bool hasValue = false;
+    int valueBegin = 0; // the value's text, [valueBegin, valueEnd) of the document
+    int valueEnd = 0;
+    int object = -1; // the node of an object value
+    int line = 0;
+};
+
+struct SlideDocumentNode
+{
+    QString type;
+    QString id;
+    int line = 0;
+    int begin = 0; // start of the line of the opening brace
+    int end = 0; // just after the closing brace
+    int parent = -1;
+    QVector<SlideDocumentMember> members; // in document order
+    QVector<int> children; // objects declared in the body, in document order
+};
+
+struct SlideDocumentImport
+{
+    QString module;
+    QString version;
+    int line = 0;
+};
+
+struct SlideDocumentTree
+{
+    QVector<SlideDocumentImport> imports;
+    QVector<SlideDocumentNode> nodes; // the root first
+};
