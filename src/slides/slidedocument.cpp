@@ -151,17 +151,28 @@ private:
             return number();
         if (c == QLatin1Char('"') || c == QLatin1Char('\''))
             return string();
+        // Compared by length first: most values are script, and this runs for every one.
         const QStringRef word = identifier();
-        if (word == QLatin1String("true"))
-            value.kind = Literal::True;
-        else if (word == QLatin1String("false"))
-            value.kind = Literal::False;
-        else if (word == QLatin1String("null"))
-            value.kind = Literal::Null;
-        else if (word == QLatin1String("undefined"))
-            value.kind = Literal::Undefined;
-        else if (word == QLatin1String("Image") || word == QLatin1String("Text"))
-            return enumeration(word == QLatin1String("Image") ? kImageEnums : kTextEnums);
+        switch (word.size()) {
+        case 4:
+            if (word == QLatin1String("true"))
+                value.kind = Literal::True;
+            else if (word == QLatin1String("null"))
+                value.kind = Literal::Null;
+            else if (word == QLatin1String("Text"))
+                return enumeration(kTextEnums);
+            break;
+        case 5:
+            if (word == QLatin1String("false"))
+                value.kind = Literal::False;
+            else if (word == QLatin1String("Image"))
+                return enumeration(kImageEnums);
+            break;
+        case 9:
+            if (word == QLatin1String("undefined"))
+                value.kind = Literal::Undefined;
+            break;
+        }
         return value;
     }
 
@@ -354,21 +365,36 @@ private:
 // The type of what a declaration or binding sets.
 enum class Target { Int, Real, Bool, String, Url, Color, Var, Enumeration, Item, Any };
 
+// The checker admits only the format's type names; these run for every declaration and
+// binding, so they tell them apart by length before comparing.
 bool isItemType(const QString& type)
 {
-    return type == QLatin1String("Item") || type == QLatin1String("Rectangle") || type == QLatin1String("Image")
-        || type == QLatin1String("Text");
+    switch (type.size()) {
+    case 4:
+        return type == QLatin1String("Item") || type == QLatin1String("Text");
+    case 5:
+        return type == QLatin1String("Image");
+    case 9:
+        return type == QLatin1String("Rectangle");
+    default:
+        return false;
+    }
 }
 
 Target declaredTarget(const QString& type)
 {
-    static const QHash<QString, Target> targets = {
-        {QStringLiteral("int"), Target::Int}, {QStringLiteral("real"), Target::Real},
-        {QStringLiteral("double"), Target::Real}, {QStringLiteral("bool"), Target::Bool},
-        {QStringLiteral("string"), Target::String}, {QStringLiteral("url"), Target::Url},
-        {QStringLiteral("color"), Target::Color},
-    };
-    return targets.value(type, Target::Var);
+    switch (type.size()) {
+    case 3:
+        return type == QLatin1String("int") ? Target::Int : type == QLatin1String("url") ? Target::Url : Target::Var;
+    case 4:
+        return type == QLatin1String("real") ? Target::Real : Target::Bool;
+    case 5:
+        return Target::Color;
+    case 6:
+        return type == QLatin1String("double") ? Target::Real : Target::String;
+    default:
+        return Target::Var;
+    }
 }
 
 // The properties of the Qt Quick types that the format binds, by type; false when the type

@@ -10,10 +10,11 @@ namespace {
 
 enum class Kind { Identifier, Number, String, Punct, End, Invalid };
 
+// Token texts are views into the document, which outlives its tokens: no token allocates.
 struct Token
 {
     Kind kind = Kind::End;
-    QString text;
+    QStringView text;
     int line = 1;
     int pos = 0;
     bool newlineBefore = false;
@@ -39,13 +40,13 @@ const QStringList kPunctuators = {
 const QString kSinglePunctuators = QStringLiteral("{}()[];,.:?+-*/%!<>=&|^~");
 
 // Operators an expression of the format may use. Assignment in any form is absent on purpose.
-const QSet<QString> kOperators = {
-    QStringLiteral("."), QStringLiteral(","), QStringLiteral("?"), QStringLiteral(":"),
-    QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("==="), QStringLiteral("!=="),
-    QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">="),
-    QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"),
-    QStringLiteral("%"), QStringLiteral("!"), QStringLiteral("&&"), QStringLiteral("||"),
-    QStringLiteral("("), QStringLiteral(")"),
+const QSet<QStringView> kOperators = {
+    u".", u",", u"?", u":",
+    u"==", u"!=", u"===", u"!==",
+    u"<", u">", u"<=", u">=",
+    u"+", u"-", u"*", u"/",
+    u"%", u"!", u"&&", u"||",
+    u"(", u")",
 };
 
 // Major version of each module the format imports; any minor version is fine.
@@ -55,93 +56,93 @@ const QHash<QString, QString> kImports = {
     {QStringLiteral("QtMultimedia"), QStringLiteral("5")},
 };
 
-const QSet<QString> kObjectTypes = {
-    QStringLiteral("Rectangle"), QStringLiteral("Item"), QStringLiteral("Image"),
-    QStringLiteral("Audio"), QStringLiteral("Text"), QStringLiteral("Gradient"),
-    QStringLiteral("GradientStop"),
+const QSet<QStringView> kObjectTypes = {
+    u"Rectangle", u"Item", u"Image",
+    u"Audio", u"Text", u"Gradient",
+    u"GradientStop",
 };
 
-const QSet<QString> kPropertyTypes = {
-    QStringLiteral("bool"), QStringLiteral("int"), QStringLiteral("real"), QStringLiteral("double"),
-    QStringLiteral("string"), QStringLiteral("variant"), QStringLiteral("var"), QStringLiteral("url"),
-    QStringLiteral("color"),
+const QSet<QStringView> kPropertyTypes = {
+    u"bool", u"int", u"real", u"double",
+    u"string", u"variant", u"var", u"url",
+    u"color",
 };
 
 // Properties the format declares; their values may be expressions. Any other declaration
 // is tolerated only with a literal value.
-const QSet<QString> kDeclaredProperties = {
-    QStringLiteral("runtimeSlide"), QStringLiteral("backgroundType"), QStringLiteral("slideBakcGroundColor"),
-    QStringLiteral("slideGradientFrom"), QStringLiteral("slideGradientTo"), QStringLiteral("slideBackgroundImage"),
-    QStringLiteral("backgroundImageMd5"), QStringLiteral("backgroundImageOriginalFileName"),
-    QStringLiteral("slideBackgroundUseImage"), QStringLiteral("slidebackgroundFillMode"),
-    QStringLiteral("archiveResource"), QStringLiteral("stimulus"), QStringLiteral("slideGradient"),
-    QStringLiteral("model"), QStringLiteral("trCount"), QStringLiteral("xRatio"), QStringLiteral("yRatio"),
-    QStringLiteral("template"), QStringLiteral("tags"), QStringLiteral("xx"), QStringLiteral("yy"),
-    QStringLiteral("zz"), QStringLiteral("wwidth"), QStringLiteral("hheight"), QStringLiteral("container"),
-    QStringLiteral("startTime"), QStringLiteral("durationTime"), QStringLiteral("randomImages"),
-    QStringLiteral("fixedTimes"), QStringLiteral("subType"), QStringLiteral("element"),
-    QStringLiteral("templateSource"), QStringLiteral("md5"), QStringLiteral("originalFileName"),
-    QStringLiteral("playAudio"), QStringLiteral("textSource"), QStringLiteral("textHAlign"),
-    QStringLiteral("textVAlign"), QStringLiteral("colorText"), QStringLiteral("pixelSizeP"),
-    QStringLiteral("wrapMode"), QStringLiteral("fontFamily"), QStringLiteral("isBold"),
+const QSet<QStringView> kDeclaredProperties = {
+    u"runtimeSlide", u"backgroundType", u"slideBakcGroundColor",
+    u"slideGradientFrom", u"slideGradientTo", u"slideBackgroundImage",
+    u"backgroundImageMd5", u"backgroundImageOriginalFileName",
+    u"slideBackgroundUseImage", u"slidebackgroundFillMode",
+    u"archiveResource", u"stimulus", u"slideGradient",
+    u"model", u"trCount", u"xRatio", u"yRatio",
+    u"template", u"tags", u"xx", u"yy",
+    u"zz", u"wwidth", u"hheight", u"container",
+    u"startTime", u"durationTime", u"randomImages",
+    u"fixedTimes", u"subType", u"element",
+    u"templateSource", u"md5", u"originalFileName",
+    u"playAudio", u"textSource", u"textHAlign",
+    u"textVAlign", u"colorText", u"pixelSizeP",
+    u"wrapMode", u"fontFamily", u"isBold",
 };
 
 // Properties of the Qt Quick types that the format binds.
-const QSet<QString> kBindings = {
-    QStringLiteral("anchors.fill"), QStringLiteral("objectName"), QStringLiteral("color"),
-    QStringLiteral("gradient"), QStringLiteral("mipmap"), QStringLiteral("source"),
-    QStringLiteral("visible"), QStringLiteral("fillMode"), QStringLiteral("x"), QStringLiteral("y"),
-    QStringLiteral("z"), QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("text"),
-    QStringLiteral("verticalAlignment"), QStringLiteral("horizontalAlignment"),
-    QStringLiteral("wrapMode"), QStringLiteral("font.family"), QStringLiteral("font.bold"),
-    QStringLiteral("font.pixelSize"), QStringLiteral("position"),
+const QSet<QStringView> kBindings = {
+    u"anchors.fill", u"objectName", u"color",
+    u"gradient", u"mipmap", u"source",
+    u"visible", u"fillMode", u"x", u"y",
+    u"z", u"width", u"height", u"text",
+    u"verticalAlignment", u"horizontalAlignment",
+    u"wrapMode", u"font.family", u"font.bold",
+    u"font.pixelSize", u"position",
 };
 
-const QSet<QString> kHandlers = {
-    QStringLiteral("onVisibleChanged"), QStringLiteral("onPlayAudioChanged"),
+const QSet<QStringView> kHandlers = {
+    u"onVisibleChanged", u"onPlayAudioChanged",
 };
 
 // Names an expression may mention, besides the declared properties and the block ids.
-const QSet<QString> kExpressionNames = {
-    QStringLiteral("parent"), QStringLiteral("templateModel"), QStringLiteral("slideMainContainer"),
-    QStringLiteral("elements"), QStringLiteral("visible"), QStringLiteral("name"),
-    QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("x"), QStringLiteral("y"),
-    QStringLiteral("z"), QStringLiteral("indexOf"), QStringLiteral("setEffectiveVisible"),
-    QStringLiteral("play"), QStringLiteral("stop"), QStringLiteral("true"), QStringLiteral("false"),
-    QStringLiteral("undefined"), QStringLiteral("null"), QStringLiteral("Image"), QStringLiteral("Text"),
-    QStringLiteral("Stretch"), QStringLiteral("PreserveAspectFit"), QStringLiteral("PreserveAspectCrop"),
-    QStringLiteral("AlignLeft"), QStringLiteral("AlignRight"), QStringLiteral("AlignHCenter"),
-    QStringLiteral("AlignTop"), QStringLiteral("AlignBottom"), QStringLiteral("AlignVCenter"),
-    QStringLiteral("NoWrap"), QStringLiteral("WordWrap"), QStringLiteral("WrapAnywhere"),
-    QStringLiteral("Wrap"),
+const QSet<QStringView> kExpressionNames = {
+    u"parent", u"templateModel", u"slideMainContainer",
+    u"elements", u"visible", u"name",
+    u"width", u"height", u"x", u"y",
+    u"z", u"indexOf", u"setEffectiveVisible",
+    u"play", u"stop", u"true", u"false",
+    u"undefined", u"null", u"Image", u"Text",
+    u"Stretch", u"PreserveAspectFit", u"PreserveAspectCrop",
+    u"AlignLeft", u"AlignRight", u"AlignHCenter",
+    u"AlignTop", u"AlignBottom", u"AlignVCenter",
+    u"NoWrap", u"WordWrap", u"WrapAnywhere",
+    u"Wrap",
 };
 
 // The only functions a document may call, always as a member (x.play()).
-const QSet<QString> kCalls = {
-    QStringLiteral("setEffectiveVisible"), QStringLiteral("play"), QStringLiteral("stop"),
-    QStringLiteral("indexOf"),
+const QSet<QStringView> kCalls = {
+    u"setEffectiveVisible", u"play", u"stop",
+    u"indexOf",
 };
 
-const QSet<QString> kStatementKeywords = {
-    QStringLiteral("if"), QStringLiteral("else"), QStringLiteral("return"),
+const QSet<QStringView> kStatementKeywords = {
+    u"if", u"else", u"return",
 };
 
 // The controller is reachable only through the archive folders and the run's slide binding.
-const QSet<QString> kAppCorePaths = {
-    QStringLiteral("imagesArchivePath"), QStringLiteral("tempImagesArchivePath"),
-    QStringLiteral("audioArchivePath"), QStringLiteral("tempAudioArchivePath"),
-    QStringLiteral("textArchivePath"), QStringLiteral("tempTextArchivePath"),
+const QSet<QStringView> kAppCorePaths = {
+    u"imagesArchivePath", u"tempImagesArchivePath",
+    u"audioArchivePath", u"tempAudioArchivePath",
+    u"textArchivePath", u"tempTextArchivePath",
 };
 
-const QSet<QString> kLiteralWords = {
-    QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("null"), QStringLiteral("undefined"),
+const QSet<QStringView> kLiteralWords = {
+    u"true", u"false", u"null", u"undefined",
 };
 
 constexpr int kMaxObjectDepth = 8;
 
 // Names and numbers are matched by hand: a regular expression per token costs more than
 // all the rest of the check.
-bool isDigitsFrom(const QString& text, int from)
+bool isDigitsFrom(QStringView text, int from)
 {
     if (from >= text.size())
         return false;
@@ -153,20 +154,20 @@ bool isDigitsFrom(const QString& text, int from)
 }
 
 // An optional "template_", one of kinds, "_" and a decimal number, from position from on.
-bool isKindName(const QString& name, int from, std::initializer_list<QLatin1String> kinds)
+bool isKindName(QStringView name, int from, std::initializer_list<QLatin1String> kinds)
 {
     const QLatin1String prefix("template_");
-    if (name.midRef(from).startsWith(prefix))
+    if (name.mid(from).startsWith(prefix))
         from += prefix.size();
     for (const QLatin1String& kind : kinds) {
         const int end = from + kind.size();
-        if (name.midRef(from).startsWith(kind) && end < name.size() && name.at(end) == QLatin1Char('_'))
+        if (name.mid(from).startsWith(kind) && end < name.size() && name.at(end) == QLatin1Char('_'))
             return isDigitsFrom(name, end + 1);
     }
     return false;
 }
 
-bool isBlockId(const QString& name)
+bool isBlockId(QStringView name)
 {
     const QLatin1String player("audioPlayer");
     const QLatin1String text("tmpText_");
@@ -180,7 +181,7 @@ bool isBlockId(const QString& name)
                                 QLatin1String("audioElement"), QLatin1String("textElement")});
 }
 
-bool isReferencePlaceholder(const QString& name)
+bool isReferencePlaceholder(QStringView name)
 {
     const QLatin1String prefix("template_element_index_");
     return name.startsWith(prefix) && isDigitsFrom(name, prefix.size());
@@ -196,7 +197,7 @@ bool isChar(const Token& t, char c)
     return t.text.size() == 1 && t.text.at(0) == QLatin1Char(c);
 }
 
-bool isHandlerName(const QString& name)
+bool isHandlerName(QStringView name)
 {
     return name.size() > 2 && name.startsWith(QLatin1String("on")) && name.at(2).isUpper();
 }
@@ -210,34 +211,28 @@ QVector<Token> tokenize(const QString& text)
     bool newline = false;
     int i = 0;
     const int n = text.size();
-    auto push = [&](Kind kind, const QString& s) {
+    const QChar* data = text.constData();
+    auto push = [&](Kind kind, int length) {
         Token t;
         t.kind = kind;
-        t.text = s;
+        t.text = QStringView(data + i, length);
         t.line = line;
         t.pos = i;
         t.newlineBefore = newline;
-        tokens.append(std::move(t));
+        tokens.append(t);
         newline = false;
     };
-    // Documents repeat the same few names and numbers: one shared string each spares an
-    // allocation per token.
-    QHash<QStringRef, QString> words;
-    auto word = [&](int from, int length) {
-        const QStringRef ref = text.midRef(from, length);
-        auto found = words.constFind(ref);
-        if (found == words.constEnd())
-            found = words.insert(ref, ref.toString());
-        return found.value();
-    };
-    static const QVector<QString> singles = [] {
-        QVector<QString> list;
+    // By first character: the punctuators it begins, longest first, then itself.
+    static const QVector<QStringList> punctuators = [] {
+        QVector<QStringList> table(128);
+        for (const QString& p : kPunctuators)
+            table[p.at(0).unicode()].append(p);
         for (const QChar c : kSinglePunctuators)
-            list.append(QString(c));
-        return list;
+            table[c.unicode()].append(QString(c));
+        return table;
     }();
     while (i < n) {
-        const QChar c = text.at(i);
+        const QChar c = data[i];
         if (c == QLatin1Char('\n')) {
             ++line;
             newline = true;
@@ -245,13 +240,13 @@ QVector<Token> tokenize(const QString& text)
         } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r')
                    || c == QLatin1Char('\f') || c == QLatin1Char('\v')) {
             ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('/')) {
-            while (i < n && text.at(i) != QLatin1Char('\n'))
+        } else if (c == QLatin1Char('/') && i + 1 < n && data[i + 1] == QLatin1Char('/')) {
+            while (i < n && data[i] != QLatin1Char('\n'))
                 ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
+        } else if (c == QLatin1Char('/') && i + 1 < n && data[i + 1] == QLatin1Char('*')) {
             const int end = text.indexOf(QLatin1String("*/"), i + 2);
             if (end < 0) {
-                push(Kind::Invalid, QStringLiteral("/*"));
+                push(Kind::Invalid, 2);
                 return tokens;
             }
             line += text.midRef(i, end - i).count(QLatin1Char('\n'));
@@ -260,21 +255,21 @@ QVector<Token> tokenize(const QString& text)
             i = end + 2;
         } else if (c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('$')) {
             int j = i + 1;
-            while (j < n && (text.at(j).isLetterOrNumber() || text.at(j) == QLatin1Char('_') || text.at(j) == QLatin1Char('$')))
+            while (j < n && (data[j].isLetterOrNumber() || data[j] == QLatin1Char('_') || data[j] == QLatin1Char('$')))
                 ++j;
-            push(Kind::Identifier, word(i, j - i));
+            push(Kind::Identifier, j - i);
             i = j;
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && text.at(i + 1).isDigit())) {
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && data[i + 1].isDigit())) {
             int j = i + 1;
-            while (j < n && (text.at(j).isLetterOrNumber() || text.at(j) == QLatin1Char('.') || text.at(j) == QLatin1Char('_')))
+            while (j < n && (data[j].isLetterOrNumber() || data[j] == QLatin1Char('.') || data[j] == QLatin1Char('_')))
                 ++j;
-            push(Kind::Number, word(i, j - i));
+            push(Kind::Number, j - i);
             i = j;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             int j = i + 1;
             bool closed = false;
             while (j < n) {
-                const QChar d = text.at(j);
+                const QChar d = data[j];
                 if (d == QLatin1Char('\\')) {
                     j += 2;
                     continue;
@@ -288,33 +283,28 @@ QVector<Token> tokenize(const QString& text)
                 ++j;
             }
             if (!closed || j >= n) {
-                push(Kind::Invalid, text.mid(i, qMin(20, n - i)));
+                push(Kind::Invalid, qMin(20, n - i));
                 return tokens;
             }
-            push(Kind::String, text.mid(i, j + 1 - i));
+            push(Kind::String, j + 1 - i);
             i = j + 1;
         } else {
-            QString punct;
-            // Most punctuation ({, }, :, (, ), ",") begins no longer punctuator.
-            static const QString starters = QStringLiteral("=!><.&|+-*/%^?");
-            for (const QString& p : starters.contains(c) ? kPunctuators : QStringList()) {
-                if (p.at(0) == c && text.midRef(i, p.size()) == p) {
-                    punct = p;
+            int length = 0;
+            for (const QString& p : c.unicode() < 128 ? punctuators.at(c.unicode()) : QStringList()) {
+                if (p.size() == 1 || text.midRef(i, p.size()) == p) {
+                    length = p.size();
                     break;
                 }
             }
-            const int single = kSinglePunctuators.indexOf(c);
-            if (punct.isEmpty() && single >= 0)
-                punct = singles.at(single);
-            if (punct.isEmpty()) {
-                push(Kind::Invalid, QString(c));
+            if (length == 0) {
+                push(Kind::Invalid, 1);
                 return tokens;
             }
-            push(Kind::Punct, punct);
-            i += punct.size();
+            push(Kind::Punct, length);
+            i += length;
         }
     }
-    push(Kind::End, QString());
+    push(Kind::End, 0);
     return tokens;
 }
 
@@ -374,23 +364,23 @@ private:
         ++m_pos;
         if (cur().kind != Kind::Identifier)
             return fail();
-        QString module = cur().text;
+        QString module = cur().text.toString();
         ++m_pos;
         while (isPunct(QStringLiteral(".")) && at(m_pos + 1).kind == Kind::Identifier) {
-            module += QLatin1Char('.') + at(m_pos + 1).text;
+            module += QLatin1Char('.') + at(m_pos + 1).text.toString();
             m_pos += 2;
         }
         if (!kImports.contains(module)) {
             m_failText = module;
             return fail(m_pos - 1);
         }
-        const QString& version = cur().text;
+        const QStringView version = cur().text;
         const int dot = version.indexOf(QLatin1Char('.'));
         const bool wellFormed = dot > 0 && isDigitsFrom(version.left(dot), 0) && isDigitsFrom(version, dot + 1);
         if (cur().kind != Kind::Number || !wellFormed || version.left(dot) != kImports.value(module))
             return fail();
         if (m_tree)
-            m_tree->imports.append({module, cur().text, cur().line});
+            m_tree->imports.append({module, version.toString(), cur().line});
         ++m_pos;
         if (isPunct(QStringLiteral(";")))
             ++m_pos;
@@ -442,7 +432,7 @@ private:
                 if (m_tree && m_node >= 0) {
                     // A second id is left for the reader to refuse, as a QML engine does.
                     if (m_tree->nodes[m_node].id.isEmpty())
-                        m_tree->nodes[m_node].id = cur().text;
+                        m_tree->nodes[m_node].id = cur().text.toString();
                     else
                         addMember(SlideDocumentMember::Binding, QStringLiteral("id"), QString(), cur().line);
                 }
@@ -461,7 +451,7 @@ private:
         ++m_pos;
         if (cur().kind != Kind::Identifier || !kPropertyTypes.contains(cur().text))
             return fail();
-        const QString& type = cur().text;
+        const QStringView type = cur().text;
         ++m_pos;
         const Token& name = cur();
         if (name.kind != Kind::Identifier || isHandlerName(name.text) || kStatementKeywords.contains(name.text))
@@ -481,10 +471,12 @@ private:
     bool parseBinding(int depth)
     {
         const int start = m_pos;
-        QString name = cur().text;
+        QStringView name = cur().text;
+        QString dotted; // a grouped name is put together, the others stay views
         ++m_pos;
         while (isPunct(QStringLiteral(".")) && at(m_pos + 1).kind == Kind::Identifier) {
-            name += QLatin1Char('.') + at(m_pos + 1).text;
+            dotted = name.toString() + QLatin1Char('.') + at(m_pos + 1).text.toString();
+            name = dotted;
             m_pos += 2;
         }
         if (!isPunct(QStringLiteral(":")))
@@ -617,6 +609,9 @@ private:
 
     bool checkTokens(int begin, int end, bool statements)
     {
+        // One lookup each for the commonest tokens of an expression: names and one-character operators.
+        static const QSet<QStringView> mentionable = kExpressionNames + kDeclaredProperties;
+        static const QString singleOperators = QStringLiteral(".,?:<>+-*/%!()");
         for (int i = begin; i < end; ++i) {
             const Token& t = at(i);
             const Token* prev = i > begin ? &at(i - 1) : nullptr;
@@ -646,7 +641,7 @@ private:
                         return fail(i + 1);
                     break;
                 }
-                if (!kExpressionNames.contains(t.text) && !kDeclaredProperties.contains(t.text)
+                if (!mentionable.contains(t.text)
                     && !isBlockId(t.text) && !isReferencePlaceholder(t.text))
                     return fail(i);
                 if (nextIsCall && (!afterDot || !kCalls.contains(t.text)))
@@ -681,7 +676,7 @@ private:
                            || isChar(t, ';')) {
                     if (!statements)
                         return fail(i);
-                } else if (!kOperators.contains(t.text)) {
+                } else if (!(t.text.size() == 1 ? singleOperators.contains(t.text.front()) : kOperators.contains(t.text))) {
                     return fail(i);
                 }
                 break;
@@ -728,7 +723,7 @@ private:
         if (!m_tree)
             return -1;
         SlideDocumentNode node;
-        node.type = type.text;
+        node.type = type.text.toString();
         node.line = type.line;
         node.begin = m_text.lastIndexOf(QLatin1Char('\n'), brace.pos) + 1;
         node.parent = m_node;
@@ -738,14 +733,14 @@ private:
             m_tree->nodes[m_node].children.append(index);
         return index;
     }
-    void addMember(SlideDocumentMember::Kind kind, const QString& name, const QString& type, int line)
+    void addMember(SlideDocumentMember::Kind kind, QStringView name, QStringView type, int line)
     {
         if (!m_tree || m_node < 0)
             return;
         SlideDocumentMember member;
         member.kind = kind;
-        member.name = name;
-        member.type = type;
+        member.name = name.toString();
+        member.type = type.toString();
         member.line = line;
         m_tree->nodes[m_node].members.append(member);
     }
@@ -792,7 +787,7 @@ bool SlideDocumentValidator::check(const QString& document, QString* offendingTo
         if (!checker.offendingText().isEmpty())
             *offendingToken = checker.offendingText();
         else
-            *offendingToken = bad.kind == Kind::End ? QStringLiteral("end of document") : bad.text;
+            *offendingToken = bad.kind == Kind::End ? QStringLiteral("end of document") : bad.text.toString();
     }
     if (line)
         *line = bad.line;
