@@ -172,7 +172,7 @@ int main(int argc, char** argv)
         cipherAndWrite(code, slides, home->path() + QStringLiteral("/plain.xml"));
         cipherWrite.push_back(t.nsecsElapsed() / 1e6 / slides);
     }
-    print("open (read, slides, thumbnails)", slides, median(open), median(baseline), "< 5 ms/slide");
+    print("open (read, slides, thumbnails)", slides, median(open), median(baseline), "< 0.5 ms/slide and within 5x");
     print("save (XML, cipher, PNG thumbnails)", slides, median(save), median(baseline), nullptr);
     print("save vs cipher-and-write only", slides, median(save), median(cipherWrite), nullptr);
     std::fflush(stdout);

@@ -151,7 +151,7 @@ int main(int argc, char** argv)
                     what, count, wall, cpu, baseline.wallMs / n, baseline.cpuMs / n, wall / (baseline.wallMs / n),
                     cpu / (baseline.cpuMs / n));
     };
-    line("library load (loadTemplateSlides on a pool thread)", int(n), load);
+    line("library load (loadTemplateSlides on a pool thread; target < 0.3 ms/slide and within 3x)", int(n), load);
     line("tag reading alone", int(n), tagReading);
     std::printf("start-up busy time with the library of N=%d: %.0f ms; without a library: %.0f ms\n", int(n),
                 libraryStartup, emptyStartup);

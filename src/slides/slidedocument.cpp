@@ -76,6 +76,9 @@ public:
     Literal parse()
     {
         skipSpace();
+        // Script mostly begins with a parenthesis or a name no literal begins with.
+        if (m_i < m_end && !QStringView(u"0123456789\"'[-+.tfnuIT").contains(m_s.at(m_i)))
+            return Literal();
         Literal value;
         if (at('[')) {
             ++m_i;

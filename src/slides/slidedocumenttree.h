@@ -31,6 +31,9 @@ struct SlideDocumentNode
     QVector<int> children; // objects declared in the body, in document order
 };
 
+Q_DECLARE_TYPEINFO(SlideDocumentMember, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(SlideDocumentNode, Q_MOVABLE_TYPE);
+
 struct SlideDocumentImport
 {
     QString module;

@@ -202,11 +202,11 @@ bool isHandlerName(QStringView name)
     return name.size() > 2 && name.startsWith(QLatin1String("on")) && name.at(2).isUpper();
 }
 
-QVector<Token> tokenize(const QString& text)
+void tokenize(const QString& text, QVector<Token>& tokens)
 {
-    QVector<Token> tokens;
+    tokens.clear();
     // About one token per five characters in slide documents; growing copies every token.
-    tokens.reserve(text.size() / 4 + 16);
+    tokens.reserve(text.size() / 5 + 16);
     int line = 1;
     bool newline = false;
     int i = 0;
@@ -247,7 +247,7 @@ QVector<Token> tokenize(const QString& text)
             const int end = text.indexOf(QLatin1String("*/"), i + 2);
             if (end < 0) {
                 push(Kind::Invalid, 2);
-                return tokens;
+                return;
             }
             line += text.midRef(i, end - i).count(QLatin1Char('\n'));
             if (text.midRef(i, end - i).contains(QLatin1Char('\n')))
@@ -284,13 +284,14 @@ QVector<Token> tokenize(const QString& text)
             }
             if (!closed || j >= n) {
                 push(Kind::Invalid, qMin(20, n - i));
-                return tokens;
+                return;
             }
             push(Kind::String, j + 1 - i);
             i = j + 1;
         } else {
             int length = 0;
-            for (const QString& p : c.unicode() < 128 ? punctuators.at(c.unicode()) : QStringList()) {
+            static const QStringList none;
+            for (const QString& p : c.unicode() < 128 ? punctuators.at(c.unicode()) : none) {
                 if (p.size() == 1 || text.midRef(i, p.size()) == p) {
                     length = p.size();
                     break;
@@ -298,14 +299,13 @@ QVector<Token> tokenize(const QString& text)
             }
             if (length == 0) {
                 push(Kind::Invalid, 1);
-                return tokens;
+                return;
             }
             push(Kind::Punct, length);
             i += length;
         }
     }
     push(Kind::End, 0);
-    return tokens;
 }
 
 class Checker
@@ -778,7 +778,13 @@ private:
 
 bool SlideDocumentValidator::check(const QString& document, QString* offendingToken, int* line, SlideDocumentTree* tree)
 {
-    const QVector<Token> tokens = tokenize(document);
+    // Kept from one document to the next: a buffer this size, freed and taken again for
+    // every document of a library, keeps the allocator returning memory to the system.
+    // Only slide-sized documents use it, so that an odd large one leaves nothing behind.
+    static thread_local QVector<Token> kept;
+    QVector<Token> once;
+    QVector<Token>& tokens = document.size() <= 64 * 1024 ? kept : once;
+    tokenize(document, tokens);
     Checker checker(tokens, document, tree);
     if (checker.run())
         return true;

@@ -265,6 +265,23 @@ private slots:
         QCOMPARE(creator()->slideFromDocument(document, false), static_cast<Slide*>(nullptr));
     }
 
+    // Values the reader takes are literals in every document the format makes; one left to
+    // script is not guessed at.
+    void scriptWhereAValueIsReadIsRefused()
+    {
+        QString document = readData(QStringLiteral("all_kinds.qml"));
+        document.replace(QStringLiteral("property variant durationTime: 1500"),
+                         QStringLiteral("property variant durationTime: xRatio * 2"));
+        const int line = document.left(document.indexOf(QStringLiteral("xRatio * 2"))).count(QLatin1Char('\n')) + 1;
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Refused slide document: \"xRatio * 2\" at line %1 "
+                                                                   "is not part of the slide format.")
+                                                        .arg(line)));
+        QCOMPARE(creator()->slideFromDocument(document, false), static_cast<Slide*>(nullptr));
+        // Script where nothing is read stays as it was: the bindings of the format itself.
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(readData(QStringLiteral("all_kinds.qml")), false));
+        QVERIFY(slide);
+    }
+
     void mismatchedElementIsLeftOut()
     {
         // An image block inside the audio container: refused by the container, reading goes on.
