@@ -370,7 +370,7 @@ enum class Target { Int, Real, Bool, String, Url, Color, Var, Enumeration, Item,
 
 // The checker admits only the format's type names; these run for every declaration and
 // binding, so they tell them apart by length before comparing.
-bool isItemType(const QString& type)
+bool isItemType(QStringView type)
 {
     switch (type.size()) {
     case 4:
@@ -384,7 +384,7 @@ bool isItemType(const QString& type)
     }
 }
 
-Target declaredTarget(const QString& type)
+Target declaredTarget(QStringView type)
 {
     switch (type.size()) {
     case 3:
@@ -402,42 +402,40 @@ Target declaredTarget(const QString& type)
 
 // The properties of the Qt Quick types that the format binds, by type; false when the type
 // has no such property.
-bool builtinTarget(const QString& type, const QString& name, Target* target)
+bool builtinTarget(QStringView type, QStringView name, Target* target)
 {
-    static const QHash<QString, QHash<QString, Target>> types = [] {
-        const QHash<QString, Target> item = {
-            {QStringLiteral("objectName"), Target::String}, {QStringLiteral("anchors.fill"), Target::Item},
-            {QStringLiteral("visible"), Target::Bool}, {QStringLiteral("x"), Target::Real},
-            {QStringLiteral("y"), Target::Real}, {QStringLiteral("z"), Target::Real},
-            {QStringLiteral("width"), Target::Real}, {QStringLiteral("height"), Target::Real},
+    using Table = QHash<QStringView, Target>;
+    static const QHash<QStringView, Table> types = [] {
+        const Table item = {
+            {u"objectName", Target::String}, {u"anchors.fill", Target::Item}, {u"visible", Target::Bool},
+            {u"x", Target::Real}, {u"y", Target::Real}, {u"z", Target::Real},
+            {u"width", Target::Real}, {u"height", Target::Real},
         };
-        QHash<QString, Target> rectangle = item;
-        rectangle.insert(QStringLiteral("color"), Target::Color);
-        rectangle.insert(QStringLiteral("gradient"), Target::Any);
-        QHash<QString, Target> image = item;
-        image.insert(QStringLiteral("mipmap"), Target::Bool);
-        image.insert(QStringLiteral("source"), Target::Url);
-        QHash<QString, Target> text = item;
-        text.insert(QStringLiteral("color"), Target::Color);
-        text.insert(QStringLiteral("text"), Target::String);
-        text.insert(QStringLiteral("wrapMode"), Target::Enumeration);
-        text.insert(QStringLiteral("font.family"), Target::String);
-        text.insert(QStringLiteral("font.bold"), Target::Bool);
-        text.insert(QStringLiteral("font.pixelSize"), Target::Int);
-        for (const char* name : {"fillMode", "verticalAlignment", "horizontalAlignment"})
-            image.insert(QLatin1String(name), Target::Enumeration);
-        for (const char* name : {"verticalAlignment", "horizontalAlignment"})
-            text.insert(QLatin1String(name), Target::Enumeration);
-        return QHash<QString, QHash<QString, Target>>{
-            {QStringLiteral("Item"), item},
-            {QStringLiteral("Rectangle"), rectangle},
-            {QStringLiteral("Image"), image},
-            {QStringLiteral("Text"), text},
-            {QStringLiteral("Audio"), {{QStringLiteral("objectName"), Target::String}, {QStringLiteral("source"), Target::Url}}},
-            {QStringLiteral("Gradient"), {{QStringLiteral("objectName"), Target::String}}},
-            {QStringLiteral("GradientStop"),
-             {{QStringLiteral("objectName"), Target::String}, {QStringLiteral("color"), Target::Color},
-              {QStringLiteral("position"), Target::Real}}},
+        Table rectangle = item;
+        rectangle.insert(u"color", Target::Color);
+        rectangle.insert(u"gradient", Target::Any);
+        Table image = item;
+        image.insert(u"mipmap", Target::Bool);
+        image.insert(u"source", Target::Url);
+        Table text = item;
+        text.insert(u"color", Target::Color);
+        text.insert(u"text", Target::String);
+        text.insert(u"wrapMode", Target::Enumeration);
+        text.insert(u"font.family", Target::String);
+        text.insert(u"font.bold", Target::Bool);
+        text.insert(u"font.pixelSize", Target::Int);
+        for (QStringView name : {u"fillMode", u"verticalAlignment", u"horizontalAlignment"})
+            image.insert(name, Target::Enumeration);
+        for (QStringView name : {u"verticalAlignment", u"horizontalAlignment"})
+            text.insert(name, Target::Enumeration);
+        return QHash<QStringView, Table>{
+            {u"Item", item},
+            {u"Rectangle", rectangle},
+            {u"Image", image},
+            {u"Text", text},
+            {u"Audio", {{u"objectName", Target::String}, {u"source", Target::Url}}},
+            {u"Gradient", {{u"objectName", Target::String}}},
+            {u"GradientStop", {{u"objectName", Target::String}, {u"color", Target::Color}, {u"position", Target::Real}}},
         };
     }();
     const auto table = types.constFind(type);
@@ -451,16 +449,16 @@ bool builtinTarget(const QString& type, const QString& name, Target* target)
 }
 
 // Properties of Qt Quick items that a document may not declare again.
-bool isFinalItemProperty(const QString& name)
+bool isFinalItemProperty(QStringView name)
 {
-    static const QSet<QString> names = [] {
-        QSet<QString> set;
+    static const QStringList names = [] {
+        QStringList list;
         const QMetaObject& item = QQuickItem::staticMetaObject;
         for (int i = 0; i < item.propertyCount(); ++i) {
             if (item.property(i).isFinal())
-                set.insert(QLatin1String(item.property(i).name()));
+                list.append(QLatin1String(item.property(i).name()));
         }
-        return set;
+        return list;
     }();
     return names.contains(name);
 }
@@ -595,7 +593,7 @@ QString SlideDocument::valueText(const SlideDocumentMember& member) const
     return m_text.mid(member.valueBegin, member.valueEnd - member.valueBegin);
 }
 
-int SlideDocument::memberIndex(const SlideDocumentNode& node, SlideDocumentMember::Kind kind, const QString& name) const
+int SlideDocument::memberIndex(const SlideDocumentNode& node, SlideDocumentMember::Kind kind, QStringView name) const
 {
     for (int i = 0; i < node.members.size(); ++i) {
         const SlideDocumentMember& m = node.members.at(i);
@@ -613,28 +611,29 @@ bool SlideDocument::checkCreatable()
     bool quick = false;
     bool multimedia = false;
     for (const SlideDocumentImport& import : qAsConst(m_tree.imports)) {
+        // The three modules the format imports are at this Qt's minor version at most.
         if (import.version.section(QLatin1Char('.'), 1).toInt() > QT_VERSION_MINOR)
             return refuse(import.version, import.line);
         quick = quick || import.module == QLatin1String("QtQuick");
         multimedia = multimedia || import.module == QLatin1String("QtMultimedia");
     }
-    QSet<QString> ids;
+    QSet<QStringView> ids;
     for (const SlideDocumentNode& node : qAsConst(m_tree.nodes)) {
         // Every type comes from a module the document imports: Audio from QtMultimedia, the
         // others from QtQuick.
         if (!(node.type == QLatin1String("Audio") ? multimedia : quick))
-            return refuse(node.type, node.line);
+            return refuse(node.type.toString(), node.line);
         if (!node.id.isEmpty()) {
             if (ids.contains(node.id))
-                return refuse(node.id, node.line);
+                return refuse(node.id.toString(), node.line);
             ids.insert(node.id);
         }
         for (int child : node.children) {
-            const QString& type = m_tree.nodes.at(child).type;
+            const QStringView type = m_tree.nodes.at(child).type;
             const bool taken = isItemType(node.type)
                 || (node.type == QLatin1String("Gradient") && type == QLatin1String("GradientStop"));
             if (!taken)
-                return refuse(type, m_tree.nodes.at(child).line);
+                return refuse(type.toString(), m_tree.nodes.at(child).line);
         }
         for (int i = 0; i < node.members.size(); ++i) {
             if (!checkMember(node, i))
@@ -656,38 +655,40 @@ bool SlideDocument::checkMember(const SlideDocumentNode& node, int index)
         const bool bothDeclared = other.kind == SlideDocumentMember::Declaration && member.kind == SlideDocumentMember::Declaration;
         const bool bothSet = other.hasValue && member.hasValue && (other.object < 0) == (member.object < 0);
         if (bothDeclared || bothSet)
-            return refuse(member.name, member.line);
+            return refuse(member.name.toString(), member.line);
     }
 
     Target target = Target::Var;
     if (member.kind == SlideDocumentMember::Handler) {
-        const QString property = member.name.mid(2, 1).toLower() + member.name.mid(3, member.name.size() - 10);
+        // onXChanged needs a property x.
+        QString property = member.name.mid(2, member.name.size() - 9).toString();
+        property[0] = property.at(0).toLower();
         const bool exists = memberIndex(node, SlideDocumentMember::Declaration, property) >= 0
             || (property == QLatin1String("visible") && isItemType(node.type));
-        return exists || refuse(member.name, member.line);
+        return exists || refuse(member.name.toString(), member.line);
     }
     if (member.kind == SlideDocumentMember::Declaration) {
         if (member.name.at(0).isUpper() || (isItemType(node.type) && isFinalItemProperty(member.name)))
-            return refuse(member.name, member.line);
+            return refuse(member.name.toString(), member.line);
         target = declaredTarget(member.type);
     } else if (member.name == QLatin1String("id")) {
-        return refuse(member.name, member.line);
+        return refuse(member.name.toString(), member.line);
     } else {
         const int dot = member.name.indexOf(QLatin1Char('.'));
         const int declared = memberIndex(node, SlideDocumentMember::Declaration, dot < 0 ? member.name : member.name.left(dot));
         if (declared >= 0 && dot >= 0)
-            return refuse(member.name, member.line);
+            return refuse(member.name.toString(), member.line);
         if (declared >= 0)
             target = declaredTarget(node.members.at(declared).type);
         else if (!builtinTarget(node.type, member.name, &target))
-            return refuse(member.name, member.line);
+            return refuse(member.name.toString(), member.line);
     }
     if (!member.hasValue)
         return true;
     if (member.object >= 0) {
-        const QString& type = m_tree.nodes.at(member.object).type;
+        const QStringView type = m_tree.nodes.at(member.object).type;
         const bool taken = target == Target::Var || target == Target::Any || (target == Target::Item && isItemType(type));
-        return taken || refuse(type, m_tree.nodes.at(member.object).line);
+        return taken || refuse(type.toString(), m_tree.nodes.at(member.object).line);
     }
     const Literal value = LiteralParser(m_text, member.valueBegin, member.valueEnd).parse();
     if (value.kind == Literal::Malformed || !assignable(target, value))

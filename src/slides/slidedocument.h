@@ -40,7 +40,7 @@ private:
     bool refuse(const QString& token, int line);
     bool checkCreatable();
     bool checkMember(const SlideDocumentNode& node, int index);
-    int memberIndex(const SlideDocumentNode& node, SlideDocumentMember::Kind kind, const QString& name) const;
+    int memberIndex(const SlideDocumentNode& node, SlideDocumentMember::Kind kind, QStringView name) const;
     QString valueText(const SlideDocumentMember& member) const;
 
     QString m_text;

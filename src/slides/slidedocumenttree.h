@@ -1,17 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 #include <QVector>
 
 // The object tree of a slide document as the document checker parses it. Values are kept as
 // their source text (a range of the document), so that the reader decides what they mean.
+// Names are views into the document, which must outlive the tree.
 
 struct SlideDocumentMember
 {
     enum Kind { Declaration, Binding, Handler };
     Kind kind = Binding;
-    QString name; // dotted for grouped properties ("font.family")
-    QString type; // the declared type of a declaration
+    QStringView name; // dotted for grouped properties ("font.family")
+    QStringView type; // the declared type of a declaration
     bool hasValue = false;
     int valueBegin = 0; // the value's text, [valueBegin, valueEnd) of the document
     int valueEnd = 0;
@@ -21,8 +24,8 @@ struct SlideDocumentMember
 
 struct SlideDocumentNode
 {
-    QString type;
-    QString id;
+    QStringView type;
+    QStringView id;
     int line = 0;
     int begin = 0; // start of the line of the opening brace
     int end = 0; // just after the closing brace
@@ -45,4 +48,5 @@ struct SlideDocumentTree
 {
     QVector<SlideDocumentImport> imports;
     QVector<SlideDocumentNode> nodes; // the root first
+    QStringList names; // grouped names written apart ("font . bold"), which members view
 };

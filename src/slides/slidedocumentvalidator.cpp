@@ -432,9 +432,9 @@ private:
                 if (m_tree && m_node >= 0) {
                     // A second id is left for the reader to refuse, as a QML engine does.
                     if (m_tree->nodes[m_node].id.isEmpty())
-                        m_tree->nodes[m_node].id = cur().text.toString();
+                        m_tree->nodes[m_node].id = cur().text;
                     else
-                        addMember(SlideDocumentMember::Binding, QStringLiteral("id"), QString(), cur().line);
+                        addMember(SlideDocumentMember::Binding, u"id", QStringView(), cur().line);
                 }
                 ++m_pos;
             } else if (isPunct(QStringLiteral("{"), m_pos + 1)) {
@@ -471,20 +471,32 @@ private:
     bool parseBinding(int depth)
     {
         const int start = m_pos;
-        QStringView name = cur().text;
-        QString dotted; // a grouped name is put together, the others stay views
+        int length = cur().text.size();
         ++m_pos;
         while (isPunct(QStringLiteral(".")) && at(m_pos + 1).kind == Kind::Identifier) {
-            dotted = name.toString() + QLatin1Char('.') + at(m_pos + 1).text.toString();
-            name = dotted;
+            length += 1 + at(m_pos + 1).text.size();
             m_pos += 2;
+        }
+        // A name is a view into the document unless its parts are written apart.
+        const Token& last = at(m_pos - 1);
+        QStringView name = QStringView(m_text).mid(at(start).pos, last.pos + last.text.size() - at(start).pos);
+        QString joined;
+        if (name.size() != length) {
+            for (int i = start; i < m_pos; ++i)
+                joined += at(i).text.toString();
+            if (m_tree) {
+                m_tree->names.append(joined);
+                name = m_tree->names.last();
+            } else {
+                name = joined;
+            }
         }
         if (!isPunct(QStringLiteral(":")))
             return fail(kBindings.contains(name) || kHandlers.contains(name) ? m_pos : start);
         const bool handler = kHandlers.contains(name);
         if (!handler && !kBindings.contains(name))
             return fail(start);
-        addMember(handler ? SlideDocumentMember::Handler : SlideDocumentMember::Binding, name, QString(), at(start).line);
+        addMember(handler ? SlideDocumentMember::Handler : SlideDocumentMember::Binding, name, QStringView(), at(start).line);
         ++m_pos;
         if (handler && isPunct(QStringLiteral("{")))
             return parseBlock();
@@ -723,7 +735,7 @@ private:
         if (!m_tree)
             return -1;
         SlideDocumentNode node;
-        node.type = type.text.toString();
+        node.type = type.text;
         node.line = type.line;
         node.begin = m_text.lastIndexOf(QLatin1Char('\n'), brace.pos) + 1;
         node.parent = m_node;
@@ -739,8 +751,8 @@ private:
             return;
         SlideDocumentMember member;
         member.kind = kind;
-        member.name = name.toString();
-        member.type = type.toString();
+        member.name = name;
+        member.type = type;
         member.line = line;
         m_tree->nodes[m_node].members.append(member);
     }

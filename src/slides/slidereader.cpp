@@ -197,9 +197,8 @@ QObject* SlideCreator::instantiateDocument(QQmlEngine* engine, const QString& do
 {
     if (!engine || !SlideDocumentValidator::isAcceptable(document))
         return nullptr;
-    // The text is compiled as it is under the given URL: having the engine read the file back
-    // costs about three times as much per document and could compile something other than
-    // what was checked.
+    // The checked text itself is compiled, never a file read back, which could hold
+    // something other than what was checked.
     QQmlComponent component(engine);
     component.setData(document.toUtf8(), url);
     if (component.isLoading() || component.isError()) {

@@ -177,6 +177,11 @@ private slots:
         add("single quotes", QString(base).replace(QStringLiteral("\"#202020\""), QStringLiteral("'#20\"20'")));
         add("comments", withLine(withLine(base, root, QStringLiteral("\t// property int trCount: 9")), image,
                                  QStringLiteral("\t\t\t/* { } */ property string note: \"}\" // {")));
+        add("newest module versions", QString(base).replace(QStringLiteral("QtQuick 2.9"), QStringLiteral("QtQuick 2.%1").arg(QT_VERSION_MINOR))
+                                          .replace(QStringLiteral("Controls 2.2"), QStringLiteral("Controls 2.%1").arg(QT_VERSION_MINOR))
+                                          .replace(QStringLiteral("QtMultimedia 5.12"), QStringLiteral("QtMultimedia 5.%1").arg(QT_VERSION_MINOR)));
+        add("grouped names written apart", QString(base).replace(QStringLiteral("font.bold:"), QStringLiteral("font . bold:"))
+                                               .replace(QStringLiteral("anchors.fill: parent"), QStringLiteral("anchors /* x */ .fill: parent")));
         add("extra root duration", withLine(base, root, QStringLiteral("\tproperty int duration: 9000")));
         add("numbers in other notations", QString(base).replace(QStringLiteral("property int trCount: 4"), QStringLiteral("property int trCount: 0x10"))
                                               .replace(QStringLiteral("property int zz: 10"), QStringLiteral("property int zz: 1e3"))
@@ -260,12 +265,13 @@ private slots:
         add("outside the format", withLine(base, root, QStringLiteral("\tComponent.onCompleted: Qt.quit()")));
         add("not a document", QStringLiteral("hello"));
         add("audio without its module", QString(base).remove(QStringLiteral("import QtMultimedia 5.12\n")));
-        add("module version not installed", QString(base).replace(QStringLiteral("QtQuick 2.9"), QStringLiteral("QtQuick 2.99")));
+        add("module version not installed", QString(base).replace(QStringLiteral("QtQuick 2.9"), QStringLiteral("QtQuick 2.%1").arg(QT_VERSION_MINOR + 1)));
         add("id used twice", QString(base).replace(QStringLiteral("id: template_imageElement_123"), QStringLiteral("id: template_imageElement_12")));
         add("two ids in one object", withLine(base, image, QStringLiteral("\t\t\tid: template_imageElement_77")));
         add("property declared twice", withLine(base, root, QStringLiteral("\tproperty int trCount: 5")));
         add("value set twice", withLine(base, root, QStringLiteral("\ttrCount: 5")));
         add("binding set twice", withLine(base, image, QStringLiteral("\t\t\tmipmap: false")));
+        add("grouped binding twice", withLine(base, QStringLiteral("id: tmpText_textElement_101"), QStringLiteral("\t\t\t\tfont . bold: false")));
         add("handler twice", withLine(base, image, QStringLiteral("\t\t\tonVisibleChanged: element.setEffectiveVisible(visible)")));
         add("final property declared", withLine(base, root, QStringLiteral("\tproperty int visible: 1")));
         add("property name in capitals", withLine(base, root, QStringLiteral("\tproperty int Trials: 1")));
