@@ -2,8 +2,9 @@
 // tags each) is loaded with loadTemplateSlides on a pool thread, as at start-up, while the GUI
 // thread serves the entry creation. The time per slide is printed beside a baseline measured
 // in the same run: reading and deciphering the same files. A breakdown line shows the tag
-// reading alone (read, decipher, check and parse each document). The start-up line restarts the controller and waits for its background
-// initialisation (the busy overlay's time at every start), with and without the library.
+// reading alone (read, decipher, check and parse each document). The start-up line restarts
+// the controller and times its background initialisation (the busy overlay's time at every
+// start), with and without the library.
 //
 // Usage: bench_slidelibrary [slides (500)] [rounds (3)]
 
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -67,16 +69,35 @@ Timing bestOf(int rounds, const std::function<Timing()>& measure)
     return best;
 }
 
-// Deletes the controller and starts a new one, as the application does at start; the
-// milliseconds until its background initialisation has finished.
+// Deletes the controller and starts a new one with this thread in its event loop, as the
+// application does at start; the milliseconds until its busy overlay would go down.
 double restart(ApplicationCore** core)
 {
     delete *core;
     QElapsedTimer timer;
     timer.start();
+    QEventLoop loop;
+    double busyMs = -1;
+    auto done = [&] {
+        if (busyMs < 0)
+            busyMs = timer.nsecsElapsed() / 1e6;
+        loop.quit();
+    };
     *core = ApplicationCore::instance();
+    QObject::connect(*core, &ApplicationCore::loadingChanged, &loop, [&](bool busy) {
+        if (!busy)
+            done();
+    });
+    // Only for a start-up over before the connection was made.
+    QTimer fallback;
+    QObject::connect(&fallback, &QTimer::timeout, &loop, [&] {
+        if ((*core)->waitForInitialisation(0))
+            done();
+    });
+    fallback.start(200);
+    loop.exec();
     (*core)->waitForInitialisation(600000);
-    return timer.nsecsElapsed() / 1e6;
+    return busyMs;
 }
 
 void writeLibrary(ApplicationCore* core, int count)

@@ -548,8 +548,8 @@ private:
     QStringList m_currentMediaFilter;
 
     // ---- Slide library (src/library) ----------------------------------------------------
-    // Tags of one slide file read through the load's reader; new tags other than "All" are
-    // appended to knownTags. Empty (and logged) when the file does not instantiate.
+    // Tags of one slide file, read from its document; new tags other than "All" are
+    // appended to knownTags. Empty (and logged) when the file holds no readable document.
     QVariantList readTemplateTags(const QString& path, QStringList* knownTags);
     // Stores every timeline slide into the library under its original name cut at the first
     // dot, each name once, then reloads the library. Worker thread (project import).
