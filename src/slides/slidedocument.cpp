@@ -15,11 +15,12 @@
 
 namespace {
 
-// A value as a QML engine's compiler sees it: a literal, a list of literals, an object, or
-// script that only running it would tell.
+// A value as a QML engine's compiler sees it: a literal, a list of literals, or script that
+// only running it would tell (objects are nodes of the tree). Malformed is text the engine
+// would not compile.
 struct Literal
 {
-    enum Kind { Number, String, True, False, Null, Undefined, Enumeration, List, Object, Script, Malformed };
+    enum Kind { Number, String, True, False, Null, Undefined, Enumeration, List, Script, Malformed };
     Kind kind = Script;
     double number = 0;
     QString string;
