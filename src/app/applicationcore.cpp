@@ -24,6 +24,7 @@ static void initResources()
     // The resources live in a static library; referencing them keeps the linker from
     // dropping them.
     Q_INIT_RESOURCE(qml);
+    Q_INIT_RESOURCE(buildinfo);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "app/qmlregistration.h"
 
+#include "logs/logmanager.h"
 #include "model/audioelement.h"
 #include "model/genericelement.h"
 #include "model/genericobject.h"
@@ -24,4 +25,7 @@ void registerQmlTypes()
     qRegisterMetaType<GenericObject*>("GenericObject*");
     qRegisterMetaType<InfoLog*>("InfoLog*");
     qRegisterMetaType<Slide*>("Slide*");
+    // The controller's header only declares the log manager, so its property type is not
+    // registered on its own; without this the interface cannot read appCore.logManager.
+    qRegisterMetaType<LogManager*>("LogManager*");
 }

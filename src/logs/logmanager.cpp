@@ -101,8 +101,49 @@ void LogManager::registerInfoLog(InfoLog* record)
 
 void LogManager::unregisterInfoLog(InfoLog* record)
 {
-    std::lock_guard<std::mutex> locker(m_lock);
-    m_logElements.removeOne(record);
+    bool announce = false;
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_logElements.removeOne(record);
+        // The lists hand raw pointers to the interface, which reads them whenever they are
+        // announced: a record that goes (its run copy deleted) leaves them too.
+        const QVariant value = QVariant::fromValue(record);
+        bool listed = m_slideList.removeAll(value) > 0;
+        for (auto it = m_mediaList.begin(); it != m_mediaList.end();) {
+            QVariantList records = it.value().toList();
+            if (records.removeAll(value) == 0) {
+                ++it;
+                continue;
+            }
+            listed = true;
+            if (records.isEmpty()) {
+                it = m_mediaList.erase(it);
+            } else {
+                it.value() = records;
+                ++it;
+            }
+        }
+        // Deleting a run's copies removes its records one by one: announce once.
+        announce = listed && !m_listsAnnouncePending;
+        if (announce)
+            m_listsAnnouncePending = true;
+    }
+    if (announce)
+        QMetaObject::invokeMethod(this, &LogManager::announceLists, Qt::QueuedConnection);
+}
+
+void LogManager::announceLists()
+{
+    QVariantMap media;
+    QVariantList slides;
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_listsAnnouncePending = false;
+        media = m_mediaList;
+        slides = m_slideList;
+    }
+    emit mediaListChanged(media);
+    emit slideListChanged(slides);
 }
 
 void LogManager::setTotalDuration(qint64 totalDuration)

@@ -60,6 +60,9 @@ signals:
 
 private:
     explicit LogManager(QObject* parent = nullptr);
+    // Announces the media and slide lists after records left them.
+    void announceLists();
+
     static LogManager* s_instance;
 
     mutable std::mutex m_lock;
@@ -67,4 +70,5 @@ private:
     qint64 m_totalDuration = 0;
     QVariantMap m_mediaList;
     QVariantList m_slideList;
+    bool m_listsAnnouncePending = false;
 };

@@ -54,6 +54,7 @@ private slots:
     void reportLines();
     void resetEmptiesListsAndTotal();
     void stoppedRunReportsWithZeroTotal();
+    void deletedRecordsLeaveTheLists();
 
 private:
     // A record without source, made to look like the given kind.
@@ -210,6 +211,35 @@ void TestLogManager::stoppedRunReportsWithZeroTotal()
     QCOMPARE(totalSpy.count(), 0);
     QVERIFY(s_lines.contains(QStringLiteral("Object Name: face.png")));
     QCOMPARE(mediaEntry(QStringLiteral("face.png")).size(), 1);
+}
+
+void TestLogManager::deletedRecordsLeaveTheLists()
+{
+    Slide source;
+    m_slides.emplace_back(new Slide(source, true));
+    m_slides[0]->infoLog()->setStartTime(0);
+    InfoLog* first = record(0, QStringLiteral("face.png"), 100, 300);
+    record(0, QStringLiteral("face.png"), 500, 700);
+    record(0, QStringLiteral("tone.wav"), 100, 900);
+    m_logs->report();
+    QSignalSpy mediaSpy(m_logs, &LogManager::mediaListChanged);
+    QSignalSpy slideSpy(m_logs, &LogManager::slideListChanged);
+
+    // The run's copies go (a new project, the next run): the lists keep no pointer to them,
+    // and say so once.
+    m_records.erase(m_records.begin() + 2);
+    m_records.erase(m_records.begin());
+    m_slides.clear();
+    QCOMPARE(m_logs->mediaList().keys(), QStringList{QStringLiteral("face.png")});
+    QCOMPARE(mediaEntry(QStringLiteral("face.png")).size(), 1);
+    QVERIFY(mediaEntry(QStringLiteral("face.png")).first() != first);
+    QVERIFY(m_logs->slideList().isEmpty());
+    QCOMPARE(mediaSpy.count(), 0);
+    QTRY_COMPARE(mediaSpy.count(), 1);
+    QCOMPARE(slideSpy.count(), 1);
+    QCOMPARE(mediaSpy.at(0).at(0).toMap(), m_logs->mediaList());
+    QTest::qWait(20);
+    QCOMPARE(mediaSpy.count(), 1);
 }
 
 VORELIAN_TEST_MAIN(TestLogManager)

@@ -116,7 +116,7 @@ ApplicationWindow {
                 CustomMenuItem {
                     objectName: "menuEditPreferences"
                     text: "Preferences"
-                    enabled: false
+                    onTriggered: propertiesDlg.present()
                 }
             }
             Menu {
@@ -125,7 +125,7 @@ ApplicationWindow {
                 CustomMenuItem {
                     objectName: "menuProjectSettings"
                     text: "Settings"
-                    enabled: false
+                    onTriggered: projectDlg.present()
                 }
             }
             Menu {
@@ -134,7 +134,7 @@ ApplicationWindow {
                 CustomMenuItem {
                     objectName: "menuHelpAbout"
                     text: "About"
-                    enabled: false
+                    onTriggered: aboutDlg.present()
                 }
             }
         }
@@ -358,6 +358,23 @@ ApplicationWindow {
             mainWindow.closingWindow = false
             mainWindow.openingProject = false
         }
+    }
+
+    PropertiesDlg {
+        id: propertiesDlg
+    }
+
+    ProjectDlg {
+        id: projectDlg
+    }
+
+    AboutDlg {
+        id: aboutDlg
+    }
+
+    // The timing log of the last run, opened by the statistics panel's "View Log".
+    LogDlg {
+        id: logDlg
     }
 
     // Failures the controller reports (a save, export, import or open that did not happen).

@@ -27,4 +27,16 @@ QtObject {
     // The drop and inner shadows of panels, tiles and tool bars.
     readonly property color colorShadow: "#80000000"
     readonly property int messageFontPixelSize: 16
+
+    // Rows of the dialogs' lists: the current row in the dimmed indicators' grey, the others
+    // in the read-only fields' grey.
+    readonly property color colorCurrentRow: colorIndicatorDimmed
+    readonly property color colorOtherRow: colorFieldReadOnly
+    // The log window: slide blocks as on the timeline, planned and effective bars.
+    readonly property color colorSlideBlockTop: "#76b26a"
+    readonly property color colorSlideBlockBottom: "#5c884d"
+    readonly property color colorPlannedBar: "lightblue"
+    readonly property color colorEffectiveBar: "lightsteelblue"
+    // Body of the image chooser.
+    readonly property color colorChooserBody: "#232323"
 }

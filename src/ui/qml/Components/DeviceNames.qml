@@ -1,0 +1,28 @@
+import QtQuick 2.12
+import "qrc:/logic/Preferences.js" as Preferences
+
+// The names of the response devices, filled when made and rebuilt whenever the controller's
+// table changes. A missing device selection falls to the first device.
+Item {
+    id: deviceNames
+
+    property var names: []
+
+    visible: false
+
+    Component.onCompleted: rebuild()
+
+    Connections {
+        target: appCore
+
+        function onUserDevicesChanged() {
+            deviceNames.rebuild()
+        }
+    }
+
+    function rebuild() {
+        names = Preferences.deviceNames(appCore.userDevices)
+        if (appCore.currentUserDevice.length === 0 && names.length > 0)
+            appCore.currentUserDevice = names[0]
+    }
+}

@@ -1,0 +1,450 @@
+import QtQuick 2.12
+import QtQuick.Controls 2.12
+import QtQuick.Dialogs 1.2
+import QtQuick.Layouts 1.3
+import "qrc:/Components"
+import "qrc:/logic/Preferences.js" as Preferences
+
+// The preferences. Every control shows its setting when the dialog opens; what is changed
+// stays here until OK stores it. Devices are added and removed at once.
+DialogWindow {
+    id: propertiesDlg
+
+    objectName: "propertiesDlg"
+
+    // Pending values of the settings that no text field or box holds.
+    property int pendingWaitKey: 0
+    property string pendingWindowBgColor
+    property string pendingSlideBgColor
+    property string pendingSlideColorFrom
+    property string pendingSlideColorTo
+    property string pendingBgImage
+    // The device row chosen on the "User Input" page.
+    property string currentDevice
+
+    readonly property bool acceptable: Preferences.preferencesAcceptable({
+        duration: durationField.text,
+        width: widthField.text,
+        height: heightField.text,
+        dummyScans: dummyScanField.text
+    })
+
+    title: "Properties"
+    width: 450
+    height: 500
+
+    onVisibleChanged: {
+        if (visible)
+            load()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        CustomTabBar {
+            id: tabs
+            objectName: "propertiesTabs"
+            Layout.fillWidth: true
+
+            Repeater {
+                model: ["General", "Slides", "User Input"]
+                CustomTabButton {
+                    objectName: "propertiesTab" + modelData.replace(" ", "")
+                    text: modelData
+                }
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: tabs.currentIndex
+
+            // General
+            Item {
+                GridLayout {
+                    anchors.fill: parent
+                    anchors.margins: 10
+                    columns: 2
+                    columnSpacing: 10
+                    rowSpacing: 10
+
+                    FormLabel { text: "Default Dynamic Duration (msecs)" }
+                    CustomTextField {
+                        id: durationField
+                        objectName: "defaultDurationField"
+                        Layout.fillWidth: true
+                        validator: IntValidator {
+                            bottom: Preferences.durationRange.bottom
+                            top: Preferences.durationRange.top
+                        }
+                    }
+
+                    GroupBox {
+                        Layout.columnSpan: 2
+                        Layout.fillWidth: true
+
+                        label: CustomCheckBox {
+                            id: expandBox
+                            objectName: "expandSecondScreenBox"
+                            x: 8
+                            text: "Expand on second screen (if avaialable)"
+                        }
+
+                        RowLayout {
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            enabled: !expandBox.checked
+                            spacing: 6
+
+                            FormLabel {
+                                Layout.fillWidth: true
+                                text: "Default Editing Window size"
+                                opacity: parent.enabled ? 1.0 : 0.3
+                                elide: Text.ElideRight
+                            }
+                            CustomTextField {
+                                id: widthField
+                                objectName: "editingWidthField"
+                                Layout.preferredWidth: 100
+                                validator: IntValidator {
+                                    bottom: Preferences.editSizeRange.bottom
+                                    top: Preferences.editSizeRange.top
+                                }
+                            }
+                            FormLabel {
+                                text: "X"
+                                opacity: parent.enabled ? 1.0 : 0.3
+                            }
+                            CustomTextField {
+                                id: heightField
+                                objectName: "editingHeightField"
+                                Layout.preferredWidth: 100
+                                validator: IntValidator {
+                                    bottom: Preferences.editSizeRange.bottom
+                                    top: Preferences.editSizeRange.top
+                                }
+                            }
+                        }
+                    }
+
+                    GroupBox {
+                        Layout.columnSpan: 2
+                        Layout.fillWidth: true
+                        title: "Start Option"
+
+                        GridLayout {
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            columns: 2
+                            columnSpacing: 10
+                            rowSpacing: 6
+
+                            FormLabel { text: "Dummy Scan Cycles" }
+                            CustomTextField {
+                                id: dummyScanField
+                                objectName: "dummyScanField"
+                                Layout.fillWidth: true
+                                validator: IntValidator {
+                                    bottom: Preferences.dummyScanRange.bottom
+                                    top: Preferences.dummyScanRange.top
+                                }
+                            }
+
+                            FormLabel { text: "Start Key" }
+                            // Records the next key pressed while it has the focus.
+                            CustomTextField {
+                                objectName: "startKeyField"
+                                Layout.fillWidth: true
+                                readOnly: true
+                                text: propertiesDlg.pendingWaitKey > 0 ? appCore.getStringKey(propertiesDlg.pendingWaitKey) : ""
+
+                                Keys.onPressed: {
+                                    event.accepted = true
+                                    if (event.key > 0 && event.key !== Qt.Key_unknown)
+                                        propertiesDlg.pendingWaitKey = event.key
+                                }
+                            }
+                        }
+                    }
+
+                    FormLabel { text: "Window Background Color" }
+                    ColorSwatch {
+                        objectName: "windowBgColorSwatch"
+                        color: propertiesDlg.pendingWindowBgColor
+                        onClicked: colorPicker.pick("windowBgColor", color)
+                    }
+
+                    Item {
+                        Layout.columnSpan: 2
+                        Layout.fillHeight: true
+                    }
+                }
+            }
+
+            // Slides
+            Item {
+                GridLayout {
+                    anchors.fill: parent
+                    anchors.margins: 10
+                    columns: 3
+                    columnSpacing: 10
+                    rowSpacing: 10
+
+                    FormLabel { text: "Slide Background Color" }
+                    ColorSwatch {
+                        objectName: "slideBgColorSwatch"
+                        color: propertiesDlg.pendingSlideBgColor
+                        onClicked: colorPicker.pick("defaultSlideBgColor", color)
+                    }
+                    Item { Layout.fillWidth: true }
+
+                    FormLabel { text: "Slide Gradient Color" }
+                    Item {
+                        implicitWidth: 60
+                        implicitHeight: 60
+
+                        ColorSwatch {
+                            objectName: "slideColorFromSwatch"
+                            width: 40
+                            height: 40
+                            color: propertiesDlg.pendingSlideColorFrom
+                            onClicked: colorPicker.pick("defaultSlideColorFrom", color)
+                        }
+                        ColorSwatch {
+                            objectName: "slideColorToSwatch"
+                            x: 20
+                            y: 20
+                            width: 40
+                            height: 40
+                            color: propertiesDlg.pendingSlideColorTo
+                            onClicked: colorPicker.pick("defaultSlideColorTo", color)
+                        }
+                    }
+                    Item { Layout.fillWidth: true }
+
+                    FormLabel { text: "Use Background Image" }
+                    CustomCheckBox {
+                        id: useBgImageBox
+                        objectName: "useBgImageBox"
+                    }
+                    Item { Layout.fillWidth: true }
+
+                    FormLabel { text: "Default Background Image" }
+                    Rectangle {
+                        objectName: "bgImageSwatch"
+                        implicitWidth: 60
+                        implicitHeight: 60
+                        color: Theme.colorChooserBody
+                        border.width: 1
+                        border.color: Theme.colorIndicator
+
+                        Image {
+                            objectName: "bgImagePicture"
+                            anchors.fill: parent
+                            anchors.margins: 1
+                            source: Preferences.imageSource(propertiesDlg.pendingBgImage, appCore.imagesArchivePath)
+                            sourceSize: Qt.size(120, 120)
+                            fillMode: fillModeBox.currentIndex
+                            asynchronous: true
+                            clip: true
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: imageChooser.present()
+                        }
+                    }
+                    Item { Layout.fillWidth: true }
+
+                    FormLabel { text: "Default Background Fill Mode" }
+                    CustomComboBox {
+                        id: fillModeBox
+                        objectName: "bgFillModeBox"
+                        Layout.preferredWidth: 150
+                        model: Preferences.fillModeNames
+                    }
+                    Item { Layout.fillWidth: true }
+
+                    Item {
+                        Layout.columnSpan: 3
+                        Layout.fillHeight: true
+                    }
+                }
+            }
+
+            // User Input
+            Item {
+                GroupBox {
+                    anchors.fill: parent
+                    anchors.margins: 20
+                    title: "Devices"
+
+                    ColumnLayout {
+                        anchors.fill: parent
+                        spacing: 6
+
+                        ListView {
+                            id: deviceList
+                            objectName: "propertiesDeviceList"
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            clip: true
+                            spacing: 1
+                            model: deviceNames.names
+
+                            delegate: Rectangle {
+                                objectName: "propertiesDevice_" + modelData
+                                width: deviceList.width
+                                height: 30
+                                color: modelData === propertiesDlg.currentDevice ? Theme.colorCurrentRow : Theme.colorOtherRow
+
+                                Text {
+                                    anchors.fill: parent
+                                    anchors.leftMargin: 8
+                                    verticalAlignment: Text.AlignVCenter
+                                    text: modelData
+                                    font.pixelSize: 15
+                                    color: Theme.colorFieldText
+                                    elide: Text.ElideRight
+                                }
+                                MouseArea {
+                                    anchors.fill: parent
+                                    onClicked: {
+                                        if (modelData !== Preferences.noDevice)
+                                            propertiesDlg.currentDevice = modelData
+                                    }
+                                    onDoubleClicked: {
+                                        if (modelData !== Preferences.noDevice)
+                                            deviceDlg.edit(modelData)
+                                    }
+                                }
+                            }
+                        }
+
+                        Row {
+                            Layout.alignment: Qt.AlignRight
+                            spacing: 4
+
+                            Button {
+                                objectName: "addDeviceButton"
+                                width: 30
+                                height: 30
+                                text: "+"
+                                focusPolicy: Qt.NoFocus
+                                hoverEnabled: true
+                                ToolTip.visible: hovered
+                                ToolTip.delay: 300
+                                ToolTip.text: "Add Device"
+                                onClicked: deviceDlg.edit("")
+                            }
+                            Button {
+                                objectName: "removeDeviceButton"
+                                width: 30
+                                height: 30
+                                text: "-"
+                                focusPolicy: Qt.NoFocus
+                                hoverEnabled: true
+                                enabled: deviceNames.names.indexOf(propertiesDlg.currentDevice) >= 0
+                                         && propertiesDlg.currentDevice !== Preferences.noDevice
+                                ToolTip.visible: hovered
+                                ToolTip.delay: 300
+                                ToolTip.text: "Remove Device"
+                                onClicked: appCore.removeUserInputDevice(propertiesDlg.currentDevice)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        DialogButtons {
+            Layout.alignment: Qt.AlignRight
+            Layout.margins: 10
+            namePrefix: propertiesDlg.objectName
+            acceptEnabled: propertiesDlg.acceptable
+            onAccepted: propertiesDlg.accept()
+            onRejected: propertiesDlg.close()
+        }
+    }
+
+    DeviceNames {
+        id: deviceNames
+    }
+
+    ColorDialog {
+        id: colorPicker
+
+        // The setting the chosen colour is for.
+        property string target
+
+        modality: Qt.WindowModal
+        onAccepted: propertiesDlg.setPendingColor(target, color.toString())
+
+        function pick(forSetting, current) {
+            target = forSetting
+            color = current
+            open()
+        }
+    }
+
+    ImageChooserDlg {
+        id: imageChooser
+        onImageChosen: propertiesDlg.pendingBgImage = image
+    }
+
+    AddUserInputDeviceDlg {
+        id: deviceDlg
+    }
+
+    // What the settings hold now, into the controls.
+    function load() {
+        durationField.text = appCore.defaultDuration
+        expandBox.checked = appCore.expandSecondScreen
+        widthField.text = appCore.editingDefaultSize.width
+        heightField.text = appCore.editingDefaultSize.height
+        dummyScanField.text = appCore.dummyScanCount
+        pendingWaitKey = appCore.waitKey
+        pendingWindowBgColor = appCore.windowBgColor
+        pendingSlideBgColor = appCore.defaultSlideBgColor
+        pendingSlideColorFrom = appCore.defaultSlideColorFrom
+        pendingSlideColorTo = appCore.defaultSlideColorTo
+        useBgImageBox.checked = appCore.defaultBgType
+        pendingBgImage = appCore.defaultBgImage
+        fillModeBox.currentIndex = appCore.defaultBgFillMode
+        currentDevice = ""
+    }
+
+    function setPendingColor(setting, value) {
+        if (setting === "windowBgColor")
+            pendingWindowBgColor = value
+        else if (setting === "defaultSlideBgColor")
+            pendingSlideBgColor = value
+        else if (setting === "defaultSlideColorFrom")
+            pendingSlideColorFrom = value
+        else if (setting === "defaultSlideColorTo")
+            pendingSlideColorTo = value
+    }
+
+    // Stores every pending value, in the order the settings expect.
+    function accept() {
+        if (!acceptable)
+            return
+        close()
+        appCore.windowBgColor = pendingWindowBgColor
+        appCore.dummyScanCount = Preferences.numberInRange(dummyScanField.text, Preferences.dummyScanRange)
+        appCore.waitKey = pendingWaitKey
+        appCore.defaultDuration = Preferences.numberInRange(durationField.text, Preferences.durationRange)
+        appCore.defaultSlideBgColor = pendingSlideBgColor
+        appCore.defaultSlideColorFrom = pendingSlideColorFrom
+        appCore.defaultSlideColorTo = pendingSlideColorTo
+        appCore.expandSecondScreen = expandBox.checked
+        appCore.editingDefaultSize = Qt.rect(0, 0,
+                                             Preferences.numberInRange(widthField.text, Preferences.editSizeRange),
+                                             Preferences.numberInRange(heightField.text, Preferences.editSizeRange))
+        appCore.defaultBgType = useBgImageBox.checked
+        appCore.defaultBgImage = pendingBgImage
+        appCore.defaultBgFillMode = fillModeBox.currentIndex
+    }
+}

@@ -1,0 +1,386 @@
+#include "testmain.h"
+#include "ui/interfacetest.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+using vorelian_test::MainWindowHarness;
+
+namespace {
+
+// Takes the addresses the interface hands to the desktop instead of opening them.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+} // namespace
+
+// The preferences, the device dialog, the project settings and the about box, opened from
+// their menus and driven with synthesized events.
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startKeyIsStoredOnOkOnly();
+    void sizeFieldsWrittenWhileSecondScreenDisablesThem();
+    void outOfRangeValueDisablesOk_data();
+    void outOfRangeValueDisablesOk();
+    void coloursAndBackgroundImage();
+    void addDeviceFromPressedKeys();
+    void editDeviceShowsAndReplacesIt();
+    void removeDeviceAtOnce();
+    void projectSettings();
+    void aboutShowsVersionAndOpensLicence();
+
+private:
+    bool openPreferences(const QString& tab = QString());
+    // Replaces the text of a field as a user does: select all, type.
+    void typeInto(const QString& field, const QString& text);
+    void keyClick(const QString& item, int key, Qt::KeyboardModifiers modifiers = {});
+    QString text(const QString& item) const { return m_ui->object(item)->property("text").toString(); }
+    bool enabled(const QString& item) const { return m_ui->item(item) && m_ui->item(item)->isEnabled(); }
+    QColorDialog* colorDialog() const;
+    void doubleClick(const QString& item);
+
+    ApplicationCore* m_core = nullptr;
+    QTemporaryDir m_files;
+    std::unique_ptr<MainWindowHarness> m_ui;
+};
+
+void TestDialogs::initTestCase()
+{
+    prepareInterface();
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    QVERIFY(m_files.isValid());
+}
+
+void TestDialogs::init()
+{
+    m_ui = std::make_unique<MainWindowHarness>();
+}
+
+void TestDialogs::cleanup()
+{
+    m_ui.reset();
+    for (const QString& device : m_core->userDevices().keys())
+        if (device != QLatin1String("No User Input Device"))
+            m_core->removeUserInputDevice(device);
+    m_core->setCurrentUserDevice(QStringLiteral("No User Input Device"));
+    m_core->setWaitKey(Qt::Key_Space);
+}
+
+bool TestDialogs::openPreferences(const QString& tab)
+{
+    return m_ui->click(QStringLiteral("menuEditTitle")) && m_ui->click(QStringLiteral("menuEditPreferences"))
+        && m_ui->waitShown(QStringLiteral("propertiesDlg_Ok"))
+        && (tab.isEmpty() || m_ui->click(QStringLiteral("propertiesTab") + tab));
+}
+
+void TestDialogs::typeInto(const QString& field, const QString& text)
+{
+    QVERIFY(m_ui->click(field));
+    QQuickWindow* window = m_ui->item(field)->window();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+    QCoreApplication::processEvents();
+    QCOMPARE(this->text(field), text);
+}
+
+void TestDialogs::keyClick(const QString& item, int key, Qt::KeyboardModifiers modifiers)
+{
+    QVERIFY(m_ui->keyClick(key, modifiers, m_ui->item(item)->window()));
+}
+
+QColorDialog* TestDialogs::colorDialog() const
+{
+    QColorDialog* dialog = nullptr;
+    vorelian_test::waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QColorDialog*>(w); d && d->isVisible())
+                dialog = d;
+        return dialog != nullptr;
+    });
+    return dialog;
+}
+
+void TestDialogs::doubleClick(const QString& name)
+{
+    QVERIFY(m_ui->waitShown(name));
+    QQuickItem* it = m_ui->item(name);
+    const QPoint centre = it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint();
+    QTest::mouseDClick(it->window(), Qt::LeftButton, {}, centre);
+    QCoreApplication::processEvents();
+}
+
+void TestDialogs::startKeyIsStoredOnOkOnly()
+{
+    QVERIFY(m_ui->load());
+    QVERIFY(openPreferences());
+    QCOMPARE(text(QStringLiteral("startKeyField")), QStringLiteral("Space"));
+
+    QVERIFY(m_ui->click(QStringLiteral("startKeyField")));
+    keyClick(QStringLiteral("startKeyField"), Qt::Key_F5);
+    QCOMPARE(text(QStringLiteral("startKeyField")), QStringLiteral("F5"));
+    QCOMPARE(m_core->waitKey(), int(Qt::Key_Space));
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
+    QVERIFY(!m_ui->isShown(QStringLiteral("propertiesDlg_Ok")));
+    QCOMPARE(m_core->waitKey(), int(Qt::Key_F5));
+
+    // Cancel forgets a key pressed since; reopening shows what is stored.
+    QVERIFY(openPreferences());
+    QCOMPARE(text(QStringLiteral("startKeyField")), QStringLiteral("F5"));
+    QVERIFY(m_ui->click(QStringLiteral("startKeyField")));
+    keyClick(QStringLiteral("startKeyField"), Qt::Key_T);
+    QCOMPARE(text(QStringLiteral("startKeyField")), QStringLiteral("T"));
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Cancel")));
+    QCOMPARE(m_core->waitKey(), int(Qt::Key_F5));
+    QVERIFY(openPreferences());
+    QCOMPARE(text(QStringLiteral("startKeyField")), QStringLiteral("F5"));
+}
+
+void TestDialogs::sizeFieldsWrittenWhileSecondScreenDisablesThem()
+{
+    m_core->setExpandSecondScreen(false);
+    QVERIFY(m_ui->load());
+    QVERIFY(openPreferences());
+    QVERIFY(enabled(QStringLiteral("editingWidthField")));
+    typeInto(QStringLiteral("editingWidthField"), QStringLiteral("1024"));
+    typeInto(QStringLiteral("editingHeightField"), QStringLiteral("600"));
+    QVERIFY(m_ui->click(QStringLiteral("expandSecondScreenBox")));
+    QVERIFY(!enabled(QStringLiteral("editingWidthField")));
+    QVERIFY(!enabled(QStringLiteral("editingHeightField")));
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
+    QCOMPARE(m_core->editingDefaultSize(), QRect(0, 0, 1024, 600));
+}
+
+void TestDialogs::outOfRangeValueDisablesOk_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("TR of 5 ms") << "defaultDurationField" << "5";
+    QTest::newRow("TR above 50000 ms") << "defaultDurationField" << "50001";
+    QTest::newRow("20-pixel editing width") << "editingWidthField" << "20";
+    QTest::newRow("empty editing height") << "editingHeightField" << "";
+    QTest::newRow("101 dummy scans") << "dummyScanField" << "101";
+}
+
+void TestDialogs::outOfRangeValueDisablesOk()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    const int duration = m_core->defaultDuration();
+    const QRect size = m_core->editingDefaultSize();
+    const int dummyScans = m_core->dummyScanCount();
+    QVERIFY(m_ui->load());
+    QVERIFY(openPreferences());
+    QVERIFY(enabled(QStringLiteral("propertiesDlg_Ok")));
+    typeInto(field, value);
+    QVERIFY(!enabled(QStringLiteral("propertiesDlg_Ok")));
+    // Pressed all the same, it stores nothing and the dialog stays.
+    QQuickItem* ok = m_ui->item(QStringLiteral("propertiesDlg_Ok"));
+    QTest::mouseClick(ok->window(), Qt::LeftButton, {}, ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+    QVERIFY(m_ui->isShown(QStringLiteral("propertiesDlg_Ok")));
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Cancel")));
+    QCOMPARE(m_core->defaultDuration(), duration);
+    QCOMPARE(m_core->editingDefaultSize(), size);
+    QCOMPARE(m_core->dummyScanCount(), dummyScans);
+}
+
+void TestDialogs::coloursAndBackgroundImage()
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString file = m_files.filePath(QStringLiteral("green.png"));
+    QVERIFY(picture.save(file));
+    m_core->importImages({QUrl::fromLocalFile(file)});
+    const QString stored = m_core->archiveImages().first()->property("name").toString();
+
+    QVERIFY(m_ui->load());
+    QVERIFY(openPreferences());
+    QVERIFY(m_ui->click(QStringLiteral("windowBgColorSwatch")));
+    QColorDialog* colours = colorDialog();
+    QVERIFY(colours);
+    QCOMPARE(colours->currentColor(), QColor(m_core->windowBgColor()));
+    colours->setCurrentColor(QColor(QStringLiteral("#123456")));
+    colours->accept();
+    QTRY_COMPARE(m_ui->object(QStringLiteral("windowBgColorSwatch"))->property("color").value<QColor>(), QColor("#123456"));
+
+    QVERIFY(m_ui->click(QStringLiteral("propertiesTabSlides")));
+    QVERIFY(m_ui->click(QStringLiteral("slideColorToSwatch")));
+    colours = colorDialog();
+    QVERIFY(colours);
+    QCOMPARE(colours->currentColor(), QColor(m_core->defaultSlideColorTo()));
+    colours->setCurrentColor(QColor(QStringLiteral("#00ff00")));
+    colours->accept();
+
+    QVERIFY(m_ui->click(QStringLiteral("bgImageSwatch")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("imageChooserDlg_Ok")));
+    QVERIFY(!enabled(QStringLiteral("imageChooserDlg_Ok")));
+    QVERIFY(m_ui->click(QStringLiteral("imageChoice_0")));
+    QVERIFY(m_ui->click(QStringLiteral("imageChooserDlg_Ok")));
+    QCOMPARE(m_ui->object(QStringLiteral("bgImagePicture"))->property("source").toUrl(),
+             QUrl::fromLocalFile(m_core->imagesArchivePath() + QLatin1Char('/') + stored));
+    QCOMPARE(m_core->defaultBgImage(), QStringLiteral("qrc:/images/red_cross.png"));
+
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
+    QCOMPARE(m_core->windowBgColor(), QStringLiteral("#123456"));
+    QCOMPARE(m_core->defaultSlideColorTo(), QStringLiteral("#00ff00"));
+    QCOMPARE(m_core->defaultBgImage(), stored);
+}
+
+void TestDialogs::addDeviceFromPressedKeys()
+{
+    QVERIFY(m_ui->load());
+    QVERIFY(openPreferences(QStringLiteral("UserInput")));
+    QVERIFY(m_ui->click(QStringLiteral("addDeviceButton")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("addUserInputDeviceDlg_Ok")));
+    QVERIFY(!enabled(QStringLiteral("addUserInputDeviceDlg_Ok")));
+    typeInto(QStringLiteral("deviceNameField"), QStringLiteral("Box"));
+
+    QVERIFY(m_ui->click(QStringLiteral("buttonIdCell_0")));
+    keyClick(QStringLiteral("buttonIdCell_0"), Qt::Key_1);
+    QCOMPARE(text(QStringLiteral("buttonIdText_0")), QStringLiteral("1"));
+    typeInto(QStringLiteral("buttonNameCell_0"), QStringLiteral("Left"));
+
+    // A new row came with the first ID; "1" is taken, and arrows and function keys type
+    // nothing.
+    QVERIFY(m_ui->click(QStringLiteral("buttonIdCell_1")));
+    for (int key : {int(Qt::Key_1), int(Qt::Key_Left), int(Qt::Key_F2)}) {
+        keyClick(QStringLiteral("buttonIdCell_1"), key);
+        QCOMPARE(text(QStringLiteral("buttonIdText_1")), QString());
+    }
+    keyClick(QStringLiteral("buttonIdCell_1"), Qt::Key_2);
+    QCOMPARE(text(QStringLiteral("buttonIdText_1")), QStringLiteral("2"));
+    QVERIFY(m_ui->waitShown(QStringLiteral("buttonIdCell_2")));
+
+    QTest::ignoreMessage(QtDebugMsg, "Added device Box buttons (1@@-@@Left, 2@@-@@)");
+    QVERIFY(m_ui->click(QStringLiteral("addUserInputDeviceDlg_Ok")));
+    QVERIFY(!m_ui->isShown(QStringLiteral("addUserInputDeviceDlg_Ok")));
+    QCOMPARE(m_core->userDevices().value(QStringLiteral("Box")).toMap(),
+             (QVariantMap{{QStringLiteral("1"), QStringLiteral("Left")}, {QStringLiteral("2"), QString()}}));
+    QVERIFY(m_ui->waitShown(QStringLiteral("propertiesDevice_Box")));
+}
+
+void TestDialogs::editDeviceShowsAndReplacesIt()
+{
+    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@")});
+    QVERIFY(m_ui->load());
+    QVERIFY(openPreferences(QStringLiteral("UserInput")));
+    doubleClick(QStringLiteral("propertiesDevice_Box"));
+    QVERIFY(m_ui->waitShown(QStringLiteral("addUserInputDeviceDlg_Ok")));
+    QCOMPARE(text(QStringLiteral("deviceNameField")), QStringLiteral("Box"));
+    QCOMPARE(text(QStringLiteral("buttonIdText_0")), QStringLiteral("1"));
+    QCOMPARE(text(QStringLiteral("buttonNameCell_0")), QStringLiteral("Left"));
+    QCOMPARE(text(QStringLiteral("buttonIdText_1")), QStringLiteral("2"));
+    QCOMPARE(text(QStringLiteral("buttonIdText_2")), QString());
+
+    // Backspace clears the first button, which is then left out.
+    QVERIFY(m_ui->click(QStringLiteral("buttonIdCell_0")));
+    keyClick(QStringLiteral("buttonIdCell_0"), Qt::Key_Backspace);
+    QCOMPARE(text(QStringLiteral("buttonIdText_0")), QString());
+    QVERIFY(m_ui->click(QStringLiteral("addUserInputDeviceDlg_Ok")));
+    QCOMPARE(m_core->userDevices().value(QStringLiteral("Box")).toMap(), (QVariantMap{{QStringLiteral("2"), QString()}}));
+    QCOMPARE(m_core->userDevices().size(), 2);
+
+    // The placeholder is not for editing.
+    doubleClick(QStringLiteral("propertiesDevice_No User Input Device"));
+    QVERIFY(!m_ui->waitShown(QStringLiteral("addUserInputDeviceDlg_Ok"), 300));
+}
+
+void TestDialogs::removeDeviceAtOnce()
+{
+    m_core->addUserInputDevice(QStringLiteral("Gamepad"), {QStringLiteral("a@@-@@A")});
+    QVERIFY(m_ui->load());
+    QVERIFY(openPreferences(QStringLiteral("UserInput")));
+    QVERIFY(!enabled(QStringLiteral("removeDeviceButton")));
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDevice_No User Input Device")));
+    QVERIFY(!enabled(QStringLiteral("removeDeviceButton")));
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDevice_Gamepad")));
+    QVERIFY(m_ui->click(QStringLiteral("removeDeviceButton")));
+    QVERIFY(!m_core->userDevices().contains(QStringLiteral("Gamepad")));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_ui->item(QStringLiteral("propertiesDevice_Gamepad")); }));
+    QVERIFY(!enabled(QStringLiteral("removeDeviceButton")));
+    // Cancel does not bring it back.
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Cancel")));
+    QVERIFY(!m_core->userDevices().contains(QStringLiteral("Gamepad")));
+}
+
+void TestDialogs::projectSettings()
+{
+    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left")});
+    m_core->setCurrentProjectTRDuration(2000);
+    QVERIFY(m_ui->load());
+    QVERIFY(m_ui->click(QStringLiteral("menuProjectTitle")));
+    QVERIFY(m_ui->click(QStringLiteral("menuProjectSettings")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("projectDlg_Ok")));
+    QCOMPARE(text(QStringLiteral("projectDurationField")), QStringLiteral("2000"));
+    QCOMPARE(m_ui->object(QStringLiteral("projectDevice_No User Input Device"))->property("checked").toBool(), true);
+
+    // The device is taken at once.
+    QVERIFY(m_ui->click(QStringLiteral("projectDevice_Box")));
+    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Box"));
+    QCOMPARE(m_ui->object(QStringLiteral("projectDevice_No User Input Device"))->property("checked").toBool(), false);
+
+    // No duration: OK does nothing.
+    typeInto(QStringLiteral("projectDurationField"), QString());
+    QVERIFY(!enabled(QStringLiteral("projectDlg_Ok")));
+    QQuickItem* ok = m_ui->item(QStringLiteral("projectDlg_Ok"));
+    QTest::mouseClick(ok->window(), Qt::LeftButton, {}, ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+    QVERIFY(m_ui->isShown(QStringLiteral("projectDlg_Ok")));
+    QCOMPARE(m_core->currentProjectTRDuration(), 2000);
+
+    typeInto(QStringLiteral("projectDurationField"), QStringLiteral("2500"));
+    QVERIFY(m_ui->click(QStringLiteral("projectDlg_Ok")));
+    QVERIFY(!m_ui->isShown(QStringLiteral("projectDlg_Ok")));
+    QCOMPARE(m_core->currentProjectTRDuration(), 2500);
+}
+
+void TestDialogs::aboutShowsVersionAndOpensLicence()
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QVERIFY(m_ui->load());
+    QVERIFY(m_ui->click(QStringLiteral("menuHelpTitle")));
+    QVERIFY(m_ui->click(QStringLiteral("menuHelpAbout")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("aboutDlg_Ok")));
+    QCOMPARE(text(QStringLiteral("aboutVersion")), QStringLiteral("Vorelian fmri  --  ") + m_core->version());
+    // This build names no web addresses: the lines carry no links.
+    QCOMPARE(text(QStringLiteral("aboutMaker")), QStringLiteral("Orvik"));
+    QCOMPARE(text(QStringLiteral("aboutProduct")), QStringLiteral("Vorelian"));
+
+    QVERIFY(m_ui->click(QStringLiteral("aboutLicense")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile(m_core->applicationPath() + QStringLiteral("/UserLicense.pdf"))}));
+    QVERIFY(m_ui->click(QStringLiteral("aboutDlg_Ok")));
+    QVERIFY(!m_ui->isShown(QStringLiteral("aboutDlg_Ok")));
+
+    // The build writes the licence beside the program.
+    QFile pdf(QFileInfo(QStringLiteral(VORELIAN_EXECUTABLE)).dir().filePath(QStringLiteral("UserLicense.pdf")));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray content = pdf.readAll();
+    QVERIFY(content.startsWith("%PDF-"));
+    QVERIFY(content.trimmed().endsWith("%%EOF"));
+    // The page tree's count; the file holds binary streams, so it is searched as bytes.
+    const int count = content.indexOf("/Count ");
+    QVERIFY(count > 0);
+    QVERIFY2(std::atoi(content.constData() + count + 7) >= 5, "the licence takes several pages");
+}
+
+VORELIAN_TEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
