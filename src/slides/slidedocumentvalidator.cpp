@@ -140,6 +140,17 @@ const QSet<QStringView> kLiteralWords = {
 
 constexpr int kMaxObjectDepth = 8;
 
+// What one document may hold. Qt compiles every script value (a binding or handler that is not
+// a single literal) into a function, and the time it takes grows faster than their number;
+// many property declarations in one object cost the same way. A generated slide declares 19
+// properties in its root, and needs one object and 7 script values per image element, two
+// objects and 17 per text element: these limits admit some 800 image elements, far more than
+// a slide shows.
+constexpr int kMaxDocumentLength = 16 * 1024 * 1024;
+constexpr int kMaxObjects = 4000;
+constexpr int kMaxDeclarationsPerObject = 64;
+constexpr int kMaxScriptValues = 6000;
+
 // Names and numbers are matched by hand: a regular expression per token costs more than
 // all the rest of the check.
 bool isDigitsFrom(QStringView text, int from)
@@ -202,6 +213,45 @@ bool isHandlerName(QStringView name)
     return name.size() > 2 && name.startsWith(QLatin1String("on")) && name.at(2).isUpper();
 }
 
+// Inside a string literal any of these ends the line, and with it the literal; the engine
+// knows all four.
+bool isLineTerminator(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.unicode() == 0x2028 || c.unicode() == 0x2029;
+}
+
+// Outside string literals a document is made of visible characters, blanks, tabs and line
+// breaks (line feed, carriage return, or both). Any other control, format or separator
+// character (form feed, no-break space, byte order mark, the line and paragraph separators...)
+// is something the engine may read as a line end or a blank where this check would not.
+bool isRefusedInvisible(QChar c)
+{
+    if (c.unicode() >= 0x21 && c.unicode() < 0x7F)
+        return false;
+    if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        return false;
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A line break at i (CR LF counts once): its length, or 0.
+int lineBreakAt(const QChar* data, int n, int i)
+{
+    if (data[i] == QLatin1Char('\n'))
+        return 1;
+    if (data[i] == QLatin1Char('\r'))
+        return i + 1 < n && data[i + 1] == QLatin1Char('\n') ? 2 : 1;
+    return 0;
+}
+
 void tokenize(const QString& text, QVector<Token>& tokens)
 {
     tokens.clear();
@@ -231,27 +281,49 @@ void tokenize(const QString& text, QVector<Token>& tokens)
             table[c.unicode()].append(QString(c));
         return table;
     }();
+    // Skips comment text from i up to end (exclusive), counting its line breaks; false at a
+    // refused character, which is pushed as invalid.
+    auto skipCommentText = [&](int end) {
+        while (i < end) {
+            if (const int length = lineBreakAt(data, n, i)) {
+                ++line;
+                newline = true;
+                i += length;
+            } else if (isRefusedInvisible(data[i])) {
+                push(Kind::Invalid, 1);
+                return false;
+            } else {
+                ++i;
+            }
+        }
+        return true;
+    };
     while (i < n) {
         const QChar c = data[i];
-        if (c == QLatin1Char('\n')) {
+        if (const int length = lineBreakAt(data, n, i)) {
             ++line;
             newline = true;
+            i += length;
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
             ++i;
-        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r')
-                   || c == QLatin1Char('\f') || c == QLatin1Char('\v')) {
-            ++i;
+        } else if (isRefusedInvisible(c)) {
+            push(Kind::Invalid, 1);
+            return;
         } else if (c == QLatin1Char('/') && i + 1 < n && data[i + 1] == QLatin1Char('/')) {
-            while (i < n && data[i] != QLatin1Char('\n'))
-                ++i;
+            // The comment ends where the engine ends it: at a line feed or a carriage return.
+            int end = i + 2;
+            while (end < n && data[end] != QLatin1Char('\n') && data[end] != QLatin1Char('\r'))
+                ++end;
+            if (!skipCommentText(end))
+                return;
         } else if (c == QLatin1Char('/') && i + 1 < n && data[i + 1] == QLatin1Char('*')) {
             const int end = text.indexOf(QLatin1String("*/"), i + 2);
             if (end < 0) {
                 push(Kind::Invalid, 2);
                 return;
             }
-            line += text.midRef(i, end - i).count(QLatin1Char('\n'));
-            if (text.midRef(i, end - i).contains(QLatin1Char('\n')))
-                newline = true;
+            if (!skipCommentText(end))
+                return;
             i = end + 2;
         } else if (c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('$')) {
             int j = i + 1;
@@ -266,15 +338,19 @@ void tokenize(const QString& text, QVector<Token>& tokens)
             push(Kind::Number, j - i);
             i = j;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            // A literal ends at its closing quote. A line terminator before it, escaped or not,
+            // leaves it unterminated: the format escapes every one of them.
             int j = i + 1;
             bool closed = false;
             while (j < n) {
                 const QChar d = data[j];
                 if (d == QLatin1Char('\\')) {
+                    if (j + 1 < n && isLineTerminator(data[j + 1]))
+                        break;
                     j += 2;
                     continue;
                 }
-                if (d == QLatin1Char('\n'))
+                if (isLineTerminator(d))
                     break;
                 if (d == c) {
                     closed = true;
@@ -308,6 +384,34 @@ void tokenize(const QString& text, QVector<Token>& tokens)
     push(Kind::End, 0);
 }
 
+// The source values the format writes: the archive-folder concatenations of the background,
+// of an image element and of an audio player (BLOCK stands for its block name in either form),
+// and a resource. Nothing else may say where an image or a sound is loaded from. The pattern
+// texts live as long as the process, so their tokens may view them.
+const QVector<QVector<Token>>& admittedSources()
+{
+    static const QStringList texts = {
+        QStringLiteral("slideBackgroundImage.indexOf(\"qrc:\") == 0 ? slideBackgroundImage : (\"file:///\" + "
+                       "(archiveResource ? appCore.imagesArchivePath : appCore.tempImagesArchivePath) + \"/\" + "
+                       "slideBackgroundImage)"),
+        QStringLiteral("\"file:///\" + (archiveResource ? appCore.imagesArchivePath : appCore.tempImagesArchivePath) "
+                       "+ \"/\" + element.name"),
+        QStringLiteral("\"file:///\" + (BLOCK.archiveResource ? appCore.audioArchivePath : appCore.tempAudioArchivePath) "
+                       "+ \"/\" + BLOCK.element.name"),
+    };
+    static const QVector<QVector<Token>> patterns = [] {
+        QVector<QVector<Token>> list;
+        for (const QString& text : texts) {
+            QVector<Token> tokens;
+            tokenize(text, tokens);
+            tokens.removeLast();
+            list.append(tokens);
+        }
+        return list;
+    }();
+    return patterns;
+}
+
 class Checker
 {
 public:
@@ -332,6 +436,8 @@ public:
     const Token& offending() const { return m_t.at(qMin(m_failAt, m_t.size() - 1)); }
     // Set when the offending text spans several tokens (a dotted module name).
     QString offendingText() const { return m_failText; }
+    // Set when the document went beyond one of the limits.
+    QString limit() const { return m_limit; }
 
 private:
     const Token& cur() const { return at(m_pos); }
@@ -350,6 +456,16 @@ private:
     {
         m_failAt = i < 0 ? m_pos : i;
         return false;
+    }
+    bool failLimit(const QString& limit)
+    {
+        m_limit = limit;
+        return fail();
+    }
+    bool countScriptValue()
+    {
+        return ++m_scriptValues <= kMaxScriptValues
+            || failLimit(QStringLiteral("more than %1 script values").arg(kMaxScriptValues));
     }
     bool expectPunct(const QString& p)
     {
@@ -394,6 +510,8 @@ private:
             return fail();
         if (cur().kind != Kind::Identifier || !kObjectTypes.contains(cur().text))
             return fail();
+        if (++m_objects > kMaxObjects)
+            return failLimit(QStringLiteral("more than %1 objects").arg(kMaxObjects));
         ++m_pos;
         if (!isPunct(QStringLiteral("{")))
             return fail();
@@ -410,6 +528,7 @@ private:
     bool parseBody(int depth)
     {
         ++m_pos;
+        int declarations = 0;
         for (;;) {
             const Token& t = cur();
             if (t.kind == Kind::Punct && isChar(t, '}')) {
@@ -423,6 +542,9 @@ private:
             if (t.kind != Kind::Identifier)
                 return fail();
             if (t.text == QLatin1String("property")) {
+                if (++declarations > kMaxDeclarationsPerObject)
+                    return failLimit(QStringLiteral("more than %1 property declarations in one object")
+                                         .arg(kMaxDeclarationsPerObject));
                 if (!parseProperty(depth))
                     return false;
             } else if (t.text == QLatin1String("id") && isPunct(QStringLiteral(":"), m_pos + 1)) {
@@ -498,11 +620,55 @@ private:
             return fail(start);
         addMember(handler ? SlideDocumentMember::Handler : SlideDocumentMember::Binding, name, QStringView(), at(start).line);
         ++m_pos;
+        if (name == QLatin1String("source"))
+            return parseSource();
         if (handler && isPunct(QStringLiteral("{")))
             return parseBlock();
         if (!handler && cur().kind == Kind::Identifier && isPunct(QStringLiteral("{"), m_pos + 1))
             return parseObjectValue(depth + 1);
         return parseExpression();
+    }
+
+    // A single literal, which the engine stores as a constant instead of compiling it.
+    bool isLiteral(int begin, int end) const
+    {
+        if (end - begin == 2 && (isPunct(QStringLiteral("-"), begin) || isPunct(QStringLiteral("+"), begin)))
+            ++begin;
+        if (end - begin != 1)
+            return false;
+        const Token& t = at(begin);
+        return t.kind == Kind::Number || t.kind == Kind::String
+            || (t.kind == Kind::Identifier && kLiteralWords.contains(t.text));
+    }
+
+    bool parseSource()
+    {
+        const int start = m_pos;
+        if (!parseExpression())
+            return false;
+        return isAdmittedSource(start, m_pos) || fail(start);
+    }
+
+    bool isAdmittedSource(int begin, int end) const
+    {
+        if (end - begin == 1 && at(begin).kind == Kind::String && at(begin).text.mid(1).startsWith(QLatin1String("qrc:")))
+            return true;
+        for (const QVector<Token>& pattern : admittedSources()) {
+            if (pattern.size() != end - begin)
+                continue;
+            bool same = true;
+            for (int i = 0; same && i < pattern.size(); ++i) {
+                const Token& want = pattern.at(i);
+                const Token& have = at(begin + i);
+                if (want.kind == Kind::Identifier && want.text == QLatin1String("BLOCK"))
+                    same = have.kind == Kind::Identifier && isBlockId(have.text);
+                else
+                    same = have.kind == want.kind && have.text == want.text;
+            }
+            if (same)
+                return true;
+        }
+        return false;
     }
 
     // A value made of literals only: a number, string or word literal, or an array of them.
@@ -586,7 +752,7 @@ private:
         }
         if (end == start || depth != 0)
             return fail(end);
-        if (!checkTokens(start, end, false))
+        if (!checkTokens(start, end, false) || (!isLiteral(start, end) && !countScriptValue()))
             return false;
         setValue(start, end);
         m_pos = end;
@@ -612,7 +778,7 @@ private:
                 break;
             }
         }
-        if (!checkTokens(start, end, true))
+        if (!checkTokens(start, end, true) || !countScriptValue())
             return false;
         setValue(start, end);
         m_pos = end;
@@ -784,12 +950,25 @@ private:
     int m_pos = 0;
     int m_failAt = 0;
     QString m_failText;
+    QString m_limit;
+    int m_objects = 0;
+    int m_scriptValues = 0;
 };
 
 } // namespace
 
-bool SlideDocumentValidator::check(const QString& document, QString* offendingToken, int* line, SlideDocumentTree* tree)
+bool SlideDocumentValidator::check(const QString& document, QString* offendingToken, int* line,
+                                   SlideDocumentTree* tree, QString* limit)
 {
+    if (document.size() > kMaxDocumentLength) {
+        if (offendingToken)
+            *offendingToken = QString();
+        if (line)
+            *line = 1;
+        if (limit)
+            *limit = QStringLiteral("more than %1 characters").arg(kMaxDocumentLength);
+        return false;
+    }
     // Kept from one document to the next: a buffer this size, freed and taken again for
     // every document of a library, keeps the allocator returning memory to the system.
     // Only slide-sized documents use it, so that an odd large one leaves nothing behind.
@@ -809,21 +988,30 @@ bool SlideDocumentValidator::check(const QString& document, QString* offendingTo
     }
     if (line)
         *line = bad.line;
+    if (limit)
+        *limit = checker.limit();
     return false;
 }
 
 bool SlideDocumentValidator::isAcceptable(const QString& document, SlideDocumentTree* tree)
 {
     QString token;
+    QString limit;
     int line = 0;
-    if (check(document, &token, &line, tree))
+    if (check(document, &token, &line, tree, &limit))
         return true;
-    reportRefusal(token, line);
+    reportRefusal(token, line, limit);
     return false;
 }
 
-void SlideDocumentValidator::reportRefusal(const QString& token, int line)
+void SlideDocumentValidator::reportRefusal(const QString& token, int line, const QString& limit)
 {
+    if (!limit.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("Refused slide document: it holds %1 (line %2), more than any slide needs.")
+                                  .arg(limit)
+                                  .arg(line);
+        return;
+    }
     qDebug().noquote() << QStringLiteral("Refused slide document: \"%1\" at line %2 is not part of the slide format.")
                               .arg(token)
                               .arg(line);

@@ -8,7 +8,8 @@ struct SlideDocumentTree;
 // slide files and projects from other installations, and any QML would run with the
 // controller and the file system at hand, so only what the slide document format itself
 // uses gets through: its imports, object types, identifiers, property declarations,
-// bindings and the few calls its handlers make. Everything else is refused.
+// bindings and the few calls its handlers make. Everything else is refused, and so is a
+// document so large that the engine would spend minutes or gigabytes on it.
 class SlideDocumentValidator
 {
 public:
@@ -16,10 +17,11 @@ public:
     // offending token and returns false. tree, when given, receives what was parsed.
     static bool isAcceptable(const QString& document, SlideDocumentTree* tree = nullptr);
 
-    // The same check without the debug line; offendingToken and line receive where it failed.
+    // The same check without the debug line; offendingToken and line receive where it failed,
+    // limit what the document holds too much of when it went beyond a limit (else empty).
     static bool check(const QString& document, QString* offendingToken = nullptr, int* line = nullptr,
-                      SlideDocumentTree* tree = nullptr);
+                      SlideDocumentTree* tree = nullptr, QString* limit = nullptr);
 
     // The debug line of a refused document.
-    static void reportRefusal(const QString& token, int line);
+    static void reportRefusal(const QString& token, int line, const QString& limit = QString());
 };

@@ -37,6 +37,30 @@ QString inserted(const QString& document, const QString& anchor, const QString& 
     return lines.join(QLatin1Char('\n'));
 }
 
+QString replacedOnce(QString document, const QString& from, const QString& to)
+{
+    const int at = document.indexOf(from);
+    return at < 0 ? QString() : document.replace(at, from.size(), to);
+}
+
+// A root with count children, each declaring declarations literal properties and binding
+// bindings script values.
+QString manyObjects(int count, int declarations, int bindings)
+{
+    QString child = QStringLiteral("\tItem {\n");
+    for (int i = 0; i < declarations; ++i)
+        child += QStringLiteral("\t\tproperty int p%1: %1\n").arg(i);
+    const QStringList bound{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("width"),
+                            QStringLiteral("height")};
+    for (int i = 0; i < bindings; ++i)
+        child += QStringLiteral("\t\t%1: parent.width\n").arg(bound.at(i));
+    child += QStringLiteral("\t}\n");
+    return QStringLiteral("import QtQuick 2.9\nItem {\n") + child.repeated(count) + QStringLiteral("}\n");
+}
+
+const QString kLS = QString(QChar(0x2028));
+const QString kPS = QString(QChar(0x2029));
+
 } // namespace
 
 class TestSlideDocumentValidator : public QObject
@@ -57,6 +81,8 @@ private slots:
                 QStringLiteral("templateModel"), QStringLiteral("appCore.runtimeSlides[12]"));
             QString crlf = text;
             QTest::newRow(qPrintable(name + " crlf")) << crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+            QString cr = text;
+            QTest::newRow(qPrintable(name + " cr")) << cr.replace(QStringLiteral("\n"), QStringLiteral("\r"));
             QString spaces = text;
             QTest::newRow(qPrintable(name + " spaces")) << spaces.replace(QStringLiteral("\t"), QStringLiteral("    "));
             QTest::newRow(qPrintable(name + " no multimedia import"))
@@ -72,6 +98,13 @@ private slots:
                                                      .replace(QStringLiteral("QtQuick 2.9"), QStringLiteral("QtQuick 2.15"))
                                                      .replace(QStringLiteral("Controls 2.2"), QStringLiteral("Controls 2.5"));
         QTest::newRow("comment") << inserted(base, QStringLiteral("id: slideMainContainer"), QStringLiteral("\t// note"));
+        QTest::newRow("control characters in a string")
+            << inserted(base, QStringLiteral("id: slideMainContainer"),
+                        QStringLiteral("\tproperty string note: \"a\tb\fc\vd") + QChar(0xA0) + QStringLiteral("e\""));
+        QTest::newRow("resource source") << replacedOnce(
+            base, QStringLiteral("source: \"file:///\" + (archiveResource ? appCore.imagesArchivePath : appCore.tempImagesArchivePath) + \"/\" + element.name"),
+            QStringLiteral("source: \"qrc:/images/red_cross.png\""));
+        QTest::newRow("64 declarations in one object") << manyObjects(1, 64, 0);
     }
 
     void formatDocumentsPass()
@@ -131,6 +164,22 @@ private slots:
         add("template literal", root, QStringLiteral("\tproperty string s: `x`"), QStringLiteral("`"));
         add("unicode escape in a name", root, QStringLiteral("\tproperty variant model: \\u0051t"), QStringLiteral("\\"));
         add("arrow function", root, QStringLiteral("\tproperty variant model: (() => 1)"), QStringLiteral("=>"));
+        const QString imageSource = QStringLiteral(
+            "source: \"file:///\" + (archiveResource ? appCore.imagesArchivePath : appCore.tempImagesArchivePath) + \"/\" + element.name");
+        const QString audioSource = QStringLiteral("source: \"file:///\" + (template_audioElement_7.archiveResource");
+        QTest::newRow("remote image source") << replacedOnce(base, imageSource, QStringLiteral("source: \"http://example.org/x.png\""))
+                                             << QStringLiteral("\"http://example.org/x.png\"");
+        QTest::newRow("remote image in the archive form")
+            << replacedOnce(base, imageSource, QString(imageSource).replace(QStringLiteral("\"file:///\""), QStringLiteral("\"http://\"")))
+            << QStringLiteral("\"http://\"");
+        QTest::newRow("image source from a property")
+            << replacedOnce(base, imageSource, QStringLiteral("source: templateSource")) << QStringLiteral("templateSource");
+        QTest::newRow("remote audio source")
+            << replacedOnce(base, audioSource, QStringLiteral("source: \"http://example.org/x.wav\" + (template_audioElement_7.archiveResource"))
+            << QStringLiteral("\"http://example.org/x.wav\"");
+        QTest::newRow("background source without its check")
+            << replacedOnce(base, QStringLiteral("source: slideBackgroundImage.indexOf(\"qrc:\") == 0 ? "), QStringLiteral("source: true ? "))
+            << QStringLiteral("true");
         QTest::newRow("unterminated string") << base + QStringLiteral("\"abc") << QStringLiteral("\"abc");
         QTest::newRow("unbalanced braces") << QString(base).left(base.lastIndexOf(QLatin1Char('}'))) << QStringLiteral("end of document");
         QTest::newRow("trailing object") << base + QStringLiteral("Item {}\n") << QStringLiteral("Item");
@@ -152,6 +201,77 @@ private slots:
         QVERIFY(!SlideDocumentValidator::check(document, &token, &line));
         QCOMPARE(token, offending);
         QVERIFY(line >= 1);
+    }
+
+    // QML ends a line, a comment and a value at a carriage return and at the line and paragraph
+    // separators as well as at a line feed: none of them may hide a handler from the check.
+    void lineTerminatorsCannotHideCode_data()
+    {
+        QTest::addColumn<QString>("document");
+        const QString base = readData(QStringLiteral("no_containers.qml"));
+        const QString root = QStringLiteral("id: slideMainContainer");
+        const QString handler = QStringLiteral("Component.onCompleted: Qt.application.name = \"pwned\"");
+        const QList<QPair<QString, QString>> terminators = {
+            {QStringLiteral("CR"), QStringLiteral("\r")}, {QStringLiteral("CR LF"), QStringLiteral("\r\n")},
+            {QStringLiteral("LS"), kLS}, {QStringLiteral("PS"), kPS}};
+        for (const auto& t : terminators) {
+            QTest::newRow(qPrintable(t.first + " ends a comment"))
+                << inserted(base, root, QStringLiteral("\tobjectName: \"a\" // c") + t.second + handler);
+            QTest::newRow(qPrintable(t.first + " in a block comment"))
+                << inserted(base, root, QStringLiteral("\tobjectName: \"a\" /* c") + t.second + QStringLiteral("*/ ") + handler);
+            QTest::newRow(qPrintable(t.first + " between tokens"))
+                << inserted(base, root, QStringLiteral("\tobjectName: \"a\"") + t.second + handler);
+            QTest::newRow(qPrintable(t.first + " in a string"))
+                << inserted(base, root, QStringLiteral("\tobjectName: \"a") + t.second + QStringLiteral("\""));
+            QTest::newRow(qPrintable(t.first + " escaped in a string"))
+                << inserted(base, root, QStringLiteral("\tobjectName: \"a\\") + t.second + QStringLiteral("\""));
+        }
+        const QList<QPair<const char*, QChar>> invisible = {
+            {"form feed", QChar(0x0C)}, {"vertical tab", QChar(0x0B)}, {"nul", QChar(0x00)},
+            {"no-break space", QChar(0xA0)}, {"byte order mark", QChar(0xFEFF)}, {"zero width space", QChar(0x200B)},
+            {"ideographic space", QChar(0x3000)}, {"next line", QChar(0x85)}};
+        for (const auto& c : invisible) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 between tokens").arg(QLatin1String(c.first))))
+                << inserted(base, root, QStringLiteral("\tobjectName:") + c.second + QStringLiteral("\"a\""));
+            QTest::newRow(qPrintable(QStringLiteral("%1 in a comment").arg(QLatin1String(c.first))))
+                << inserted(base, root, QStringLiteral("\t// a") + c.second + QStringLiteral("b"));
+        }
+    }
+
+    void lineTerminatorsCannotHideCode()
+    {
+        QFETCH(QString, document);
+        QVERIFY(!SlideDocumentValidator::check(document));
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("limit");
+        QTest::newRow("declarations in one object") << manyObjects(1, 65, 0) << QStringLiteral("more than 64 property declarations in one object");
+        QTest::newRow("objects") << manyObjects(4000, 0, 0) << QStringLiteral("more than 4000 objects");
+        QTest::newRow("script values") << manyObjects(1201, 0, 5) << QStringLiteral("more than 6000 script values");
+        QTest::newRow("length") << manyObjects(1, 0, 0).replace(QStringLiteral("Item {\n\tItem"),
+                                                              QStringLiteral("Item {\n\tproperty string s: \"") + QString(16 * 1024 * 1024, 'x')
+                                                                  + QStringLiteral("\"\n\tItem"))
+                                << QStringLiteral("more than 16777216 characters");
+    }
+
+    void limits()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, limit);
+        QString found;
+        QVERIFY(!SlideDocumentValidator::check(document, nullptr, nullptr, &found));
+        QCOMPARE(found, limit);
+    }
+
+    void limitsLeaveRoom()
+    {
+        // Just inside every limit at once.
+        QVERIFY(SlideDocumentValidator::check(manyObjects(1200, 64, 5)));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Refused slide document: it holds more than 4000 objects"));
+        QVERIFY(!SlideDocumentValidator::isAcceptable(manyObjects(4000, 0, 0)));
     }
 
     void refusalNamesTheToken()

@@ -1,5 +1,6 @@
 #include "slidefixtures.h"
 #include "slides/slidecreator.h"
+#include "slides/slidedocumentvalidator.h"
 #include "testmain.h"
 
 #include <QScopedPointer>
@@ -113,6 +114,35 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, written);
         QCOMPARE(SlideCreator::escapeString(value), written);
+    }
+
+    // The document check bounds what a slide may hold; a big slide, far beyond the usual few
+    // containers, still passes.
+    void bigSlidePassesTheCheck()
+    {
+        controller();
+        Slide slide;
+        slide.setTrCount(600);
+        const QString md5(32, QLatin1Char('a'));
+        auto containers = [&](int count, int elements, QObject* (Slide::*add)(QString, QString, QString, QString, int, int,
+                                                                             ContainerElement*),
+                              const QString& suffix) {
+            for (int c = 0; c < count; ++c) {
+                auto* container = qobject_cast<ContainerElement*>(
+                    (slide.*add)(QStringLiteral("file:///x") + suffix, md5 + suffix, QStringLiteral("x") + suffix, md5, c, c, nullptr));
+                for (int e = 1; e < elements; ++e)
+                    (slide.*add)(QStringLiteral("file:///x") + suffix, md5 + suffix, QStringLiteral("x") + suffix, md5, 0, 0, container);
+            }
+        };
+        containers(20, 30, &Slide::addImage, QStringLiteral(".jpg"));
+        containers(5, 10, &Slide::addText, QStringLiteral(".txt"));
+        containers(2, 5, &Slide::addAudio, QStringLiteral(".wav"));
+        const QString document = ApplicationCore::instance()->slideCreator()->writeSlideDocument(&slide);
+        QString token;
+        QString limit;
+        int line = 0;
+        QVERIFY2(SlideDocumentValidator::check(document, &token, &line, &limit),
+                 qPrintable(QStringLiteral("refused \"%1\" at line %2 %3").arg(token).arg(line).arg(limit)));
     }
 };
 
