@@ -1,6 +1,7 @@
 #include "app/interfacestartup.h"
 
 #include "app/applicationcore.h"
+#include "slides/slidenetworkaccessfactory.h"
 
 #include <QGuiApplication>
 #include <QMediaPlayer>
@@ -25,6 +26,8 @@ void prepareInterface()
 
 bool loadMainInterface(QQmlApplicationEngine* engine, ApplicationCore* core, QQuickImageProvider* thumbnails)
 {
+    // The windows instantiate slide documents, which must not reach the network.
+    SlideNetworkAccessFactory::install(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("appCore"), core);
     engine->addImageProvider(QStringLiteral("timelineImageProvider"), thumbnails);
     engine->load(QUrl(QStringLiteral("qrc:/main.qml")));

@@ -13,7 +13,8 @@ class QQuickImageProvider;
 // slide with a sound.
 void prepareInterface();
 
-// Exposes the controller as "appCore" and thumbnails (provider, owned by the engine from
-// here on) as "timelineImageProvider", then loads "qrc:/main.qml". False when the main
+// Gives the engine the network access of slide documents (local files only), exposes the
+// controller as "appCore" and thumbnails (provider, owned by the engine from here on) as
+// "timelineImageProvider", then loads "qrc:/main.qml". False when the main
 // document yields no root object.
 bool loadMainInterface(QQmlApplicationEngine* engine, ApplicationCore* core, QQuickImageProvider* thumbnails);

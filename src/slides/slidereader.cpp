@@ -11,6 +11,7 @@
 #include "model/textelement.h"
 #include "slides/slidedocument.h"
 #include "slides/slidedocumentvalidator.h"
+#include "slides/slidenetworkaccessfactory.h"
 
 #include <QMutexLocker>
 #include <QPair>
@@ -197,6 +198,7 @@ QObject* SlideCreator::instantiateDocument(QQmlEngine* engine, const QString& do
 {
     if (!engine || !SlideDocumentValidator::isAcceptable(document))
         return nullptr;
+    SlideNetworkAccessFactory::install(engine);
     // The checked text itself is compiled, never a file read back, which could hold
     // something other than what was checked.
     QQmlComponent component(engine);
