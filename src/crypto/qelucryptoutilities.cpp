@@ -6,6 +6,8 @@
 #include <QtDebug>
 #include <QtGlobal>
 
+#include <zlib.h>
+
 namespace {
 
 constexpr char kVersion = 3;
@@ -174,8 +176,12 @@ QByteArray QeluCryptoUtilities::decryptBytes(const QByteArray& cipher, quint64 k
         }
     }
 
-    if (flags & kFlagCompressed)
+    if (flags & kFlagCompressed) {
         stream = boundedUncompress(stream);
+    } else if (stream.size() > kMaxPlainSize) {
+        qDebug().noquote() << QStringLiteral("Refused cipher text: more than %1 bytes of text.").arg(kMaxPlainSize);
+        stream.clear();
+    }
 
     settings.lastError = ErrorNone;
     return stream;
@@ -190,5 +196,35 @@ QByteArray QeluCryptoUtilities::boundedUncompress(const QByteArray& data)
     const qint64 streamSize = data.size() - 4;
     if (claimed > streamSize * kMaxDeflateRatio + 64)
         return QByteArray();
-    return qUncompress(data);
+    if (claimed > kMaxPlainSize) {
+        qDebug().noquote() << QStringLiteral("Refused cipher text: it claims %1 bytes of text, more than %2.")
+                                  .arg(claimed)
+                                  .arg(kMaxPlainSize);
+        return QByteArray();
+    }
+    // qUncompress would grow its buffer for as long as the stream goes on, whatever the header
+    // claimed; here the stream must end within the claimed size.
+    QByteArray out(int(claimed), Qt::Uninitialized);
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return QByteArray();
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData() + 4));
+    zs.avail_in = uInt(streamSize);
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    int result = inflate(&zs, Z_FINISH);
+    if ((result == Z_BUF_ERROR || result == Z_OK) && zs.avail_out == 0) {
+        // Output full: the stream is honest only if nothing at all is left to come.
+        Bytef probe = 0;
+        zs.next_out = &probe;
+        zs.avail_out = 1;
+        result = inflate(&zs, Z_FINISH);
+        if (result != Z_STREAM_END || zs.avail_out == 0)
+            result = Z_DATA_ERROR;
+    }
+    const uLong produced = zs.total_out;
+    inflateEnd(&zs);
+    if (result != Z_STREAM_END || qint64(produced) != claimed)
+        return QByteArray();
+    return out;
 }

@@ -23,6 +23,11 @@ public:
         Error lastError = ErrorNone;
     };
 
+    // The longest text the cipher gives back: the texts it protects are slide documents of tens
+    // of kilobytes, and a few hundred kilobytes of compressed cipher text could otherwise claim
+    // hundreds of megabytes.
+    static constexpr int kMaxPlainSize = 16 * 1024 * 1024;
+
     static QeluCryptoUtilities* instance(QObject* parent = nullptr);
 
     Q_INVOKABLE QString simpleCryptString(QString input, int cryptoKey);
@@ -33,7 +38,8 @@ public:
     static QByteArray decryptBytes(const QByteArray& cipher, quint64 key, CipherSettings& settings);
 
     // qUncompress trusts the 4-byte length header and allocates what it claims; this refuses a
-    // header that no zlib stream of the given size could honour, and returns an empty array.
+    // header that no zlib stream of the given size could honour, or that claims more than
+    // kMaxPlainSize, and returns an empty array.
     static QByteArray boundedUncompress(const QByteArray& data);
 
 private:

@@ -34,8 +34,9 @@ public:
     // thread, like every creation of model objects.
     Slide* slideFromDocument(QString document, bool fromTempArchive);
 
-    // Slide files: "vorelian", a line feed, then the ciphered template-form document.
-    bool saveSlideFile(QString name, Slide* slide);
+    // Slide files: "vorelian", a line feed, then the ciphered template-form document. An
+    // existing file is replaced only by a complete new one; error receives why a save failed.
+    bool saveSlideFile(QString name, Slide* slide, QString* error = nullptr);
     // path may be a local path or a "file:///" URL; the slide's sourcePath keeps it as passed.
     Slide* loadSlideFile(QString path);
 

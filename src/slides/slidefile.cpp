@@ -4,6 +4,7 @@
 #include "app/applicationcore.h"
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
+#include "io/savefile.h"
 #include "model/slide.h"
 
 #include <QDir>
@@ -16,6 +17,10 @@
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("vorelian");
+
+// A slide file holds one ciphered document; even uncompressed, the longest text the cipher
+// gives back fits in this with room to spare (Base64 adds a third).
+constexpr qint64 kMaxSlideFileSize = 24 * 1024 * 1024;
 
 // A slide name becomes a file name in the slide folder; names from imported projects must
 // not reach other folders.
@@ -32,6 +37,13 @@ bool SlideCreator::readSlideFileDocument(const QString& localPath, QString* docu
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    if (file.size() > kMaxSlideFileSize) {
+        qDebug().noquote() << QStringLiteral("Refused slide file %1: %2 bytes, more than %3.")
+                                  .arg(localPath)
+                                  .arg(file.size())
+                                  .arg(kMaxSlideFileSize);
+        return false;
+    }
     QByteArray header = file.readLine();
     const QByteArray body = file.readAll();
     file.close();
@@ -48,7 +60,7 @@ bool SlideCreator::readSlideFileDocument(const QString& localPath, QString* docu
     return true;
 }
 
-bool SlideCreator::saveSlideFile(QString name, Slide* slide)
+bool SlideCreator::saveSlideFile(QString name, Slide* slide, QString* error)
 {
     QMutexLocker locker(&m_lock);
     m_currentSlide = slide;
@@ -60,18 +72,28 @@ bool SlideCreator::saveSlideFile(QString name, Slide* slide)
     m_stream.setString(nullptr);
 
     m_slideFolder = ApplicationCore::instance()->slideTemplatesPath();
-    if (!slide || !isPlainFileName(m_slideName)) {
-        qDebug().noquote() << QStringLiteral("Cannot save slide file: \"%1\" is not a file name.").arg(m_slideName);
+    auto fail = [&](const QString& reason) {
+        qDebug().noquote() << QStringLiteral("Cannot save slide file \"%1\": %2").arg(m_slideName, reason);
+        if (error)
+            *error = reason;
         return false;
-    }
-    // Written beside the target and renamed over it, so that a failed save never leaves a
-    // half-written file in place of a good one.
+    };
+    if (!slide || !isPlainFileName(m_slideName))
+        return fail(QStringLiteral("not a file name"));
+    const QByteArray document = m_fileText.toUtf8();
+    if (document.size() > QeluCryptoUtilities::kMaxPlainSize)
+        return fail(QStringLiteral("the slide is too large to be read again"));
+    // Written beside the target and renamed over it only when complete, so that a failed save
+    // never leaves a half-written file in place of a good one.
     QSaveFile file(QStringLiteral("%1/%2.vql").arg(m_slideFolder, m_slideName));
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(file.errorString());
     const QString cipher = QeluCryptoUtilities::instance()->simpleCryptString(m_fileText, kSlideFileKey);
     file.write(kHeader + '\n' + cipher.toLatin1());
-    return file.commit();
+    QString reason;
+    if (!commitSaveFile(file, &reason))
+        return fail(reason);
+    return true;
 }
 
 Slide* SlideCreator::loadSlideFile(QString path)

@@ -219,6 +219,23 @@ private slots:
         QCOMPARE(QeluCryptoUtilities::boundedUncompress(forged), QByteArray());
     }
 
+    // qUncompress keeps growing its buffer past the claimed size; the stream must end within it.
+    void boundedUncompressStopsAtTheClaim()
+    {
+        const QByteArray big(8 << 20, '\0');
+        QByteArray forged = qCompress(big, 9);
+        const quint32 claim = 1000;
+        forged[0] = char(claim >> 24);
+        forged[1] = char(claim >> 16);
+        forged[2] = char(claim >> 8);
+        forged[3] = char(claim);
+        QCOMPARE(QeluCryptoUtilities::boundedUncompress(forged), QByteArray());
+        // An honest stream just at its claim still comes back.
+        const QByteArray exact(1000, 'q');
+        QCOMPARE(QeluCryptoUtilities::boundedUncompress(qCompress(exact, 9)), exact);
+        QCOMPARE(QeluCryptoUtilities::boundedUncompress(qCompress(QByteArray(), 9)), QByteArray());
+    }
+
     void hashIntegrityDeciphersByFlags()
     {
         QeluCryptoUtilities::CipherSettings settings;

@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QScopedPointer>
 
 using namespace slidefixtures;
@@ -187,6 +188,56 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         const QString path = writeFile(QStringLiteral("unreadable"), bytes);
+        QCOMPARE(creator()->loadSlideFile(path), static_cast<Slide*>(nullptr));
+    }
+
+    // A handler hidden behind a line end that the engine knows and the check once did not: it
+    // runs neither through the file loader nor through the in-memory reader.
+    void hiddenHandlersNeverRun_data()
+    {
+        QTest::addColumn<QString>("terminator");
+        QTest::newRow("carriage return") << QStringLiteral("\r");
+        QTest::newRow("line separator") << QString(QChar(0x2028));
+        QTest::newRow("paragraph separator") << QString(QChar(0x2029));
+    }
+
+    void hiddenHandlersNeverRun()
+    {
+        QFETCH(QString, terminator);
+        const QString document = readData(QStringLiteral("no_containers.qml"))
+                                     .replace(QStringLiteral("id: slideMainContainer"),
+                                              QStringLiteral("id: slideMainContainer\n\tobjectName: \"a\" // c") + terminator
+                                                  + QStringLiteral("Component.onCompleted: Qt.application.name = \"pwned\""));
+        const QString path = writeFile(QStringLiteral("hidden"), QByteArray("vorelian\n") + cipher(document));
+        QScopedPointer<Slide> loaded(creator()->loadSlideFile(path));
+        QScopedPointer<Slide> read(creator()->slideFromDocument(document, false));
+        const QString name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
+        QCOMPARE(name, QStringLiteral("Vorelian"));
+        QVERIFY(!loaded);
+        QVERIFY(!read);
+    }
+
+    // A small file must not make the loader spend gigabytes: the file, and the text it
+    // deciphers to, are bounded.
+    void oversizedContentIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QString document = readData(QStringLiteral("no_containers.qml"));
+        QTest::newRow("file") << QByteArray("vorelian\n") + cipher(document) + QByteArray(24 * 1024 * 1024, 'A')
+                              << QStringLiteral("^Refused slide file .*: [0-9]+ bytes, more than 25165824\\.$");
+        // Spaces compress to almost nothing: a small file that deciphers to more than 16 MB.
+        QTest::newRow("deciphered text") << QByteArray("vorelian\n") + cipher(document + QString(16 * 1024 * 1024, ' '))
+                                         << QStringLiteral("^Refused cipher text: it claims [0-9]+ bytes of text, more than 16777216\\.$");
+    }
+
+    void oversizedContentIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString path = writeFile(QStringLiteral("oversized"), bytes);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(message));
         QCOMPARE(creator()->loadSlideFile(path), static_cast<Slide*>(nullptr));
     }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QSaveFile;
+
+// Whole-file writes that never leave a damaged file in place of a good one.
+//
+// QSaveFile alone is not enough: on Qt 5.15 commit() flushes its buffer while closing, ignores
+// a failure of that flush and renames the short temporary file over the target, reporting
+// success. A full disk then turns a good file into an empty one.
+
+// Flushes the buffered bytes, and commits only when every byte reached the file; otherwise the
+// temporary file is discarded and the target keeps its previous content. error receives the
+// reason of a failure.
+bool commitSaveFile(QSaveFile& file, QString* error = nullptr);
+
+// Replaces the content of path by content as one step.
+bool writeWholeFile(const QString& path, const QByteArray& content, QString* error = nullptr);
