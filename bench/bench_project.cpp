@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -148,7 +149,7 @@ int main(int argc, char** argv)
     std::printf("project open and save: %d slides of three containers and one thumbnail, %d rounds, file %lld KiB\n",
                 slides, rounds, QFileInfo(source).size() / 1024);
 
-    std::vector<double> open, save, baseline, cipherWrite;
+    std::vector<double> open, save, baseline, cipherWrite, stall, openTotal;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
         t.start();
@@ -157,12 +158,27 @@ int main(int argc, char** argv)
         if (deciphered <= 0)
             return 1;
 
+        // The longest the GUI thread stays away from its event loop while the project opens:
+        // a timer that fires at every turn of the loop measures the gaps between turns.
+        QElapsedTimer sinceTurn;
+        qint64 longestGap = 0;
+        QTimer turn;
+        turn.setInterval(0);
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            longestGap = qMax(longestGap, sinceTurn.nsecsElapsed());
+            sinceTurn.restart();
+        });
         t.restart();
+        sinceTurn.start();
+        turn.start();
         if (!vorelian_test::runTask(core, [&] { core->openProject(source); }, 600000) || core->editingSlides().size() != slides) {
             std::fprintf(stderr, "opening failed: %d slides\n", int(core->editingSlides().size()));
             return 1;
         }
-        open.push_back(t.nsecsElapsed() / 1e6 / slides);
+        turn.stop();
+        openTotal.push_back(t.nsecsElapsed() / 1e6);
+        open.push_back(openTotal.back() / slides);
+        stall.push_back(longestGap / 1e6);
 
         t.restart();
         core->saveProject(home->path() + QStringLiteral("/saved.kpx"));
@@ -173,6 +189,9 @@ int main(int argc, char** argv)
         cipherWrite.push_back(t.nsecsElapsed() / 1e6 / slides);
     }
     print("open (read, slides, thumbnails)", slides, median(open), median(baseline), "< 0.5 ms/slide and within 5x");
+    std::printf("%-34s N=%-4d %8.1f ms       | whole open %7.1f ms       | ratio %6.3f\n",
+                "open: longest event-loop stall", slides, median(stall), median(openTotal),
+                median(openTotal) > 0 ? median(stall) / median(openTotal) : 0.0);
     print("save (XML, cipher, PNG thumbnails)", slides, median(save), median(baseline), nullptr);
     print("save vs cipher-and-write only", slides, median(save), median(cipherWrite), nullptr);
     std::fflush(stdout);

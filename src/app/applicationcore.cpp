@@ -51,6 +51,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     m_settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope,
                                QStringLiteral("Orvik"), QStringLiteral("Vorelian"), this);
     m_logManager = LogManager::instance(this);
+    connect(m_logManager, &LogManager::exportFailed, this, &ApplicationCore::operationFailed);
 
     connect(&m_engine, &RunTimeEngine::runningChanged, this, &ApplicationCore::setRunning);
     connect(&m_engine, &RunTimeEngine::waitingChanged, this, &ApplicationCore::setEngineWaiting);
@@ -156,6 +157,12 @@ void ApplicationCore::runOnGuiThread(const std::function<void()>& f)
         f();
     else
         QMetaObject::invokeMethod(this, f, Qt::BlockingQueuedConnection);
+}
+
+void ApplicationCore::reportFailure(const QString& message)
+{
+    qWarning().noquote() << message;
+    emit operationFailed(message);
 }
 
 void ApplicationCore::backgroundInitialisation()

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QRect>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 #include <QUrl>
@@ -23,6 +24,7 @@ class ArchiveImage;
 class ArchiveText;
 class LogManager;
 class Slide;
+struct ProjectXmlSlide;
 class TemplateSlide;
 class TimelineImageProvider;
 
@@ -168,9 +170,10 @@ public:
     QList<QObject*> tempArchiveImages() const { return m_tempArchiveImages; }
     QList<QObject*> tempArchiveAudio() const { return m_tempArchiveAudio; }
     QList<QObject*> tempArchiveText() const { return m_tempArchiveText; }
-    Q_INVOKABLE void importImages(QList<QUrl> p);
-    Q_INVOKABLE void importAudio(QList<QUrl> paths);
-    Q_INVOKABLE void importText(QList<QUrl> paths);
+    // Each import is true when every file was stored or was there already.
+    Q_INVOKABLE bool importImages(QList<QUrl> p);
+    Q_INVOKABLE bool importAudio(QList<QUrl> paths);
+    Q_INVOKABLE bool importText(QList<QUrl> paths);
     Q_INVOKABLE void deleteArchiveImage(QObject* o);
     Q_INVOKABLE void deleteArchiveAudio(QObject* o);
     Q_INVOKABLE void deleteArchiveText(QObject* o);
@@ -180,7 +183,8 @@ public:
     QStringList avaialableMediaTags() const { return m_avaialableMediaTags; }
     QStringList currentSlideFilter() const { return m_currentSlideFilter; }
     QStringList currentMediaFilter() const { return m_currentMediaFilter; }
-    Q_INVOKABLE void editTags(QObject* obj, QString tag, bool removeTag = false);
+    // False when the change could not be stored; the object keeps its tags then.
+    Q_INVOKABLE bool editTags(QObject* obj, QString tag, bool removeTag = false);
     Q_INVOKABLE void removeAllTagImage(QString tag);
     Q_INVOKABLE void removeAllTagMedia(QString tag);
     Q_INVOKABLE void removeAllTagAudio(QString tag);
@@ -189,14 +193,16 @@ public:
 
     // ---- Text items ---------------------------------------------------------------------
     Q_INVOKABLE bool fileTextNameExist(QString name);
-    Q_INVOKABLE void createNewText(QString nameFile, QString newText);
-    Q_INVOKABLE void changeTextByName(QString nameFile, QString newText);
+    // Both are false when nothing was stored; an existing text then stays as it was.
+    Q_INVOKABLE bool createNewText(QString nameFile, QString newText);
+    Q_INVOKABLE bool changeTextByName(QString nameFile, QString newText);
 
     // ---- Slide library ------------------------------------------------------------------
     QList<QObject*> templateSlides() const;
     QObject* tempSlide() const;
     Q_INVOKABLE void editTemplateSlide(QObject* s = nullptr);
-    Q_INVOKABLE void acceptTempSlide(QString name = "");
+    // False when the slide could not be stored; a library slide file keeps its content then.
+    Q_INVOKABLE bool acceptTempSlide(QString name = "");
     Q_INVOKABLE void deleteSlide(QString path);
     Q_INVOKABLE bool fileNameExist(QString name);
     Q_INVOKABLE void deleteThumbnail(QString path);
@@ -228,7 +234,9 @@ public:
     bool projectSaved() const { return m_projectSaved; }
     bool currentProjectIsExported() const { return m_currentProjectIsExported; }
     Q_INVOKABLE void newProject();
-    Q_INVOKABLE void saveProject(QString name = "");
+    // False when the project file could not be written (it keeps its previous content); an
+    // exported project is written in the background and reports through operationFailed.
+    Q_INVOKABLE bool saveProject(QString name = "");
     Q_INVOKABLE void openProject(QString path);
     Q_INVOKABLE void exportProject(QString name);
     Q_INVOKABLE void importTempArchive();
@@ -351,7 +359,8 @@ public slots:
     void setCurrentUserDevice(QString currentUserDevice);
 
 signals:
-    // A save, export, import or open that did not happen, in words for the user.
+    // A save, export, import or open that did not happen, in words for the user (a sentence
+    // naming the file). Emitted once per failed operation, from the thread that ran it.
     void operationFailed(QString message);
 
     // Shell
@@ -457,6 +466,8 @@ private:
     void updateScreens();
     // Runs f on the GUI thread and waits for it; runs it directly when already there.
     void runOnGuiThread(const std::function<void()>& f);
+    // Writes message to the log as a warning and announces it through operationFailed.
+    void reportFailure(const QString& message);
 
     static ApplicationCore* s_instance;
     QMutex m_busyLock;
@@ -519,13 +530,19 @@ private:
     // Creates a main item on the GUI thread, through the blocking signal when called elsewhere.
     QObject* requestArchiveItem(MediaKind kind, const QString& path);
     QObject* addToTempArchive(MediaKind kind, const QString& path);
-    void importMedia(MediaKind kind, const QList<QUrl>& urls);
+    // Stores the files in the kind's archive; returns the names of the files that could not be
+    // stored (files already there are not failures). A batch whose index cannot be written is
+    // taken back whole.
+    QStringList importMedia(MediaKind kind, const QList<QUrl>& urls);
+    bool importMediaReported(MediaKind kind, const QList<QUrl>& urls);
     void loadArchive(MediaKind kind);
     void deleteArchiveItem(MediaKind kind, QObject* o);
     void removeAllTagFrom(MediaKind kind, const QString& tag);
-    void storeMediaTags(QObject* item, const QStringList& tags);
-    // Rewrites a library slide's file with the tag added or removed; false when unreadable.
-    bool storeSlideTag(QObject* entry, const QString& tag, bool removeTag);
+    // Writes a media item's tags into its index; false (with the reason) when it could not.
+    bool storeMediaTags(QObject* item, const QStringList& tags, QString* error);
+    // Rewrites a library slide's file with the tag added or removed; false when it is
+    // unreadable or could not be written (error says which).
+    bool storeSlideTag(QObject* entry, const QString& tag, bool removeTag, QString* error = nullptr);
     // Whichever list deletes an archive item, the others forget it: destroyed entries become
     // null at once (safe while a list is being walked) and are compacted on the next turn of the
     // event loop.
@@ -534,8 +551,10 @@ private:
     void compactArchiveLists();
     // Deletes the items of a temporary list that no main list holds and empties the list.
     void deleteTempArchiveList(QList<QObject*>* tempList);
-    // Stores a text under its digest name; null when refused or not written.
-    QObject* storeNewText(const QString& userName, const QString& text);
+    // Stores a text under its digest name, replacing (in the same index update) the group of
+    // replacedName when given; null when refused or not written, with the reason in error.
+    QObject* storeNewText(const QString& userName, const QString& text, const QString& replacedName,
+                          QString* error);
     bool m_archiveCompactionPending = false;
     QList<QObject*> m_archiveImages;
     QList<QObject*> m_archiveAudio;
@@ -552,8 +571,9 @@ private:
     // appended to knownTags. Empty (and logged) when the file holds no readable document.
     QVariantList readTemplateTags(const QString& path, QStringList* knownTags);
     // Stores every timeline slide into the library under its original name cut at the first
-    // dot, each name once, then reloads the library. Worker thread (project import).
-    void importTimelineSlides();
+    // dot, each name once, then reloads the library. Worker thread (project import). Returns
+    // the names of the slides that could not be stored.
+    QStringList importTimelineSlides();
     // Writes the provider's picture of a timeline slide as the library thumbnail of fileBase.
     void saveLibraryThumbnail(const QString& slideName, const QString& slideFolder, const QString& fileBase);
     // One library load at a time: a second load would delete the entries the first is filling.
@@ -572,6 +592,19 @@ private:
     // Project open, export and import run on the global pool; clear() waits for them, running
     // the event loop, since they call back into this thread.
     void startProjectTask(const std::function<void()>& task);
+    // What reading a project's slides found so far.
+    struct ProjectSlidesRead
+    {
+        int refused = 0;
+        bool allTemplatesFound = true;
+    };
+    // Appends the timeline slide of one project entry whose code is already deciphered (GUI
+    // thread). A slide whose library name is not among templateNames clears allTemplatesFound.
+    void appendProjectSlide(const ProjectXmlSlide& entry, bool projectExported, const QSet<QString>& templateNames,
+                            ProjectSlidesRead* read);
+    QSet<QString> templateSlideNames() const;
+    // The project's TR when it is one the interface offers; otherwise the default, with a warning.
+    void applyProjectTrTime(bool hasTrTime, int trTime, const QString& text);
     void waitForProjectTasks();
     QList<QFuture<void>> m_projectTasks;
     QVariantList m_editingSlides;

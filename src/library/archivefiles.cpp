@@ -60,8 +60,12 @@ QString hashWhileStaging(const QString& folder, const QString& source, const QBy
                                 .arg(QCoreApplication::applicationPid())
                                 .arg(counter.fetchAndAddRelaxed(1));
     QFile::remove(staging);
-    // QFile::copy lets the kernel move the bytes where it can.
-    *stagedPath = QFile::copy(source, staging) ? staging : QString();
+    // QFile::copy lets the kernel move the bytes where it can. A copy that came out short (a
+    // full disk) is no copy.
+    const bool copied = QFile::copy(source, staging) && QFileInfo(staging).size() == content.size();
+    if (!copied)
+        QFile::remove(staging);
+    *stagedPath = copied ? staging : QString();
     return digest.result();
 }
 

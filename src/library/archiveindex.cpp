@@ -1,5 +1,12 @@
 #include "library/archiveindex.h"
 
+#include "io/savefile.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 
 namespace {
@@ -18,6 +25,39 @@ void writeTagsArray(QSettings& index, const QStringList& tags)
     }
     index.endArray();
 }
+
+// Every key and value of a settings file as QSettings reads it.
+QMap<QString, QVariant> contentOf(QSettings& settings)
+{
+    QMap<QString, QVariant> content;
+    for (const QString& key : settings.allKeys())
+        content.insert(key, settings.value(key));
+    return content;
+}
+
+bool readWhole(const QString& path, QByteArray* content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *content = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+// A uniquely named scratch file beside target, removed whatever way the update leaves.
+struct ScratchFile
+{
+    explicit ScratchFile(const QString& target)
+    {
+        static QAtomicInt counter;
+        path = QStringLiteral("%1.update-%2-%3")
+                   .arg(target)
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(counter.fetchAndAddRelaxed(1));
+    }
+    ~ScratchFile() { QFile::remove(path); }
+    QString path;
+};
 
 } // namespace
 
@@ -57,4 +97,43 @@ void writeArchiveIndexTags(QSettings& index, const QString& storedName, const QS
     index.beginGroup(storedName);
     writeTagsArray(index, tags);
     index.endGroup();
+}
+
+bool updateArchiveIndex(const QString& indexPath, const std::function<void(QSettings&)>& change, QString* error)
+{
+    auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    QByteArray previous;
+    if (QFileInfo::exists(indexPath) && !readWhole(indexPath, &previous))
+        return fail(QStringLiteral("the index cannot be read"));
+
+    // QSettings reports nothing when its file came out short; the result is therefore read back
+    // through a second copy (a fresh path, so no cached parse answers for it) and compared with
+    // what was meant, before it replaces the index.
+    const ScratchFile edited(indexPath);
+    const ScratchFile check(indexPath);
+    QString reason;
+    if (!writeWholeFile(edited.path, previous, &reason))
+        return fail(reason);
+    QMap<QString, QVariant> expected;
+    {
+        QSettings settings(edited.path, QSettings::IniFormat);
+        change(settings);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return fail(QStringLiteral("the index cannot be written"));
+        expected = contentOf(settings);
+    }
+    QByteArray updated;
+    if (!readWhole(edited.path, &updated) || !writeWholeFile(check.path, updated, &reason))
+        return fail(reason.isEmpty() ? QStringLiteral("the index cannot be written") : reason);
+    {
+        QSettings written(check.path, QSettings::IniFormat);
+        if (written.status() != QSettings::NoError || contentOf(written) != expected)
+            return fail(QStringLiteral("the index could not be written completely"));
+    }
+    return writeWholeFile(indexPath, updated, error);
 }

@@ -320,22 +320,36 @@ ArchiveText* ApplicationCore::addTextToTempArchive(QString textPath)
 
 // ---- Import -----------------------------------------------------------------------------------
 
-void ApplicationCore::importImages(QList<QUrl> p)
+bool ApplicationCore::importImages(QList<QUrl> p)
 {
-    importMedia(MediaKind::Image, p);
+    return importMediaReported(MediaKind::Image, p);
 }
 
-void ApplicationCore::importAudio(QList<QUrl> paths)
+bool ApplicationCore::importAudio(QList<QUrl> paths)
 {
-    importMedia(MediaKind::Audio, paths);
+    return importMediaReported(MediaKind::Audio, paths);
 }
 
-void ApplicationCore::importText(QList<QUrl> paths)
+bool ApplicationCore::importText(QList<QUrl> paths)
 {
-    importMedia(MediaKind::Text, paths);
+    return importMediaReported(MediaKind::Text, paths);
 }
 
-void ApplicationCore::importMedia(MediaKind kind, const QList<QUrl>& urls)
+bool ApplicationCore::importMediaReported(MediaKind kind, const QList<QUrl>& urls)
+{
+    const QStringList failed = importMedia(kind, urls);
+    if (failed.isEmpty())
+        return true;
+    QString folder;
+    runOnGuiThread([&] { folder = mediaArchive(kind).folder; });
+    reportFailure(QStringLiteral("Cannot import %1 of %2 files into %3: %4.")
+                      .arg(failed.size())
+                      .arg(urls.size())
+                      .arg(folder, failed.join(QStringLiteral(", "))));
+    return false;
+}
+
+QStringList ApplicationCore::importMedia(MediaKind kind, const QList<QUrl>& urls)
 {
     // The project import calls this from a worker: controller state is read and items are
     // created and filled on the GUI thread.
@@ -349,7 +363,15 @@ void ApplicationCore::importMedia(MediaKind kind, const QList<QUrl>& urls)
         }
     });
 
-    QSettings index(a.indexFile, QSettings::IniFormat);
+    struct Published
+    {
+        ArchiveIndexEntry entry;
+        QString digest;
+        QString destination;
+        QString sourceName;
+    };
+    QList<Published> published;
+    QStringList failed;
     const QString archiveFolder = QDir(a.folder).canonicalPath();
     for (const QUrl& url : urls) {
         const QString path = localArchivePath(url);
@@ -357,8 +379,10 @@ void ApplicationCore::importMedia(MediaKind kind, const QList<QUrl>& urls)
         if (!info.isFile() || (!archiveFolder.isEmpty() && info.canonicalPath() == archiveFolder))
             continue;
         QByteArray content;
-        if (!readWholeFile(path, &content))
+        if (!readWholeFile(path, &content)) {
+            failed.append(info.fileName());
             continue;
+        }
         QString staged;
         const QString digest = hashWhileStaging(a.folder, path, content, &staged);
         const QString stored = storedArchiveName(digest, info.fileName());
@@ -373,23 +397,56 @@ void ApplicationCore::importMedia(MediaKind kind, const QList<QUrl>& urls)
         const QString destination = a.folder + QLatin1Char('/') + stored;
         if (kind == MediaKind::Text)
             qDebug().noquote() << QStringLiteral("COPY ") + path + QStringLiteral(" TO ") + destination;
-        if (staged.isEmpty() || !publishStagedFile(staged, destination))
+        if (staged.isEmpty()) {
+            failed.append(info.fileName());
             continue;
+        }
+        // A file the archive holds already is no failure.
+        const bool known = QFileInfo::exists(destination);
+        if (!publishStagedFile(staged, destination)) {
+            if (!known)
+                failed.append(info.fileName());
+            continue;
+        }
+        published.append({{stored, recorded, {kAllTag}}, digest, destination, info.fileName()});
+    }
+    if (published.isEmpty()) {
+        runOnGuiThread([&] { emitArchiveChanged(kind); });
+        return failed;
+    }
 
-        writeArchiveIndexEntry(index, {stored, recorded, {kAllTag}});
-        QObject* item = requestArchiveItem(kind, destination);
+    // One index update for the whole batch; a file the index cannot name leaves the archive.
+    QString error;
+    const bool indexed = updateArchiveIndex(
+        a.indexFile,
+        [&](QSettings& index) {
+            for (const Published& p : qAsConst(published))
+                writeArchiveIndexEntry(index, p.entry);
+        },
+        &error);
+    if (!indexed) {
+        qWarning().noquote() << QStringLiteral("Cannot write the index %1: %2").arg(a.indexFile, error);
+        for (const Published& p : qAsConst(published)) {
+            QFile::remove(p.destination);
+            failed.append(p.sourceName);
+        }
+        runOnGuiThread([&] { emitArchiveChanged(kind); });
+        return failed;
+    }
+    for (const Published& p : qAsConst(published)) {
+        QObject* item = requestArchiveItem(kind, p.destination);
         if (!item)
             continue;
         runOnGuiThread([&] {
             GenericTaggableObject* t = taggable(item);
-            t->setName(stored);
-            t->setMd5(digest);
-            t->setOriginalFileName(recorded);
+            t->setName(p.entry.storedName);
+            t->setMd5(p.digest);
+            t->setOriginalFileName(p.entry.originalFileName);
             t->setTags({kAllTag});
         });
     }
     runOnGuiThread([&] { emitArchiveChanged(kind); });
-    index.sync();
+    return failed;
 }
 
 // ---- Load -------------------------------------------------------------------------------------
@@ -490,10 +547,11 @@ void ApplicationCore::deleteArchiveItem(MediaKind kind, QObject* o)
     const QString path = localArchivePath(item->sourcePath());
     if (!QFileInfo(path).isFile() || !QFile::remove(path))
         return;
-    if (!name.isEmpty()) {
-        QSettings index(a.indexFile, QSettings::IniFormat);
-        index.remove(name);
-    }
+    // A group left behind names a file that is gone; the next load passes over it.
+    QString error;
+    if (!name.isEmpty()
+        && !updateArchiveIndex(a.indexFile, [&name](QSettings& index) { index.remove(name); }, &error))
+        qWarning().noquote() << QStringLiteral("Cannot remove %1 from the index %2: %3").arg(name, a.indexFile, error);
     a.items->removeAll(o);
     const bool heldByTemp = a.tempItems->removeAll(o) > 0;
     // A selected item would stay in the selection as a dangling pointer.

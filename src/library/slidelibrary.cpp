@@ -1,5 +1,7 @@
 #include "app/applicationcore.h"
 
+#include "io/savefile.h"
+#include "library/archivefiles.h"
 #include "library/slidenames.h"
 #include "library/tagfilter.h"
 #include "library/templatetagreader.h"
@@ -7,6 +9,7 @@
 #include "model/templateslide.h"
 #include "ui/timelineimageprovider.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -176,19 +179,26 @@ void ApplicationCore::editTemplateSlide(QObject* s)
     if (!entry)
         return;
     Slide* loaded = m_slideCreator.loadSlideFile(entry->sourcePath());
-    if (!loaded)
+    if (!loaded) {
+        reportFailure(QStringLiteral("Cannot open the slide file %1.").arg(localArchivePath(entry->sourcePath())));
         return;
+    }
     m_tempSlide->copyFrom(*loaded);
     m_slideUnderEdit = nullptr;
     m_tempSlide->setTemplateSlide(true);
     delete loaded;
 }
 
-void ApplicationCore::acceptTempSlide(QString name)
+bool ApplicationCore::acceptTempSlide(QString name)
 {
+    bool accepted = true;
     if (m_tempSlide->templateSlide() && !name.isEmpty()) {
-        m_slideCreator.saveSlideFile(name, m_tempSlide);
-        asyncLoadTemplateSlides();
+        QString error;
+        accepted = m_slideCreator.saveSlideFile(name, m_tempSlide, &error);
+        if (accepted)
+            asyncLoadTemplateSlides();
+        else
+            reportFailure(QStringLiteral("Cannot save the slide %1 to %2/%1.vql: %3.").arg(name, m_slideTemplatesPath, error));
     } else if (m_slideUnderEdit) {
         // Timeline branch: the edited copy goes back into the timeline slide through its
         // document, so that the slide gets fresh objects as a loaded one would.
@@ -206,16 +216,29 @@ void ApplicationCore::acceptTempSlide(QString name)
             refreshTimeline();
             setProjectSaved(false);
             delete fresh;
+        } else {
+            accepted = false;
+            reportFailure(QStringLiteral("Cannot take the edited slide %1 back into the timeline: its document was refused.")
+                              .arg(m_slideUnderEdit->name()));
         }
     }
     m_slideUnderEdit = nullptr;
+    return accepted;
 }
 
 void ApplicationCore::saveLibraryThumbnail(const QString& slideName, const QString& slideFolder, const QString& fileBase)
 {
     const QImage picture = m_imageProvider->thumbnailImage(slideName, kLibraryThumbnailSize);
-    if (!picture.isNull())
-        picture.save(slideFolder + QStringLiteral("/Thumbnails/") + fileBase + QStringLiteral(".jpg"), "JPG");
+    if (picture.isNull())
+        return;
+    // Encoded first and written whole, so that a full disk keeps the previous thumbnail.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    const QString path = slideFolder + QStringLiteral("/Thumbnails/") + fileBase + QStringLiteral(".jpg");
+    QString error;
+    if (!picture.save(&buffer, "JPG") || !writeWholeFile(path, jpeg, &error))
+        qWarning().noquote() << QStringLiteral("Cannot write the thumbnail %1: %2").arg(path, error);
 }
 
 void ApplicationCore::importEditingSlide(int index, QString name)
@@ -241,8 +264,12 @@ void ApplicationCore::importEditingSlide(int index, QString name)
     // Busy while the slide is written from this thread, so that nobody edits it meanwhile.
     setLoading(true);
     saveLibraryThumbnail(slideName, slideFolder, name);
-    runOnGuiThread([&] { slide->setOriginalFileName(name); });
-    m_slideCreator.saveSlideFile(name, slide);
+    QString error;
+    // The document does not hold the library name, so it may follow the save.
+    if (m_slideCreator.saveSlideFile(name, slide, &error))
+        runOnGuiThread([&] { slide->setOriginalFileName(name); });
+    else
+        reportFailure(QStringLiteral("Cannot store the slide %1 to %2/%1.vql: %3.").arg(name, slideFolder, error));
     setLoading(false);
     loadTemplateSlides();
 }
@@ -252,7 +279,7 @@ void ApplicationCore::asyncImportEditingSlide(int index, QString name)
     QtConcurrent::run(QThreadPool::globalInstance(), [this, index, name] { importEditingSlide(index, name); });
 }
 
-void ApplicationCore::importTimelineSlides()
+QStringList ApplicationCore::importTimelineSlides()
 {
     struct TimelineSlide
     {
@@ -274,13 +301,17 @@ void ApplicationCore::importTimelineSlides()
     for (const TimelineSlide& s : qAsConst(slides))
         originalNames.append(s.originalFileName);
     setLoading(true);
+    QStringList failed;
     for (const auto& step : timelineImportPlan(originalNames, slideFolder)) {
         const TimelineSlide& s = slides.at(step.first);
         const QString& base = step.second;
         saveLibraryThumbnail(s.name, slideFolder, base);
-        runOnGuiThread([&] { s.slide->setOriginalFileName(base); });
-        m_slideCreator.saveSlideFile(base, s.slide);
+        if (m_slideCreator.saveSlideFile(base, s.slide))
+            runOnGuiThread([&] { s.slide->setOriginalFileName(base); });
+        else
+            failed.append(base);
     }
     setLoading(false);
     loadTemplateSlides();
+    return failed;
 }

@@ -1,5 +1,6 @@
 #include "app/applicationcore.h"
 
+#include "library/archivefiles.h"
 #include "library/archiveindex.h"
 #include "model/slide.h"
 
@@ -17,15 +18,16 @@ GenericTaggableObject* taggable(QObject* o)
 
 } // namespace
 
-void ApplicationCore::editTags(QObject* obj, QString tag, bool removeTag)
+bool ApplicationCore::editTags(QObject* obj, QString tag, bool removeTag)
 {
     GenericTaggableObject* item = taggable(obj);
     if (!item)
-        return;
-    QStringList tags = item->tags();
+        return false;
+    const QStringList previous = item->tags();
+    QStringList tags = previous;
     if (tags.contains(tag) && !removeTag) {
         qDebug().noquote() << QStringLiteral("[editTags] the tags: ") + tag + QStringLiteral(" already present");
-        return;
+        return true;
     }
     if (removeTag)
         tags.removeOne(tag);
@@ -33,29 +35,45 @@ void ApplicationCore::editTags(QObject* obj, QString tag, bool removeTag)
         tags.append(tag);
     item->setTags(tags);
 
+    QString error;
+    bool stored = true;
     switch (item->type()) {
     case 0:
     case 1:
     case 3:
-        storeMediaTags(item, tags);
+        stored = storeMediaTags(item, tags, &error);
         break;
     case 6:
-        storeSlideTag(item, tag, removeTag);
+        stored = storeSlideTag(item, tag, removeTag, &error);
         break;
     default:
         break;
     }
+    if (stored)
+        return true;
+    // A tag that is not on the disk must not look as if it were.
+    item->setTags(previous);
+    const QString name = item->originalFileName().isEmpty() ? item->name() : item->originalFileName();
+    reportFailure(QStringLiteral("Cannot %1 the tag \"%2\" %3 %4: %5.")
+                      .arg(removeTag ? QStringLiteral("remove") : QStringLiteral("store"), tag,
+                           removeTag ? QStringLiteral("from") : QStringLiteral("of"), name, error));
+    return false;
 }
 
-void ApplicationCore::storeMediaTags(QObject* item, const QStringList& tags)
+bool ApplicationCore::storeMediaTags(QObject* item, const QStringList& tags, QString* error)
 {
     GenericTaggableObject* media = taggable(item);
     const MediaKind kind = media->type() == 0 ? MediaKind::Image
                          : media->type() == 1 ? MediaKind::Audio
                                               : MediaKind::Text;
     if (!media->name().isEmpty()) {
-        QSettings index(mediaArchive(kind).indexFile, QSettings::IniFormat);
-        writeArchiveIndexTags(index, media->name(), tags);
+        const QString indexFile = mediaArchive(kind).indexFile;
+        const bool written = updateArchiveIndex(
+            indexFile, [&](QSettings& index) { writeArchiveIndexTags(index, media->name(), tags); }, error);
+        if (!written) {
+            *error = QStringLiteral("the index %1 cannot be written (%2)").arg(indexFile, *error);
+            return false;
+        }
     }
     // Unlike the loads, this path lets "All" in: the user asked for it by name.
     bool grown = false;
@@ -67,14 +85,18 @@ void ApplicationCore::storeMediaTags(QObject* item, const QStringList& tags)
     }
     if (grown)
         emit avaialableMediaTagsChanged(m_avaialableMediaTags);
+    return true;
 }
 
-bool ApplicationCore::storeSlideTag(QObject* entry, const QString& tag, bool removeTag)
+bool ApplicationCore::storeSlideTag(QObject* entry, const QString& tag, bool removeTag, QString* error)
 {
     GenericTaggableObject* libraryEntry = taggable(entry);
     Slide* loaded = m_slideCreator.loadSlideFile(libraryEntry->sourcePath());
-    if (!loaded)
+    if (!loaded) {
+        if (error)
+            *error = QStringLiteral("its file %1 cannot be read").arg(localArchivePath(libraryEntry->sourcePath()));
         return false;
+    }
     loaded->setName(libraryEntry->name());
     loaded->setSourcePath(libraryEntry->sourcePath());
     m_tempSlide->copyFrom(*loaded);
@@ -83,23 +105,41 @@ bool ApplicationCore::storeSlideTag(QObject* entry, const QString& tag, bool rem
         m_tempSlide->removeTag(tag);
     else
         m_tempSlide->addTag(tag);
-    m_slideCreator.saveSlideFile(m_tempSlide->name(), m_tempSlide);
     delete loaded;
-    return true;
+    QString reason;
+    if (m_slideCreator.saveSlideFile(m_tempSlide->name(), m_tempSlide, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("its file %1 cannot be written (%2)").arg(localArchivePath(libraryEntry->sourcePath()), reason);
+    return false;
 }
 
 void ApplicationCore::removeAllTagFrom(MediaKind kind, const QString& tag)
 {
     const MediaArchive a = mediaArchive(kind);
-    QSettings index(a.indexFile, QSettings::IniFormat);
-    const QList<QObject*> items = *a.items;
-    for (QObject* o : items) {
-        GenericTaggableObject* item = taggable(o);
-        if (!item)
-            continue;
-        item->removeTag(tag);
-        if (!item->name().isEmpty())
-            writeArchiveIndexTags(index, item->name(), item->tags());
+    QList<QPair<GenericTaggableObject*, QStringList>> previous;
+    for (QObject* o : qAsConst(*a.items)) {
+        if (GenericTaggableObject* item = taggable(o))
+            previous.append({item, item->tags()});
+    }
+    for (const auto& entry : qAsConst(previous))
+        entry.first->removeTag(tag);
+    QString error;
+    const bool written = updateArchiveIndex(
+        a.indexFile,
+        [&](QSettings& index) {
+            for (const auto& entry : qAsConst(previous)) {
+                if (!entry.first->name().isEmpty())
+                    writeArchiveIndexTags(index, entry.first->name(), entry.first->tags());
+            }
+        },
+        &error);
+    if (!written) {
+        for (const auto& entry : qAsConst(previous))
+            entry.first->setTags(entry.second);
+        reportFailure(QStringLiteral("Cannot remove the tag \"%1\": the index %2 cannot be written (%3).")
+                          .arg(tag, a.indexFile, error));
+        return;
     }
     m_avaialableMediaTags.removeAll(tag);
     emit avaialableMediaTagsChanged(m_avaialableMediaTags);
@@ -134,9 +174,13 @@ void ApplicationCore::removeAllTagSlide(QString tag)
         GenericTaggableObject* libraryEntry = taggable(entry);
         if (!libraryEntry || !libraryEntry->tags().contains(tag))
             continue;
-        // An unreadable slide ends the walk; the slides after it keep the tag.
-        if (!storeSlideTag(libraryEntry, tag, true))
+        // A slide that cannot be read or written ends the walk; the slides after it keep the tag.
+        QString error;
+        if (!storeSlideTag(libraryEntry, tag, true, &error)) {
+            reportFailure(QStringLiteral("Cannot remove the tag \"%1\" from the slide %2: %3.")
+                              .arg(tag, libraryEntry->name(), error));
             break;
+        }
     }
     m_avaialableSlideTags.removeAll(tag);
     emit avaialableSlideTagsChanged(m_avaialableSlideTags);

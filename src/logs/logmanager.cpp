@@ -214,7 +214,7 @@ void LogManager::report()
     emit slideListChanged(slides);
 }
 
-void LogManager::exportText(QString path)
+bool LogManager::exportText(QString path)
 {
     qDebug().noquote() << QStringLiteral("Exporting to ") + path;
     const QList<InfoLog*> records = logElements();
@@ -224,8 +224,13 @@ void LogManager::exportText(QString path)
             continue;
         rows.append(xlsxexport::rowTexts(*records.at(i), i));
     }
-    if (xlsxexport::writeLogSheet(xlsxexport::localPath(path), rows))
+    const QString file = xlsxexport::localPath(path);
+    QString error;
+    if (xlsxexport::writeLogSheet(file, rows, &error)) {
         qDebug().noquote() << QStringLiteral("XLSX SAVED!!");
-    else
-        qDebug().noquote() << QStringLiteral("Error saving XLSX");
+        return true;
+    }
+    qDebug().noquote() << QStringLiteral("Error saving XLSX");
+    emit exportFailed(QStringLiteral("The timing log could not be exported to %1: %2.").arg(file, error));
+    return false;
 }

@@ -46,8 +46,9 @@ public:
     // the debug log.
     void report();
 
-    // Writes the media and response records as the "Log" sheet of an .xlsx workbook.
-    Q_INVOKABLE void exportText(QString path);
+    // Writes the media and response records as the "Log" sheet of an .xlsx workbook; false
+    // (and exportFailed) when the workbook could not be written, an existing one kept.
+    Q_INVOKABLE bool exportText(QString path);
 
 public slots:
     void setTotalDuration(qint64 totalDuration);
@@ -57,6 +58,8 @@ signals:
     void totalDurationChanged(qint64 totalDuration);
     void mediaListChanged(QVariantMap mediaList);
     void slideListChanged(QVariantList slideList);
+    // A readable sentence naming the file, for the user.
+    void exportFailed(QString message);
 
 private:
     explicit LogManager(QObject* parent = nullptr);

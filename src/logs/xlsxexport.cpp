@@ -1,5 +1,6 @@
 #include "logs/xlsxexport.h"
 
+#include "io/savefile.h"
 #include "model/genericobject.h"
 #include "model/infolog.h"
 #include "model/slide.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -97,31 +97,28 @@ bool buildWorkbook(const QString& scratchPath, const QList<QStringList>& rows)
 
 } // namespace
 
-bool writeLogSheet(const QString& path, const QList<QStringList>& rows)
+bool writeLogSheet(const QString& path, const QList<QStringList>& rows, QString* error)
 {
-    if (path.isEmpty())
+    auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
         return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name"));
     QTemporaryDir scratch;
     if (!scratch.isValid())
-        return false;
+        return fail(QStringLiteral("no temporary folder"));
     const QString scratchPath = scratch.filePath(QStringLiteral("log.xlsx"));
     if (!buildWorkbook(scratchPath, rows))
-        return false;
+        return fail(QStringLiteral("the workbook could not be built"));
 
     QFile built(scratchPath);
     if (!built.open(QIODevice::ReadOnly))
-        return false;
-    // QSaveFile writes beside the target and renames it into place on commit, so a failed
-    // export leaves no half-written workbook behind.
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = built.readAll();
-    if (target.write(bytes) != bytes.size()) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
+        return fail(built.errorString());
+    // Written beside the target and renamed into place only when complete, so a failed export
+    // leaves no half-written workbook behind and an existing one as it was.
+    return writeWholeFile(path, built.readAll(), error);
 }
 
 } // namespace xlsxexport

@@ -22,7 +22,7 @@ QString localPath(const QString& address);
 
 // Writes a workbook with the sheet "Log", the header row and rows, all as text cells.
 // The file appears at path complete or not at all; an existing file is replaced only on
-// success.
-bool writeLogSheet(const QString& path, const QList<QStringList>& rows);
+// success. error receives why it failed.
+bool writeLogSheet(const QString& path, const QList<QStringList>& rows, QString* error = nullptr);
 
 } // namespace xlsxexport

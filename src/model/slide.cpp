@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QtGlobal>
 
+#include <limits>
+
 namespace {
 
 enum MediaKind { ImageKind, AudioKind, TextKind };
@@ -179,7 +181,10 @@ QQmlListProperty<GenericElement> Slide::elements()
 
 int Slide::duration() const
 {
-    return trDuration() * trCount();
+    // A TR count from a document can be anything: the product is taken in 64 bits and kept
+    // within an int rather than wrapping round to a negative or small duration.
+    const qint64 product = qint64(trDuration()) * trCount();
+    return int(qBound<qint64>(std::numeric_limits<int>::min(), product, std::numeric_limits<int>::max()));
 }
 
 QObject* Slide::addImage(QString source, QString name, QString originalName, QString md5, int x,
@@ -204,7 +209,7 @@ QObject* Slide::addMedia(int kind, const QString& source, const QString& name,
                          const QString& originalName, const QString& md5, int x, int y,
                          ContainerElement* container)
 {
-    const int slideDuration = trDuration() * trCount();
+    const int slideDuration = duration();
     const bool created = container == nullptr;
     if (created) {
         container = new ContainerElement(nullptr);
@@ -373,7 +378,7 @@ void Slide::setVisible(bool visible)
     if (m_visible.load() == visible)
         return;
     if (visible) {
-        const int slideDuration = trDuration() * trCount();
+        const int slideDuration = duration();
         for (GenericElement* element : qAsConst(m_elements)) {
             const int start = element->startPresentationTime();
             const int length = element->duration();

@@ -39,7 +39,7 @@ void ApplicationCore::exportProject(QString name)
         if (written)
             runOnGuiThread([&] { setCurrentProjectFile(filePath); });
         else
-            qWarning().noquote() << QStringLiteral("Cannot export the project to %1: %2").arg(filePath, error);
+            reportFailure(QStringLiteral("Cannot export the project to %1: %2").arg(filePath, error));
         setLoading(false);
     });
 }
@@ -57,30 +57,42 @@ void ApplicationCore::importTempArchive()
             texts = m_tempTextArchivePath;
         });
 
-        importImages(filesIn(images, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
-                                      QStringLiteral("*.bmp")}));
+        QStringList failed = importMedia(MediaKind::Image, filesIn(images, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
+                                                                          QStringLiteral("*.png"), QStringLiteral("*.bmp")}));
         runOnGuiThread([this] { emit tempArchiveImagesChanged(m_tempArchiveImages); });
         loadImageArchive();
 
-        importAudio(filesIn(audio, {QStringLiteral("*.mp3"), QStringLiteral("*.wav")}));
+        failed += importMedia(MediaKind::Audio, filesIn(audio, {QStringLiteral("*.mp3"), QStringLiteral("*.wav")}));
         runOnGuiThread([this] { emit tempArchiveAudioChanged(m_tempArchiveAudio); });
         loadAudioArchive();
 
         const QList<QUrl> textFiles = filesIn(texts, {QStringLiteral("*.txt")});
         qDebug() << " FOUND TEXT " << textFiles;
-        importText(textFiles);
+        failed += importMedia(MediaKind::Text, textFiles);
         runOnGuiThread([this] { emit tempArchiveTextChanged(m_tempArchiveText); });
         loadTextArchive();
 
-        importTimelineSlides();
+        const QStringList failedSlides = importTimelineSlides();
 
-        runOnGuiThread([this] {
-            for (const QVariant& v : qAsConst(m_editingSlides)) {
-                if (auto* slide = qobject_cast<Slide*>(v.value<QObject*>()))
-                    slide->setArchiveResourceForAll(true);
-            }
-            setCurrentProjectIsExported(false);
-        });
+        if (failed.isEmpty() && failedSlides.isEmpty()) {
+            runOnGuiThread([this] {
+                for (const QVariant& v : qAsConst(m_editingSlides)) {
+                    if (auto* slide = qobject_cast<Slide*>(v.value<QObject*>()))
+                        slide->setArchiveResourceForAll(true);
+                }
+                setCurrentProjectIsExported(false);
+            });
+        } else {
+            // The slides keep showing the media of the temporary archive, and the project stays
+            // marked as exported, so that the import can be tried again.
+            QStringList problems;
+            if (!failed.isEmpty())
+                problems.append(QStringLiteral("media files %1").arg(failed.join(QStringLiteral(", "))));
+            if (!failedSlides.isEmpty())
+                problems.append(QStringLiteral("slides %1").arg(failedSlides.join(QStringLiteral(", "))));
+            reportFailure(QStringLiteral("Cannot import the project's %1 into the archive.")
+                              .arg(problems.join(QStringLiteral(" and "))));
+        }
         setLoading(false);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
+#include "io/savefile.h"
 #include "library/archivefiles.h"
 #include "model/archiveaudio.h"
 #include "model/archiveimage.h"
@@ -14,6 +15,7 @@
 #include "ui/timelineimageprovider.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -37,6 +39,11 @@ QSet<QString> md5sOf(const QList<QObject*>& items)
     return md5s;
 }
 
+// Slides built in one turn of the GUI thread's event loop while a project opens: few enough,
+// and within a short time, that the window keeps answering between turns.
+constexpr int kSlidesPerTurn = 8;
+constexpr int kTurnMilliseconds = 40;
+
 } // namespace
 
 void ApplicationCore::newProject()
@@ -51,18 +58,18 @@ void ApplicationCore::newProject()
     setCurrentProjectIsExported(false);
 }
 
-void ApplicationCore::saveProject(QString name)
+bool ApplicationCore::saveProject(QString name)
 {
     const QString projectPath = name.isEmpty() ? m_currentProjectFile : name;
     if (QFileInfo(projectPath).suffix() == QLatin1String("ekpx")) {
         qDebug() << "File Exported";
         exportProject(projectPath);
-        return;
+        return true;
     }
     if (projectPath.isEmpty()) {
-        qWarning() << "Cannot save the project: no file name given";
+        reportFailure(QStringLiteral("Cannot save the project: no file name given"));
         setProjectSaved(false);
-        return;
+        return false;
     }
     const QString filePath = ProjectFileWriter::filePath(projectPath, QStringLiteral("kpx"));
     const ProjectSnapshot snapshot =
@@ -71,12 +78,13 @@ void ApplicationCore::saveProject(QString name)
     const bool written =
         ProjectFileWriter::write(filePath, snapshot, false, projectThumbnails(m_imageProvider), &error);
     if (!written) {
-        qWarning().noquote() << QStringLiteral("Cannot save the project to %1: %2").arg(filePath, error);
+        reportFailure(QStringLiteral("Cannot save the project to %1: %2").arg(filePath, error));
         setProjectSaved(false);
-        return;
+        return false;
     }
     setProjectSaved(true);
     setCurrentProjectFile(projectPath);
+    return true;
 }
 
 void ApplicationCore::openProject(QString path)
@@ -105,8 +113,9 @@ void ApplicationCore::openProject(QString path)
         QByteArray xml;
         bool exportedHeader = false;
         bool allMediaKnown = true;
+        int mediaNotUnpacked = 0;
         if (!file.open(QIODevice::ReadOnly))
-            qDebug().noquote() << QStringLiteral("Cannot open project ") + localPath;
+            reportFailure(QStringLiteral("Cannot open the project %1: %2").arg(localPath, file.errorString()));
         ProjectRecordReader reader(&file);
         ProjectRecord record;
         while (file.isOpen() && reader.next(&record)) {
@@ -132,14 +141,14 @@ void ApplicationCore::openProject(QString path)
                 // temporary folder.
                 if (!ProjectRecordReader::isPlainFileName(record.name)) {
                     qDebug().noquote() << QStringLiteral("Refusing the media file name \"%1\" of the project").arg(record.name);
+                    ++mediaNotUnpacked;
                     break;
                 }
                 const QString target = tempFolders[kind] + QLatin1Char('/') + record.name;
-                QFile out(target);
-                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                if (!writeWholeFile(target, record.payload)) {
+                    ++mediaNotUnpacked;
                     break;
-                out.write(record.payload);
-                out.close();
+                }
                 GenericTaggableObject* item = nullptr;
                 if (kind == 0)
                     item = emit signalAddImageToTempArchive(target);
@@ -158,11 +167,52 @@ void ApplicationCore::openProject(QString path)
             }
             }
         }
+        const bool opened = file.isOpen();
         file.close();
 
         const bool projectExported = exportedHeader && !allMediaKnown;
-        const bool templatesMissing =
-            emit signalReadProjectFromXml(ProjectRecordReader::decodeText(xml), projectExported, true);
+        // The XML is parsed and the slide code deciphered here; only what creates model objects
+        // runs on the GUI thread, a few slides per turn of its event loop, so that the window
+        // stays responsive (under the busy cover) while a large project opens.
+        ProjectXmlContent content = ProjectXml::read(ProjectRecordReader::decodeText(xml));
+        for (ProjectXmlSlide& entry : content.slides)
+            entry.code = QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey);
+        QSet<QString> templateNames;
+        runOnGuiThread([&] {
+            applyProjectTrTime(content.hasTrTime, content.trTime, content.trTimeText);
+            templateNames = templateSlideNames();
+        });
+        ProjectSlidesRead read;
+        for (int next = 0; next < content.slides.size();) {
+            runOnGuiThread([&] {
+                QElapsedTimer turn;
+                turn.start();
+                const int end = qMin(content.slides.size(), next + kSlidesPerTurn);
+                do {
+                    appendProjectSlide(content.slides.at(next), projectExported, templateNames, &read);
+                    ++next;
+                } while (next < end && turn.elapsed() < kTurnMilliseconds);
+            });
+        }
+        runOnGuiThread([&] {
+            emit editSlidesChanged(m_editingSlides);
+            if (!content.error.isEmpty())
+                qDebug().noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
+        });
+        const bool templatesMissing = !read.allTemplatesFound;
+
+        if (opened) {
+            QStringList problems;
+            if (read.refused > 0)
+                problems.append(QStringLiteral("%1 of its %2 slides could not be read").arg(read.refused).arg(content.slides.size()));
+            if (mediaNotUnpacked > 0)
+                problems.append(QStringLiteral("%1 of its media files could not be unpacked").arg(mediaNotUnpacked));
+            if (!content.error.isEmpty())
+                problems.append(QStringLiteral("its description is damaged (%1)").arg(content.error));
+            if (!problems.isEmpty())
+                reportFailure(QStringLiteral("The project %1 was opened incompletely: %2.")
+                                  .arg(localPath, problems.join(QStringLiteral("; "))));
+        }
 
         runOnGuiThread([&] {
             setCurrentProjectIsExported(templatesMissing || projectExported);
@@ -182,41 +232,69 @@ void ApplicationCore::openProject(QString path)
     });
 }
 
-bool ApplicationCore::readProjectFromXml(QString projectXml, bool projectExported, bool crypted)
+QSet<QString> ApplicationCore::templateSlideNames() const
 {
-    const ProjectXmlContent content = ProjectXml::read(projectXml);
-    if (content.hasTrTime)
-        setCurrentProjectTRDuration(content.trTime);
-
-    QSet<QString> templateNames;
+    QSet<QString> names;
     for (QObject* o : qAsConst(m_templateSlides)) {
         if (auto* entry = qobject_cast<GenericTaggableObject*>(o))
-            templateNames.insert(entry->name());
+            names.insert(entry->name());
     }
-    bool allTemplatesFound = true;
-    for (const ProjectXmlSlide& entry : content.slides) {
-        const QString code =
-            crypted ? QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey) : entry.code;
-        if (code.isEmpty()) {
-            qDebug().noquote() << QStringLiteral("ERROR READING SLIDE ") + entry.fileName;
-            continue;
-        }
-        Slide* slide = m_slideCreator.slideFromDocument(code, projectExported);
-        if (!slide) {
-            qDebug().noquote() << QStringLiteral("Slide %1 of the project refused").arg(entry.name);
-            continue;
-        }
-        slide->setName(entry.name);
-        slide->setOriginalFileName(entry.fileName);
-        m_editingSlides.append(QVariant::fromValue(slide));
-        emit addedSlide(slide->qmlCode());
-        if (!templateNames.contains(entry.fileName))
-            allTemplatesFound = false;
+    return names;
+}
+
+void ApplicationCore::applyProjectTrTime(bool hasTrTime, int trTime, const QString& text)
+{
+    if (!hasTrTime)
+        return;
+    if (trTime > 0) {
+        setCurrentProjectTRDuration(trTime);
+        return;
+    }
+    qWarning().noquote() << QStringLiteral("The project's TR duration \"%1\" is not between %2 and %3 ms; the default of %4 ms is used.")
+                                .arg(text)
+                                .arg(ProjectXml::kMinTrTime)
+                                .arg(ProjectXml::kMaxTrTime)
+                                .arg(m_defaultDuration);
+    setCurrentProjectTRDuration(m_defaultDuration);
+}
+
+void ApplicationCore::appendProjectSlide(const ProjectXmlSlide& entry, bool projectExported,
+                                         const QSet<QString>& templateNames, ProjectSlidesRead* read)
+{
+    if (entry.code.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("ERROR READING SLIDE ") + entry.fileName;
+        ++read->refused;
+        return;
+    }
+    Slide* slide = m_slideCreator.slideFromDocument(entry.code, projectExported);
+    if (!slide) {
+        qDebug().noquote() << QStringLiteral("Slide %1 of the project refused").arg(entry.name);
+        ++read->refused;
+        return;
+    }
+    slide->setName(entry.name);
+    slide->setOriginalFileName(entry.fileName);
+    m_editingSlides.append(QVariant::fromValue(slide));
+    emit addedSlide(slide->qmlCode());
+    if (!templateNames.contains(entry.fileName))
+        read->allTemplatesFound = false;
+}
+
+bool ApplicationCore::readProjectFromXml(QString projectXml, bool projectExported, bool crypted)
+{
+    ProjectXmlContent content = ProjectXml::read(projectXml);
+    applyProjectTrTime(content.hasTrTime, content.trTime, content.trTimeText);
+    const QSet<QString> templateNames = templateSlideNames();
+    ProjectSlidesRead read;
+    for (ProjectXmlSlide& entry : content.slides) {
+        if (crypted)
+            entry.code = QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey);
+        appendProjectSlide(entry, projectExported, templateNames, &read);
     }
     emit editSlidesChanged(m_editingSlides);
     if (!content.error.isEmpty())
         qDebug().noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
-    return !allTemplatesFound;
+    return !read.allTemplatesFound;
 }
 
 void ApplicationCore::setCurrentProjectFile(QString value)

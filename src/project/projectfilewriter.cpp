@@ -2,6 +2,7 @@
 
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
+#include "io/savefile.h"
 #include "library/archivefiles.h"
 #include "project/projectrecordwriter.h"
 #include "project/projectxml.h"
@@ -93,10 +94,5 @@ bool ProjectFileWriter::write(const QString& filePath, const ProjectSnapshot& sn
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return commitSaveFile(file, error);
 }

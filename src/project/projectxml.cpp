@@ -64,7 +64,10 @@ ProjectXmlContent ProjectXml::read(const QString& xml)
         if (element == QLatin1String("project")) {
             if (attributes.hasAttribute(QLatin1String("defaultTrTime"))) {
                 content.hasTrTime = true;
-                content.trTime = attributes.value(QLatin1String("defaultTrTime")).toInt();
+                content.trTimeText = attributes.value(QLatin1String("defaultTrTime")).toString();
+                bool ok = false;
+                const int trTime = content.trTimeText.trimmed().toInt(&ok);
+                content.trTime = ok && trTime >= kMinTrTime && trTime <= kMaxTrTime ? trTime : 0;
             }
         } else if (element == QLatin1String("slide")) {
             if (attributes.hasAttribute(QLatin1String("name")))

@@ -17,7 +17,10 @@ struct ProjectXmlSlide
 struct ProjectXmlContent
 {
     bool hasTrTime = false;
+    // The attribute's value when it is a TR the interface offers; 0 otherwise.
     int trTime = 0;
+    // The attribute as written, for the warning about a value that is not taken.
+    QString trTimeText;
     QList<ProjectXmlSlide> slides;
     // Empty when the document was read to its end.
     QString error;
@@ -28,6 +31,10 @@ struct ProjectXmlContent
 class ProjectXml
 {
 public:
+    // The TR durations the interface offers, in milliseconds.
+    static constexpr int kMinTrTime = 100;
+    static constexpr int kMaxTrTime = 50000;
+
     // Declares no encoding, so readers take it as UTF-8; every character outside ASCII is
     // written as a character reference, which keeps the text ASCII and its length equal to
     // its byte count.

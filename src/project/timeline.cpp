@@ -1,5 +1,6 @@
 #include "app/applicationcore.h"
 
+#include "library/archivefiles.h"
 #include "model/containerelement.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
@@ -11,6 +12,8 @@
 #include <QSet>
 #include <QThread>
 #include <QtConcurrent>
+
+#include <limits>
 
 // Timeline editing of the controller.
 
@@ -26,8 +29,10 @@ Slide* slideOf(const QVariant& v)
 Slide* ApplicationCore::loadTimelineSlide(const QString& slideTemplate)
 {
     Slide* slide = m_slideCreator.loadSlideFile(slideTemplate);
-    if (!slide)
+    if (!slide) {
+        reportFailure(QStringLiteral("Cannot open the slide file %1.").arg(localArchivePath(slideTemplate)));
         return nullptr;
+    }
     for (QObject* o : qAsConst(m_templateSlides)) {
         auto* entry = qobject_cast<TemplateSlide*>(o);
         if (!entry || entry->sourcePath() != slideTemplate)
@@ -130,7 +135,8 @@ void ApplicationCore::onEditSlideChanged(QVariantList editingSlides)
     int images = 0;
     int audio = 0;
     int texts = 0;
-    int total = 0;
+    // Summed in 64 bits; the total shown stays within an int.
+    qint64 total = 0;
     auto count = [&](const GenericElement* element) {
         switch (element->type()) {
         case 0:
@@ -166,7 +172,7 @@ void ApplicationCore::onEditSlideChanged(QVariantList editingSlides)
     setCurrAudioCount(audio);
     setCurrTextCount(texts);
     setCurrElementsCount(images + audio + texts);
-    setCurrTotalDuration(total);
+    setCurrTotalDuration(int(qBound<qint64>(std::numeric_limits<int>::min(), total, std::numeric_limits<int>::max())));
     setCurrSlideCount(editingSlides.size());
 }
 

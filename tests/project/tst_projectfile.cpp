@@ -66,6 +66,7 @@ private slots:
     void oldLatin1FileReads();
     void hostileFilesAreHarmless_data();
     void hostileFilesAreHarmless();
+    void largeProjectOpensInTurns();
 
 private:
     QString path(const QString& libraryName) const { return libraryEntry(m_core, libraryName)->sourcePath(); }
@@ -152,6 +153,15 @@ void TestProjectFile::trTimeFromFileOrDefault_data()
     QTest::addColumn<int>("tr");
     QTest::newRow("stored") << " defaultTrTime=\"1500\"" << 1500;
     QTest::newRow("absent") << "" << 2000;
+    QTest::newRow("shortest offered") << " defaultTrTime=\"100\"" << 100;
+    QTest::newRow("longest offered") << " defaultTrTime=\"50000\"" << 50000;
+    // Outside what the interface offers, the default (with a warning).
+    QTest::newRow("zero") << " defaultTrTime=\"0\"" << 2000;
+    QTest::newRow("negative") << " defaultTrTime=\"-2000\"" << 2000;
+    QTest::newRow("too short") << " defaultTrTime=\"99\"" << 2000;
+    QTest::newRow("too long") << " defaultTrTime=\"50001\"" << 2000;
+    QTest::newRow("largest int") << " defaultTrTime=\"2147483647\"" << 2000;
+    QTest::newRow("not a number") << " defaultTrTime=\"fast\"" << 2000;
 }
 
 void TestProjectFile::trTimeFromFileOrDefault()
@@ -193,7 +203,10 @@ void TestProjectFile::unreadableFileOpensEmpty()
 {
     m_core->addSlideToTimeLine(path("alpha"));
     const QString missing = m_dir.path() + "/missing.kpx";
+    QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
     QVERIFY(runTask(m_core, [&] { m_core->openProject(missing); }));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.first().first().toString().contains(missing));
     QVERIFY(m_core->editingSlides().isEmpty());
     QCOMPARE(m_core->projectSaved(), true);
     QCOMPARE(m_core->currentProjectIsExported(), false);
@@ -264,20 +277,32 @@ void TestProjectFile::hostileFilesAreHarmless_data()
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<QByteArray>("tail");
     QTest::addColumn<int>("xmlCut");
-    QTest::addColumn<bool>("hostileSlide");
+    QTest::addColumn<QString>("hostileLine");
     QTest::addColumn<int>("slides");
     const QByteArray traversal = "Image 4\n../../evil.jpg\nevil.jpg\nx\nEVIL\n"
                                  "Text 4\n/tmp/vorelian-evil.txt\nevil.txt\nx\nEVIL\n"
                                  "Audio 4\n..\\..\\evil.wav\nevil.wav\nx\nEVIL\n"
                                  "Image 4\ngood.png\ngood.png\nx\nGOOD\n";
-    QTest::newRow("traversal names") << QByteArray("exported") << traversal << 0 << false << 2;
-    QTest::newRow("huge thumbnail") << QByteArray("saved") << QByteArray("SlideName s\nThumbnail 99999999999\nx\n") << 0 << false << 2;
-    QTest::newRow("negative media") << QByteArray("exported") << QByteArray("Image -20\na.jpg\nb\nc\n") << 0 << false << 2;
-    QTest::newRow("not a number") << QByteArray("exported") << QByteArray("Audio 1e9\na.wav\nb\nc\n") << 0 << false << 2;
-    QTest::newRow("truncated media") << QByteArray("exported") << QByteArray("Image 40\na.jpg\nb\nc\nshort") << 0 << false << 2;
-    QTest::newRow("truncated project") << QByteArray("saved") << QByteArray() << -1 << false << 0;
-    QTest::newRow("damaged xml") << QByteArray("saved") << QByteArray() << 1 << false << 1;
-    QTest::newRow("hostile slide code") << QByteArray("saved") << QByteArray() << 0 << true << 2;
+    const QString none;
+    QTest::newRow("traversal names") << QByteArray("exported") << traversal << 0 << none << 2;
+    QTest::newRow("huge thumbnail") << QByteArray("saved") << QByteArray("SlideName s\nThumbnail 99999999999\nx\n") << 0 << none << 2;
+    QTest::newRow("negative media") << QByteArray("exported") << QByteArray("Image -20\na.jpg\nb\nc\n") << 0 << none << 2;
+    QTest::newRow("not a number") << QByteArray("exported") << QByteArray("Audio 1e9\na.wav\nb\nc\n") << 0 << none << 2;
+    QTest::newRow("truncated media") << QByteArray("exported") << QByteArray("Image 40\na.jpg\nb\nc\nshort") << 0 << none << 2;
+    QTest::newRow("truncated project") << QByteArray("saved") << QByteArray() << -1 << none << 0;
+    QTest::newRow("damaged xml") << QByteArray("saved") << QByteArray() << 1 << none << 1;
+    QTest::newRow("foreign slide code") << QByteArray("saved") << QByteArray() << 0
+                                        << QStringLiteral("import QtQuick 2.0\nItem { Component.onCompleted: console.log(\"HOSTILE RAN\") }\n")
+                                        << 2;
+    QTest::newRow("hostile slide code") << QByteArray("saved") << QByteArray() << 0
+                                        << QStringLiteral("\tComponent.onCompleted: Qt.application.name = \"pwned\"") << 2;
+    // The engine ends a comment at each of these; the handler after it must not run.
+    for (const QString& terminator : {QStringLiteral("\r"), QString(QChar(0x2028)), QString(QChar(0x2029))}) {
+        QTest::newRow(qPrintable(QStringLiteral("handler behind U+%1").arg(terminator.at(0).unicode(), 4, 16, QLatin1Char('0'))))
+            << QByteArray("saved") << QByteArray() << 0
+            << QStringLiteral("\tobjectName: \"a\" // c") + terminator + QStringLiteral("Component.onCompleted: Qt.application.name = \"pwned\"")
+            << 2;
+    }
 }
 
 void TestProjectFile::hostileFilesAreHarmless()
@@ -285,15 +310,21 @@ void TestProjectFile::hostileFilesAreHarmless()
     QFETCH(QByteArray, kind);
     QFETCH(QByteArray, tail);
     QFETCH(int, xmlCut);
-    QFETCH(bool, hostileSlide);
+    QFETCH(QString, hostileLine);
     QFETCH(int, slides);
 
     m_core->addSlideToTimeLine(path("alpha"));
-    const QString good = cipher(timeline(m_core).first()->qmlCode());
-    const QString hostile = cipher("import QtQuick 2.0\nItem { Component.onCompleted: console.log(\"HOSTILE RAN\") }\n");
+    const QString document = timeline(m_core).first()->qmlCode();
+    const QString good = cipher(document);
+    // A whole document, or the bound document of a library slide with one more line after the
+    // root's id.
+    const QString hostile = cipher(hostileLine.startsWith(QLatin1String("import "))
+                                       ? hostileLine
+                                       : QString(document).replace(QStringLiteral("id: slideMainContainer"),
+                                                                   QStringLiteral("id: slideMainContainer\n") + hostileLine));
     QStringList codes{good, good};
     QList<QPair<QString, QString>> entries{{"a_1", "alpha"}, {"a_2", "alpha"}};
-    if (hostileSlide) {
+    if (!hostileLine.isEmpty()) {
         codes.insert(1, hostile);
         entries.insert(1, {"h_1", "alpha"});
     }
@@ -313,6 +344,9 @@ void TestProjectFile::hostileFilesAreHarmless()
     QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
     QCOMPARE(timeline(m_core).size(), slides);
     QVERIFY(!g_messages.join('\n').contains("HOSTILE RAN"));
+    const QString applicationName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
+    QCOMPARE(applicationName, QStringLiteral("Vorelian"));
 
     // Nothing was written outside the temporary folders.
     QVERIFY(!QFile::exists("/tmp/vorelian-evil.txt"));
@@ -324,6 +358,40 @@ void TestProjectFile::hostileFilesAreHarmless()
         QVERIFY(QDir(m_core->tempTextArchivePath()).entryList(QDir::Files).isEmpty());
         QVERIFY(QDir(m_core->tempAudioArchivePath()).entryList(QDir::Files).isEmpty());
     }
+}
+
+void TestProjectFile::largeProjectOpensInTurns()
+{
+    m_core->addSlideToTimeLine(path("alpha"));
+    const QString code = cipher(timeline(m_core).first()->qmlCode());
+    const int count = 40;
+    QList<QPair<QString, QString>> entries;
+    QStringList codes;
+    for (int i = 0; i < count; ++i) {
+        entries.append({QStringLiteral("s_%1").arg(i), QStringLiteral("alpha")});
+        codes.append(code);
+    }
+    const QString file = writeFile(m_dir.path() + "/large.kpx", projectFile(projectXml(entries, codes)));
+
+    // A timer that fires at every turn of the event loop sees the timeline grow in steps, with
+    // the busy cover up, instead of all at once.
+    QSet<int> partial;
+    bool busy = true;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&] {
+        const int n = m_core->editingSlides().size();
+        if (n > 0 && n < count) {
+            partial.insert(n);
+            busy = busy && m_core->loading();
+        }
+    });
+    turn.start();
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    turn.stop();
+    QCOMPARE(timeline(m_core).size(), count);
+    QVERIFY2(partial.size() >= 2, qPrintable(QStringLiteral("%1 intermediate sizes seen").arg(partial.size())));
+    QVERIFY(busy);
 }
 
 VORELIAN_TEST_MAIN(TestProjectFile)

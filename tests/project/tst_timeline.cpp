@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <limits>
+
 using namespace project_test;
 
 class TestTimeline : public QObject
@@ -26,6 +28,7 @@ private slots:
     void replaceKeepsPositionWithoutAddedSlide();
     void removingLastSlideMarksSaved();
     void totalFollowsTr();
+    void longSlidesDoNotOverflow();
     void elementsCountedByKind();
     void restSlidesCountedByStimulus();
     void editedTimelineSlideWrittenBack();
@@ -107,11 +110,14 @@ void TestTimeline::sameLibrarySlideTwiceGivesIndependentSlides()
 void TestTimeline::unloadableFileChangesNothing()
 {
     QSignalSpy changed(m_core, &ApplicationCore::editSlidesChanged);
+    QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
     m_core->addSlideToTimeLine(m_core->slideTemplatesPath() + "/missing.vql");
     m_core->replaceSlide(0, path("alpha"));
     QVERIFY(m_core->editingSlides().isEmpty());
     QCOMPARE(changed.count(), 0);
     QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.first().first().toString().contains("missing.vql"));
 }
 
 void TestTimeline::moveToSameIndexOnlyLogs()
@@ -233,6 +239,25 @@ void TestTimeline::totalFollowsTr()
     m_core->setCurrentProjectTRDuration(1000);
     QCOMPARE(tr.count(), 1);
     QCOMPARE(durations.first()->count(), 1);
+}
+
+void TestTimeline::longSlidesDoNotOverflow()
+{
+    const int most = std::numeric_limits<int>::max();
+    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->addSlideToTimeLine(path("beta"));
+    m_core->setCurrentProjectTRDuration(50000);
+    // Each slide fits in an int, their sum does not.
+    for (Slide* s : timeline(m_core))
+        s->setTrCount(30000);
+    m_core->refreshTimeline();
+    QCOMPARE(timeline(m_core).at(0)->duration(), 1500000000);
+    QCOMPARE(m_core->currTotalDuration(), most);
+    // A TR count from a hostile document: the product itself goes past an int.
+    timeline(m_core).at(0)->setTrCount(most);
+    m_core->refreshTimeline();
+    QCOMPARE(timeline(m_core).at(0)->duration(), most);
+    QCOMPARE(m_core->currTotalDuration(), most);
 }
 
 void TestTimeline::elementsCountedByKind()
