@@ -338,16 +338,14 @@ void tokenize(const QString& text, QVector<Token>& tokens)
             push(Kind::Number, j - i);
             i = j;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            // A literal ends at its closing quote. A line terminator before it, escaped or not,
-            // leaves it unterminated: the format escapes every one of them.
+            // A literal ends at its closing quote; a line terminator before it leaves it
+            // unterminated, unless a backslash continues the line (CR LF is one terminator).
             int j = i + 1;
             bool closed = false;
             while (j < n) {
                 const QChar d = data[j];
                 if (d == QLatin1Char('\\')) {
-                    if (j + 1 < n && isLineTerminator(data[j + 1]))
-                        break;
-                    j += 2;
+                    j += j + 2 < n && data[j + 1] == QLatin1Char('\r') && data[j + 2] == QLatin1Char('\n') ? 3 : 2;
                     continue;
                 }
                 if (isLineTerminator(d))

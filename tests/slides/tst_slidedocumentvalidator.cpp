@@ -223,8 +223,10 @@ private slots:
                 << inserted(base, root, QStringLiteral("\tobjectName: \"a\"") + t.second + handler);
             QTest::newRow(qPrintable(t.first + " in a string"))
                 << inserted(base, root, QStringLiteral("\tobjectName: \"a") + t.second + QStringLiteral("\""));
-            QTest::newRow(qPrintable(t.first + " escaped in a string"))
-                << inserted(base, root, QStringLiteral("\tobjectName: \"a\\") + t.second + QStringLiteral("\""));
+            // A line continued by a backslash goes on in the string, for the engine as for the
+            // check: what follows is still string text.
+            QTest::newRow(qPrintable(t.first + " continuing a string"))
+                << inserted(base, root, QStringLiteral("\tobjectName: \"a\\") + t.second + QStringLiteral("\" // ") + t.second + handler);
         }
         const QList<QPair<const char*, QChar>> invisible = {
             {"form feed", QChar(0x0C)}, {"vertical tab", QChar(0x0B)}, {"nul", QChar(0x00)},
@@ -262,7 +264,7 @@ private slots:
         QFETCH(QString, document);
         QFETCH(QString, limit);
         QString found;
-        QVERIFY(!SlideDocumentValidator::check(document, nullptr, nullptr, &found));
+        QVERIFY(!SlideDocumentValidator::check(document, nullptr, nullptr, nullptr, &found));
         QCOMPARE(found, limit);
     }
 

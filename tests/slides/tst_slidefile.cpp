@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QScopedPointer>
 
@@ -191,8 +192,9 @@ private slots:
         QCOMPARE(creator()->loadSlideFile(path), static_cast<Slide*>(nullptr));
     }
 
-    // A handler hidden behind a line end that the engine knows and the check once did not: it
-    // runs neither through the file loader nor through the in-memory reader.
+    // A handler hidden behind a line end that the engine knows and the check once did not: the
+    // file loader and the reader refuse the document, and the views' gate to an engine never
+    // lets it run.
     void hiddenHandlersNeverRun_data()
     {
         QTest::addColumn<QString>("terminator");
@@ -211,11 +213,15 @@ private slots:
         const QString path = writeFile(QStringLiteral("hidden"), QByteArray("vorelian\n") + cipher(document));
         QScopedPointer<Slide> loaded(creator()->loadSlideFile(path));
         QScopedPointer<Slide> read(creator()->slideFromDocument(document, false));
+        QQmlEngine engine;
+        engine.setOutputWarningsToStandardError(false);
+        QScopedPointer<QObject> shown(SlideCreator::instantiateDocument(&engine, document));
         const QString name = QCoreApplication::applicationName();
         QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
         QCOMPARE(name, QStringLiteral("Vorelian"));
         QVERIFY(!loaded);
         QVERIFY(!read);
+        QVERIFY(!shown);
     }
 
     // A small file must not make the loader spend gigabytes: the file, and the text it

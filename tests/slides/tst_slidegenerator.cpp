@@ -141,7 +141,7 @@ private slots:
         QString token;
         QString limit;
         int line = 0;
-        QVERIFY2(SlideDocumentValidator::check(document, &token, &line, &limit),
+        QVERIFY2(SlideDocumentValidator::check(document, &token, &line, nullptr, &limit),
                  qPrintable(QStringLiteral("refused \"%1\" at line %2 %3").arg(token).arg(line).arg(limit)));
     }
 };
