@@ -208,33 +208,48 @@ ApplicationWindow {
                             anchors.bottomMargin: 4
                             color: colorPanelsBackGround
 
-                            PanelPlaceholder {
+                            SlideOrganizer {
+                                id: slideOrganizer
                                 objectName: "slideOrganizer"
-                                panelName: "SlideOrganizer"
                                 anchors.fill: parent
                                 visible: browserTabs.currentIndex === 0
                                 enabled: visible && !appCore.running
+
+                                onAddNewSlide: mainWindow.editLibrarySlide(null)
+                                onEditSlide: mainWindow.editLibrarySlide(slide)
+                                onEditTags: mainWindow.openTagEditor(media, isModel, true)
+                                onFilterArchive: mainWindow.openFilter(filterSlides)
+                                onConfirmSlideDeletion: mainWindow.confirmSlideDeletion(slide)
                             }
-                            PanelPlaceholder {
+                            ImageArchive {
                                 objectName: "imageArchive"
-                                panelName: "ImageArchive"
                                 anchors.fill: parent
                                 visible: browserTabs.currentIndex === 1
                                 enabled: visible && !appCore.running
+                                dragEnabled: false
+
+                                onEditTags: mainWindow.openTagEditor(media, isModel, false)
+                                onFilterArchive: mainWindow.openFilter(filterSlides)
                             }
-                            PanelPlaceholder {
+                            AudioArchive {
                                 objectName: "audioArchive"
-                                panelName: "AudioArchive"
                                 anchors.fill: parent
                                 visible: browserTabs.currentIndex === 2
                                 enabled: visible && !appCore.running
+                                dragEnabled: false
+
+                                onEditTags: mainWindow.openTagEditor(media, isModel, false)
+                                onFilterArchive: mainWindow.openFilter(filterSlides)
                             }
-                            PanelPlaceholder {
+                            TextArchive {
                                 objectName: "textArchive"
-                                panelName: "TextArchive"
                                 anchors.fill: parent
                                 visible: browserTabs.currentIndex === 4
                                 enabled: visible && !appCore.running
+                                dragEnabled: false
+
+                                onEditTags: mainWindow.openTagEditor(media, isModel, false)
+                                onFilterArchive: mainWindow.openFilter(filterSlides)
                             }
                         }
                     }
@@ -377,6 +392,18 @@ ApplicationWindow {
         id: logDlg
     }
 
+    FilterDialog {
+        id: filterDialog
+    }
+
+    TagEditor {
+        id: tagEditor
+    }
+
+    DeleteFromSlideOrDiag {
+        id: deleteFromSlideOrDiag
+    }
+
     // Failures the controller reports (a save, export, import or open that did not happen).
     TemplateDialog {
         id: failureDialog
@@ -507,6 +534,32 @@ ApplicationWindow {
             closeUnlessRunning()
         else if (then === "open")
             projectFileDialog.openIn("open")
+    }
+
+    // Prepares the working slide for the slide editor: a new library slide (slide null) or a
+    // copy of a library slide. An exported project's media must be imported first.
+    function editLibrarySlide(slide) {
+        if (appCore.currentProjectIsExported)
+            return
+        appCore.editTemplateSlide(slide)
+    }
+
+    // media: one item, or (isModel) the multi-selection list.
+    function openTagEditor(media, isModel, isSlide) {
+        tagEditor.isModel = isModel
+        tagEditor.isSlide = isSlide
+        tagEditor.model = media
+        tagEditor.open()
+    }
+
+    function openFilter(filterSlides) {
+        filterDialog.filterSlides = filterSlides
+        filterDialog.open()
+    }
+
+    function confirmSlideDeletion(slide) {
+        deleteFromSlideOrDiag.slide = slide
+        deleteFromSlideOrDiag.open()
     }
 
     function openProjectFlow() {

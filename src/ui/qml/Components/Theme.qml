@@ -38,5 +38,18 @@ QtObject {
     readonly property color colorPlannedBar: "lightblue"
     readonly property color colorEffectiveBar: "lightsteelblue"
     // Body of the image chooser.
-    readonly property color colorChooserBody: "#232323"
+    readonly property color colorChooserBody: colorDialogBody
+
+    // Archive browsers and their dialogs.
+    readonly property color colorDialogBody: "#232323"
+    readonly property color colorTileWithoutPicture: colorFieldReadOnly
+    readonly property color colorTextOnLight: colorFieldText
+    readonly property color colorRubberBandBorder: "#103A6E"
+    readonly property color colorTagPanel: colorFieldBackground
+    readonly property color colorTagAvailableTop: "#ea5f4b"
+    readonly property color colorTagAvailableBottom: "#ff280a"
+    readonly property color colorTagPartialTop: "#c9c041"
+    readonly property color colorTagPartialBottom: "#e4da42"
+    readonly property color colorTagCommonTop: "#a4c940"
+    readonly property color colorTagCommonBottom: "#718e25"
 }

@@ -1,0 +1,26 @@
+import QtQuick 2.12
+import "qrc:/Dialogs"
+
+// The text archive, which also writes new texts: "Create Text" asks for the text, then for
+// its name, then, for a name in use, whether to replace that text.
+GenericArchive {
+    id: textArchive
+
+    typeElem: 3
+    gridModel: appCore.archiveText
+    offersTextCreation: true
+
+    onCreateText: createNewTextDlg.open()
+
+    CreateNewTextDlg {
+        id: createNewTextDlg
+        objectName: textArchive.objectName + "_createNewTextDlg"
+
+        onTextWritten: saveNewTextDlg.openFor(text)
+    }
+
+    SaveNewTextDlg {
+        id: saveNewTextDlg
+        objectName: textArchive.objectName + "_saveNewTextDlg"
+    }
+}
