@@ -34,6 +34,7 @@ private slots:
     void rubberBandScrollsBelowTheGrid();
     void editButtonsWaitForAClick();
     void tagEditorSplitsTheSelectionsTags();
+    void slideTagEditorOutlivesALibraryReload();
     void filterDialogNarrowsTheGrid();
     void textNeedsContentAndName();
     void existingTextNameAsksBeforeReplacing();
@@ -111,8 +112,21 @@ private:
         for (const QChar c : text)
             QTest::keyClick(window, c.toLatin1());
     }
-    void makeLibrarySlide(const QString& name);
+    void makeLibrarySlide(const QString& name, int trCount = 1);
     ArchiveText* textNamed(const QString& userName) const;
+    // The tags of a library slide; none while the library is being reloaded.
+    QStringList libraryTags(const QString& name) const
+    {
+        QObject* entry = libraryEntry(name);
+        return entry ? entry->property("tags").toStringList() : QStringList();
+    }
+    QObject* libraryEntry(const QString& name) const
+    {
+        for (QObject* o : m_core->templateSlides())
+            if (o->property("name").toString() == name)
+                return o;
+        return nullptr;
+    }
 
     ApplicationCore* m_core = nullptr;
     QTemporaryDir m_files;
@@ -147,7 +161,7 @@ void TestArchiveBrowser::initTestCase()
     QCOMPARE(m_core->archiveAudio().size(), 6);
     m_core->createNewText(QStringLiteral("first"), QStringLiteral("one"));
     m_core->createNewText(QStringLiteral("second"), QStringLiteral("two"));
-    makeLibrarySlide(QStringLiteral("alpha"));
+    makeLibrarySlide(QStringLiteral("alpha"), 7);
     makeLibrarySlide(QStringLiteral("beta"));
 }
 
@@ -165,9 +179,10 @@ void TestArchiveBrowser::cleanup()
     m_core->importImages(m_images);
 }
 
-void TestArchiveBrowser::makeLibrarySlide(const QString& name)
+void TestArchiveBrowser::makeLibrarySlide(const QString& name, int trCount)
 {
     m_core->editTemplateSlide();
+    qobject_cast<Slide*>(m_core->tempSlide())->setTrCount(trCount);
     QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(name); }));
 }
 
@@ -273,11 +288,8 @@ void TestArchiveBrowser::deletingSlidesAsksFirst()
     makeLibrarySlide(QStringLiteral("doomed_b"));
     QVERIFY(m_ui->load());
     const QList<QObject*> slides = m_core->templateSlides();
-    QStringList names;
-    for (QObject* s : slides)
-        names.append(s->property("name").toString());
-    const int a = names.indexOf(QStringLiteral("doomed_a"));
-    const int b = names.indexOf(QStringLiteral("doomed_b"));
+    const int a = slides.indexOf(libraryEntry(QStringLiteral("doomed_a")));
+    const int b = slides.indexOf(libraryEntry(QStringLiteral("doomed_b")));
     const QString fileA = slides[a]->property("sourcePath").toUrl().toLocalFile();
     const QString fileB = slides[b]->property("sourcePath").toUrl().toLocalFile();
 
@@ -369,15 +381,21 @@ void TestArchiveBrowser::editButtonsWaitForAClick()
     QVERIFY(!m_ui->item(QStringLiteral("slideOrganizer_editTag"))->isEnabled());
 
     const QList<QObject*> slides = m_core->templateSlides();
-    QVERIFY(clickTile(QStringLiteral("slideOrganizer"), 0));
-    QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_editSlide")));
+    const int alpha = slides.indexOf(libraryEntry(QStringLiteral("alpha")));
+    QVERIFY(clickTile(QStringLiteral("slideOrganizer"), alpha));
+    // Edit Slide copies the slide into the working slide, Add New Slide starts a fresh one.
     auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
+    QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_editSlide")));
+    QCOMPARE(temp->trCount(), 7);
+    QVERIFY(temp->templateSlide());
+    QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_addNewSlide")));
+    QVERIFY(temp->trCount() != 7);
     QVERIFY(temp->templateSlide());
 
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_editTag")));
     QVERIFY(m_ui->waitShown(QStringLiteral("tagEditor_Ok")));
     QObject* editor = m_ui->object(QStringLiteral("tagEditor"));
-    QCOMPARE(editor->property("model").value<QObject*>(), slides[0]);
+    QCOMPARE(editor->property("model").value<QObject*>(), slides[alpha]);
     QVERIFY(!editor->property("isModel").toBool());
     QVERIFY(editor->property("isSlide").toBool());
     QVERIFY(m_ui->click(QStringLiteral("tagEditor_Ok")));
@@ -440,6 +458,39 @@ void TestArchiveBrowser::tagEditorSplitsTheSelectionsTags()
     QVERIFY(!m_ui->isShown(QStringLiteral("tagEditor_Ok")));
     for (const QString& tag : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("typed")})
         m_core->removeAllTagText(tag);
+}
+
+// Removing a tag from the whole library reloads it, which replaces every entry: the editor
+// goes on with the same slides.
+void TestArchiveBrowser::slideTagEditorOutlivesALibraryReload()
+{
+    m_core->editTags(libraryEntry(QStringLiteral("beta")), QStringLiteral("old"));
+    QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->asyncLoadTemplateSlides(); }));
+    QVERIFY(waitUntil([&] { return m_core->avaialableSlideTags().contains(QStringLiteral("old")); }));
+    QVERIFY(m_ui->load());
+    const int beta = m_core->templateSlides().indexOf(libraryEntry(QStringLiteral("beta")));
+    QVERIFY(clickTile(QStringLiteral("slideOrganizer"), beta, Qt::RightButton));
+    QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_menuEditTags")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("tagEditor_common_old")));
+
+    QVERIFY(vorelian_test::runTask(m_core, [&] { QVERIFY(m_ui->click(QStringLiteral("tagEditor_available_old_trash"))); }));
+    QVERIFY(waitUntil([&] { return libraryTags(QStringLiteral("beta")).contains(QStringLiteral("All")); }));
+    QVERIFY(!libraryTags(QStringLiteral("beta")).contains(QStringLiteral("old")));
+    QVERIFY(waitUntil([&] { return !m_ui->isShown(QStringLiteral("tagEditor_common_old")); }));
+
+    QVERIFY(m_ui->click(QStringLiteral("tagEditor_addNewTag")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("tagEditor_newTagField")));
+    QWindow* editorWindow = m_ui->item(QStringLiteral("tagEditor_newTagField"))->window();
+    typeText(editorWindow, QStringLiteral("new"));
+    QTest::keyClick(editorWindow, Qt::Key_Return);
+    QVERIFY(libraryTags(QStringLiteral("beta")).contains(QStringLiteral("new")));
+
+    // Closing reloads the library, which now reads the tag from the slide's file.
+    QVERIFY(vorelian_test::runTask(m_core, [&] { QVERIFY(m_ui->click(QStringLiteral("tagEditor_Ok"))); }));
+    QVERIFY(waitUntil([&] { return m_core->avaialableSlideTags().contains(QStringLiteral("new")); }));
+    QVERIFY(waitUntil([&] { return libraryTags(QStringLiteral("beta")).contains(QStringLiteral("new")); }));
+    QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->removeAllTagSlide(QStringLiteral("new")); }));
+    QVERIFY(waitUntil([&] { return libraryEntry(QStringLiteral("beta")) != nullptr; }));
 }
 
 // A filter shows the items carrying at least one of its tags.

@@ -22,8 +22,7 @@ Dialog {
     // Slide tags rather than media tags.
     property bool isSlide: false
 
-    readonly property var items: tagEditor.isModel ? (tagEditor.model ? Array.from(tagEditor.model) : [])
-                                                   : (tagEditor.model ? [tagEditor.model] : [])
+    readonly property var items: modelItems()
     // Read through the items' tags, so that the lists follow every change.
     readonly property var split: Tags.partition(items.filter(item => item && item.tags !== undefined)
                                                      .map(item => item.tags))
@@ -150,7 +149,7 @@ Dialog {
 
     onModelChanged: {
         newTagChip.visible = false
-        slidePaths = isSlide ? items.map(item => item.sourcePath) : []
+        slidePaths = isSlide ? modelItems().map(item => item.sourcePath) : []
     }
 
     // There is no cancel: closing keeps every change, and the slide library reloads to show
@@ -171,6 +170,13 @@ Dialog {
             // Entries hidden by a filter come back with the next reload.
             tagEditor.slidePaths = paths
         }
+    }
+
+    // The items edited, as a list: model itself or model alone.
+    function modelItems() {
+        if (!model)
+            return []
+        return isModel ? Array.from(model) : [model]
     }
 
     function addToItems(tag) {
