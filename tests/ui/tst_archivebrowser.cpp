@@ -63,6 +63,16 @@ private:
                 return false;
         return true;
     }
+    // "Add New Tag" in the tag editor, the tag typed and entered.
+    bool addNewTag(const QString& tag)
+    {
+        if (!m_ui->click(QStringLiteral("tagEditor_addNewTag")) || !m_ui->waitShown(QStringLiteral("tagEditor_newTagField")))
+            return false;
+        QWindow* editorWindow = m_ui->item(QStringLiteral("tagEditor_newTagField"))->window();
+        typeText(editorWindow, tag);
+        QTest::keyClick(editorWindow, Qt::Key_Return);
+        return true;
+    }
     // From the text archive's background menu to the naming dialog, with the text written.
     bool writeText(const QString& text)
     {
@@ -445,11 +455,7 @@ void TestArchiveBrowser::tagEditorSplitsTheSelectionsTags()
     QVERIFY(waitUntil([&] { return !m_ui->isShown(QStringLiteral("tagEditor_partial")); }));
 
     // A typed tag goes to both as well.
-    QVERIFY(m_ui->click(QStringLiteral("tagEditor_addNewTag")));
-    QVERIFY(m_ui->waitShown(QStringLiteral("tagEditor_newTagField")));
-    QWindow* editorWindow = m_ui->item(QStringLiteral("tagEditor_newTagField"))->window();
-    typeText(editorWindow, QStringLiteral("typed"));
-    QTest::keyClick(editorWindow, Qt::Key_Return);
+    QVERIFY(addNewTag(QStringLiteral("typed")));
     QVERIFY(first->tags().contains(QStringLiteral("typed")));
     QVERIFY(second->tags().contains(QStringLiteral("typed")));
     QVERIFY(!m_ui->isShown(QStringLiteral("tagEditor_newTagField")));
@@ -478,11 +484,7 @@ void TestArchiveBrowser::slideTagEditorOutlivesALibraryReload()
     QVERIFY(!libraryTags(QStringLiteral("beta")).contains(QStringLiteral("old")));
     QVERIFY(waitUntil([&] { return !m_ui->isShown(QStringLiteral("tagEditor_common_old")); }));
 
-    QVERIFY(m_ui->click(QStringLiteral("tagEditor_addNewTag")));
-    QVERIFY(m_ui->waitShown(QStringLiteral("tagEditor_newTagField")));
-    QWindow* editorWindow = m_ui->item(QStringLiteral("tagEditor_newTagField"))->window();
-    typeText(editorWindow, QStringLiteral("new"));
-    QTest::keyClick(editorWindow, Qt::Key_Return);
+    QVERIFY(addNewTag(QStringLiteral("new")));
     QVERIFY(libraryTags(QStringLiteral("beta")).contains(QStringLiteral("new")));
 
     // Closing reloads the library, which now reads the tag from the slide's file.

@@ -14,6 +14,8 @@ Item {
     // Selected tiles are highlighted only while their browser is shown.
     property bool browserShown: true
     property bool dragEnabled: false
+    // Off until the browser has been on screen.
+    property bool picturesWanted: true
     property Item dragProxy
 
     signal tilePressed(int button, int modifiers)
@@ -51,7 +53,7 @@ Item {
             anchors.right: parent.right
             anchors.top: parent.top
             height: parent.height - Archive.nameLineHeight
-            source: Archive.picture(cell.typeElem, cell.item)
+            source: cell.picturesWanted ? Archive.picture(cell.typeElem, cell.item) : ""
             sourceSize.width: width
             sourceSize.height: height
             fillMode: Image.PreserveAspectFit

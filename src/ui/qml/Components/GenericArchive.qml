@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtQuick.Dialogs 1.2
+import QtQuick.Window 2.12
 import "qrc:/logic/Archive.js" as Archive
 import "qrc:/logic/Selection.js" as Selection
 
@@ -32,6 +33,12 @@ Rectangle {
     // The background menu offers "Create Text" (the text archive).
     property bool offersTextCreation: false
 
+    // On screen: visible in a window that is shown.
+    readonly property bool shown: visible && Window.visibility !== Window.Hidden
+    // Pictures are decoded from the first time the browser is on screen: a tab never opened
+    // costs nothing at start-up.
+    property bool picturesWanted: false
+
     readonly property var kind: Archive.kind(typeElem)
     readonly property bool showsSlides: Archive.isSlide(typeElem)
     readonly property QtObject lastClicked: showsSlides ? currentSlide : selectedImage
@@ -45,6 +52,15 @@ Rectangle {
     signal createText()
 
     color: Theme.colorPanelsBackGround
+
+    onShownChanged: {
+        if (shown)
+            picturesWanted = true
+    }
+    Component.onCompleted: {
+        if (shown)
+            picturesWanted = true
+    }
 
     onVisibleChanged: {
         appCore.clearListMultiSelect()
@@ -68,6 +84,9 @@ Rectangle {
         model: browser.gridModel
         currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
+        // Tiles are made as they come into view: their pictures are decoded newest request
+        // first, so tiles made ahead of the view would hold up those in it.
+        cacheBuffer: 0
         ScrollBar.vertical: ScrollBar {
             objectName: browser.objectName + "_scrollBar"
         }
@@ -79,6 +98,7 @@ Rectangle {
             item: modelData
             typeElem: browser.typeElem
             browserShown: browser.visible
+            picturesWanted: browser.picturesWanted
             dragEnabled: browser.dragEnabled
             dragProxy: tileDragProxy
 
