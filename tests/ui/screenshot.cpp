@@ -40,7 +40,8 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project file to open first."), QStringLiteral("[project]"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir"),
                                  QStringLiteral("."));
-    const QCommandLineOption click(QStringLiteral("click"), QStringLiteral("Item to click before the pictures (repeatable)."),
+    const QCommandLineOption click(QStringLiteral("click"),
+                                   QStringLiteral("Item to click before the pictures (repeatable; objectName:right for a right click)."),
                                    QStringLiteral("objectName"));
     const QCommandLineOption settle(QStringLiteral("wait"), QStringLiteral("Milliseconds to wait before the pictures."),
                                     QStringLiteral("ms"), QStringLiteral("800"));
@@ -62,9 +63,13 @@ int main(int argc, char* argv[])
         if (!vorelian_test::runTask(ui.core(), [&] { ui.core()->openProject(project); }))
             qWarning() << "opening" << project << "did not finish";
     }
-    for (const QString& name : parser.values(click))
-        if (!ui.click(name))
+    for (QString name : parser.values(click)) {
+        const bool right = name.endsWith(QLatin1String(":right"));
+        if (right)
+            name.chop(int(qstrlen(":right")));
+        if (!ui.click(name, right ? Qt::RightButton : Qt::LeftButton))
             return 1;
+    }
     QTest::qWait(parser.value(settle).toInt());
 
     int index = 0;

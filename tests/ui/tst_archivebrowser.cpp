@@ -32,6 +32,7 @@ private slots:
     void switchingTabsEmptiesSelection();
     void rubberBandSelectsTheTilesItMeets();
     void rubberBandScrollsBelowTheGrid();
+    void keysScrollTheGrid();
     void editButtonsWaitForAClick();
     void tagEditorSplitsTheSelectionsTags();
     void slideTagEditorOutlivesALibraryReload();
@@ -382,6 +383,24 @@ void TestArchiveBrowser::rubberBandScrollsBelowTheGrid()
     QTest::qWait(200);
     QCOMPARE(grid->property("contentY").toReal(), stopped);
     QTest::mouseRelease(window, Qt::LeftButton, {}, inGrid(QStringLiteral("imageArchive"), 60, grid->height() / 2));
+}
+
+void TestArchiveBrowser::keysScrollTheGrid()
+{
+    QVERIFY(showTab(QStringLiteral("Images")));
+    QQuickItem* grid = m_ui->item(QStringLiteral("imageArchive_grid"));
+    const qreal end = grid->property("contentHeight").toReal() - grid->height();
+    QVERIFY(end > 0);
+    const auto contentY = [&] { return grid->property("contentY").toReal(); };
+
+    QVERIFY(m_ui->keyClick(Qt::Key_End));
+    QVERIFY(waitUntil([&] { return qFuzzyCompare(contentY(), end); }));
+    QVERIFY(m_ui->keyClick(Qt::Key_Home));
+    QVERIFY(waitUntil([&] { return qFuzzyIsNull(contentY()); }));
+    QVERIFY(m_ui->keyClick(Qt::Key_PageDown));
+    QCOMPARE(contentY(), qMin(grid->height(), end));
+    QVERIFY(m_ui->keyClick(Qt::Key_PageUp));
+    QCOMPARE(contentY(), 0.0);
 }
 
 void TestArchiveBrowser::editButtonsWaitForAClick()

@@ -42,7 +42,6 @@ Rectangle {
     readonly property var kind: Archive.kind(typeElem)
     readonly property bool showsSlides: Archive.isSlide(typeElem)
     readonly property QtObject lastClicked: showsSlides ? currentSlide : selectedImage
-    property alias grid: grid
 
     signal addNewSlide()
     signal editSlide(var slide)
