@@ -85,10 +85,10 @@ private:
         QQuickItem* textArea = m_ui->item(QStringLiteral("textArchive_createNewTextDlg_text"));
         if (!waitUntil([&] { return textArea->hasActiveFocus(); }))
             return false;
-        if (m_ui->item(QStringLiteral("textArchive_createNewTextDlg_addNewText"))->isEnabled())
+        if (m_ui->item(QStringLiteral("textArchive_createNewTextDlg_Ok"))->isEnabled())
             return false;
         typeText(textArea->window(), text);
-        return m_ui->click(QStringLiteral("textArchive_createNewTextDlg_addNewText"))
+        return m_ui->click(QStringLiteral("textArchive_createNewTextDlg_Ok"))
             && m_ui->waitShown(QStringLiteral("textArchive_saveNewTextDlg_name"));
     }
     // A point of a grid, in its own coordinates, in its window's coordinates.

@@ -549,12 +549,12 @@ ApplicationWindow {
         tagEditor.isModel = isModel
         tagEditor.isSlide = isSlide
         tagEditor.model = media
-        tagEditor.open()
+        tagEditor.present()
     }
 
     function openFilter(filterSlides) {
         filterDialog.filterSlides = filterSlides
-        filterDialog.open()
+        filterDialog.present()
     }
 
     function confirmSlideDeletion(slide) {

@@ -10,7 +10,7 @@ GenericArchive {
     gridModel: appCore.archiveText
     offersTextCreation: true
 
-    onCreateText: createNewTextDlg.open()
+    onCreateText: createNewTextDlg.present()
 
     CreateNewTextDlg {
         id: createNewTextDlg
@@ -22,5 +22,20 @@ GenericArchive {
     SaveNewTextDlg {
         id: saveNewTextDlg
         objectName: textArchive.objectName + "_saveNewTextDlg"
+
+        onReplaceAsked: {
+            fileExistDiag.sourceName = name
+            fileExistDiag.newText = text
+            fileExistDiag.open()
+        }
+    }
+
+    SlideEditorFileExistDiag {
+        id: fileExistDiag
+        objectName: textArchive.objectName + "_saveNewTextDlg_fileExist"
+
+        property string newText
+
+        onAccepted: appCore.changeTextByName(sourceName, newText)
     }
 }

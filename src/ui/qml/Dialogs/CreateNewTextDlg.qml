@@ -1,67 +1,20 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
-import QtQuick.Dialogs 1.2
 import "qrc:/Components"
 import "qrc:/logic/Texts.js" as Texts
 
-// Takes the text of a new text item; naming it is the next dialog's work.
-Dialog {
+// Takes the text of a new text item; naming it is the next dialog's work. Buttons:
+// "<objectName>_Ok" ("Add New Text") and "<objectName>_Cancel".
+DialogWindow {
     id: createNewTextDlg
 
     // The written text, for the naming dialog.
     signal textWritten(string text)
 
     title: "Create Text"
-    modality: Qt.WindowModal
     width: 320
     height: 240
-
-    contentItem: Rectangle {
-        implicitWidth: createNewTextDlg.width
-        implicitHeight: createNewTextDlg.height
-        color: Theme.colorPanelsToolBar
-
-        ScrollView {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.bottom: buttons.top
-            anchors.margins: 10
-            background: Rectangle {
-                color: Theme.colorFieldBackground
-            }
-
-            TextArea {
-                id: textArea
-                objectName: createNewTextDlg.objectName + "_text"
-                placeholderText: "Write text"
-                color: Theme.colorFieldText
-                wrapMode: TextEdit.Wrap
-                selectByMouse: true
-                background: null
-            }
-        }
-
-        Row {
-            id: buttons
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 10
-            spacing: 5
-
-            DialogButton {
-                objectName: createNewTextDlg.objectName + "_addNewText"
-                text: "Add New Text"
-                enabled: Texts.canAddText(textArea.text)
-                onClicked: createNewTextDlg.handOver()
-            }
-            DialogButton {
-                objectName: createNewTextDlg.objectName + "_cancel"
-                text: "Cancel"
-                onClicked: createNewTextDlg.close()
-            }
-        }
-    }
+    color: Theme.colorPanelsToolBar
 
     onVisibleChanged: {
         if (!visible)
@@ -70,10 +23,45 @@ Dialog {
         textArea.forceActiveFocus()
     }
 
+    ScrollView {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: buttons.top
+        anchors.margins: 10
+        background: Rectangle {
+            color: Theme.colorFieldBackground
+        }
+
+        TextArea {
+            id: textArea
+            objectName: createNewTextDlg.objectName + "_text"
+            placeholderText: "Write text"
+            color: Theme.colorFieldText
+            wrapMode: TextEdit.Wrap
+            selectByMouse: true
+            background: null
+        }
+    }
+
+    DialogButtons {
+        id: buttons
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 10
+        namePrefix: createNewTextDlg.objectName
+        acceptText: "Add New Text"
+        acceptEnabled: Texts.canAddText(textArea.text)
+        onAccepted: createNewTextDlg.handOver()
+        onRejected: createNewTextDlg.close()
+    }
+
     function handOver() {
         if (!Texts.canAddText(textArea.text))
             return
-        textWritten(textArea.text)
+        const text = textArea.text
+        // Closed first: the naming dialog, modal too, would otherwise block the close.
         close()
+        textWritten(text)
     }
 }

@@ -1,62 +1,22 @@
 import QtQuick 2.12
-import QtQuick.Dialogs 1.2
 import "qrc:/Components"
 import "qrc:/logic/Texts.js" as Texts
 
-// Names a new text and stores it; a name in use asks first whether to replace that text.
-Dialog {
+// Names a new text and stores it. A name in use closes this dialog and asks, through
+// replaceAsked, whether to replace that text: the question belongs to the window below, as
+// this one is gone by then. Buttons: "<objectName>_Ok" and "<objectName>_Cancel".
+DialogWindow {
     id: saveNewTextDlg
 
     // The text to store.
     property string newText
 
+    signal replaceAsked(string name, string text)
+
     title: "Save Text"
-    modality: Qt.WindowModal
     width: 320
     height: 240
-
-    contentItem: Rectangle {
-        implicitWidth: saveNewTextDlg.width
-        implicitHeight: saveNewTextDlg.height
-        color: Theme.colorDialogBody
-
-        CustomTextField {
-            id: nameField
-            objectName: saveNewTextDlg.objectName + "_name"
-            anchors.centerIn: parent
-            width: parent.width - 20
-            placeholderText: "Choose a name for the New text file"
-
-            // Enter names the text, as OK does; the dialog must not take it as its own accept.
-            Keys.onReturnPressed: saveNewTextDlg.save()
-            Keys.onEnterPressed: saveNewTextDlg.save()
-        }
-
-        Row {
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 10
-            spacing: 5
-
-            DialogButton {
-                objectName: saveNewTextDlg.objectName + "_Ok"
-                text: "OK"
-                onClicked: saveNewTextDlg.save()
-            }
-            DialogButton {
-                objectName: saveNewTextDlg.objectName + "_Cancel"
-                text: "Cancel"
-                onClicked: saveNewTextDlg.close()
-            }
-        }
-
-        SlideEditorFileExistDiag {
-            id: fileExistDiag
-            objectName: saveNewTextDlg.objectName + "_fileExist"
-
-            onAccepted: appCore.changeTextByName(sourceName, saveNewTextDlg.newText)
-        }
-    }
+    color: Theme.colorDialogBody
 
     onVisibleChanged: {
         if (!visible)
@@ -65,9 +25,27 @@ Dialog {
         nameField.forceActiveFocus()
     }
 
+    CustomTextField {
+        id: nameField
+        objectName: saveNewTextDlg.objectName + "_name"
+        anchors.centerIn: parent
+        width: parent.width - 20
+        placeholderText: "Choose a name for the New text file"
+        onAccepted: saveNewTextDlg.save()
+    }
+
+    DialogButtons {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 10
+        namePrefix: saveNewTextDlg.objectName
+        onAccepted: saveNewTextDlg.save()
+        onRejected: saveNewTextDlg.close()
+    }
+
     function openFor(text) {
         newText = text
-        open()
+        present()
     }
 
     function save() {
@@ -76,9 +54,8 @@ Dialog {
         case "ignore":
             return
         case "confirm":
-            fileExistDiag.sourceName = name
-            fileExistDiag.open()
             close()
+            replaceAsked(name, newText)
             return
         default:
             appCore.createNewText(name, newText)

@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
-import QtQuick.Dialogs 1.2
 import QtQuick.Layouts 1.3
 import "qrc:/Components"
 import "qrc:/logic/Tags.js" as Tags
@@ -11,7 +10,7 @@ import "qrc:/logic/Tags.js" as Tags
 // removes the tag from the whole library of its kind.
 //
 // Callers set isModel and isSlide, then model.
-Dialog {
+DialogWindow {
     id: tagEditor
 
     objectName: "tagEditor"
@@ -34,15 +33,13 @@ Dialog {
     property var slidePaths: []
 
     title: "Vorelian - Tag Editor"
-    modality: Qt.WindowModal
     width: 400
     height: 300
+    color: Theme.colorDialogBody
 
-    contentItem: Rectangle {
+    Item {
         id: body
-        implicitWidth: tagEditor.width
-        implicitHeight: tagEditor.height
-        color: Theme.colorDialogBody
+        anchors.fill: parent
 
         RowLayout {
             anchors.left: parent.left
@@ -128,14 +125,16 @@ Dialog {
             anchors.margins: 10
             spacing: 5
 
-            DialogButton {
+            Button {
                 objectName: "tagEditor_addNewTag"
                 text: "Add New Tag"
+                focusPolicy: Qt.NoFocus
                 onClicked: tagEditor.startNewTag()
             }
-            DialogButton {
+            Button {
                 objectName: "tagEditor_Ok"
                 text: "Ok"
+                focusPolicy: Qt.NoFocus
                 onClicked: tagEditor.close()
             }
         }
