@@ -41,7 +41,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir"),
                                  QStringLiteral("."));
     const QCommandLineOption click(QStringLiteral("click"),
-                                   QStringLiteral("Item to click before the pictures (repeatable; objectName:right for a right click)."),
+                                   QStringLiteral("Item to click before the pictures (repeatable; objectName:right for a right click; "
+                                                  "keys:text types text into the window with the focus)."),
                                    QStringLiteral("objectName"));
     const QCommandLineOption settle(QStringLiteral("wait"), QStringLiteral("Milliseconds to wait before the pictures."),
                                     QStringLiteral("ms"), QStringLiteral("800"));
@@ -64,6 +65,14 @@ int main(int argc, char* argv[])
             qWarning() << "opening" << project << "did not finish";
     }
     for (QString name : parser.values(click)) {
+        if (name.startsWith(QLatin1String("keys:"))) {
+            QWindow* focused = QGuiApplication::focusWindow();
+            if (!focused)
+                return 1;
+            for (const QChar c : name.mid(int(qstrlen("keys:"))))
+                QTest::keyClick(focused, c.toLatin1());
+            continue;
+        }
         const bool right = name.endsWith(QLatin1String(":right"));
         if (right)
             name.chop(int(qstrlen(":right")));

@@ -88,6 +88,8 @@ Rectangle {
         cacheBuffer: 0
         ScrollBar.vertical: ScrollBar {
             objectName: browser.objectName + "_scrollBar"
+            // Kept in sight while there is more than one page, so that the rest is not missed.
+            policy: grid.contentHeight > grid.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }
 
         delegate: ArchiveTile {
