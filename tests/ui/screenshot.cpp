@@ -41,7 +41,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir"),
                                  QStringLiteral("."));
     const QCommandLineOption click(QStringLiteral("click"),
-                                   QStringLiteral("Item to click before the pictures (repeatable; objectName:right for a right click; "
+                                   QStringLiteral("Item to click before the pictures (repeatable; objectName:right for a right click, "
+                                                  "objectName:ctrl or objectName:shift with that key held; "
                                                   "keys:text types text into the window with the focus)."),
                                    QStringLiteral("objectName"));
     const QCommandLineOption settle(QStringLiteral("wait"), QStringLiteral("Milliseconds to wait before the pictures."),
@@ -73,10 +74,19 @@ int main(int argc, char* argv[])
                 QTest::keyClick(focused, c.toLatin1());
             continue;
         }
-        const bool right = name.endsWith(QLatin1String(":right"));
-        if (right)
-            name.chop(int(qstrlen(":right")));
-        if (!ui.click(name, right ? Qt::RightButton : Qt::LeftButton))
+        Qt::MouseButton button = Qt::LeftButton;
+        Qt::KeyboardModifiers modifiers;
+        const QStringList parts = name.split(QLatin1Char(':'));
+        name = parts.first();
+        for (const QString& part : parts.mid(1)) {
+            if (part == QLatin1String("right"))
+                button = Qt::RightButton;
+            else if (part == QLatin1String("ctrl"))
+                modifiers |= Qt::ControlModifier;
+            else if (part == QLatin1String("shift"))
+                modifiers |= Qt::ShiftModifier;
+        }
+        if (!ui.click(name, button, modifiers))
             return 1;
     }
     QTest::qWait(parser.value(settle).toInt());

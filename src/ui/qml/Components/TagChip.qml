@@ -44,6 +44,15 @@ Rectangle {
         onCanceled: chip.dragProxy.cancel()
     }
 
+    // A light icon on the light yellow and green chips needs a darker ground to be seen.
+    Rectangle {
+        anchors.fill: trash
+        anchors.margins: -1
+        radius: 2
+        visible: trash.visible
+        color: Theme.colorIconBackdrop
+    }
+
     Image {
         id: trash
         objectName: chip.objectName + "_trash"

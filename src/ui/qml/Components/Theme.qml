@@ -26,6 +26,7 @@ QtObject {
     readonly property color colorPressedShadow: "black"
     // The drop and inner shadows of panels, tiles and tool bars.
     readonly property color colorShadow: "#80000000"
+    readonly property color colorIconBackdrop: "#59000000"
     readonly property int messageFontPixelSize: 16
 
     // Rows of the dialogs' lists: the current row in the dimmed indicators' grey, the others
