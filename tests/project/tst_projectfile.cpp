@@ -374,14 +374,17 @@ void TestProjectFile::largeProjectOpensInTurns()
     const QString file = writeFile(m_dir.path() + "/large.kpx", projectFile(projectXml(entries, codes)));
 
     // A timer that fires at every turn of the event loop sees the timeline grow in steps, with
-    // the busy cover up, instead of all at once.
+    // the busy cover up, instead of all at once. Turns before the open has begun still see the
+    // one slide added above, without cover.
     QSet<int> partial;
     bool busy = true;
+    bool begun = false;
     QTimer turn;
     turn.setInterval(0);
     connect(&turn, &QTimer::timeout, this, [&] {
+        begun = begun || m_core->loading();
         const int n = m_core->editingSlides().size();
-        if (n > 0 && n < count) {
+        if (begun && n > 0 && n < count) {
             partial.insert(n);
             busy = busy && m_core->loading();
         }
