@@ -50,8 +50,13 @@ void TestRunThreads::tickFromEngineThread()
     QCOMPARE(media.count(), 3);
 
     std::atomic<bool> done{false};
+    // The engine starts ticking once the reader is reading: a quick engine could otherwise end
+    // its 2000 ticks before the reader's first look.
+    std::atomic<bool> reading{false};
     // A plain thread: its join is a synchronisation ThreadSanitizer can see.
     std::thread engine([&] {
+        while (!reading.load())
+            std::this_thread::yield();
         slide.updateRuntime(0, 500);
         slide.setRunning(true);
         slide.setVisible(true);
@@ -82,6 +87,7 @@ void TestRunThreads::tickFromEngineThread()
             consistent &= record->startTime() <= 2500 && record->endTime() <= 2500;
         }
         ++reads;
+        reading.store(true);
     }
     engine.join();
     QVERIFY(consistent);
