@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logs/logmanager.h"
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
 
@@ -22,7 +23,7 @@
 class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
-class LogManager;
+class QQuickItem;
 class Slide;
 struct ProjectXmlSlide;
 class TemplateSlide;
@@ -264,6 +265,12 @@ public:
 
     // ---- Thumbnails ---------------------------------------------------------------------
     Q_INVOKABLE void getGrabbedImage(QObject* i);
+
+    // ---- Presentation views -------------------------------------------------------------
+    // The item of a run copy's document, made through the checked gate for slide documents
+    // and placed in container, which owns it; null, with a warning naming the slide, when
+    // the document is refused or does not instantiate.
+    Q_INVOKABLE QObject* instantiateRuntimeSlide(QObject* slide, QQuickItem* container);
 
     // ---- Selection and formatting -------------------------------------------------------
     QList<QObject*> modelMultuSelect() const { return m_modelMultuSelect; }

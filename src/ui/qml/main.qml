@@ -6,6 +6,7 @@ import QtQuick.Window 2.12
 import "qrc:/Components"
 import "qrc:/Dialogs"
 import "qrc:/logic/Window.js" as WindowLogic
+import "qrc:/logic/RunKeys.js" as RunKeys
 
 // The main window: menus, the panels, the project file flows, the keys of a run and the busy
 // cover. Every other window and dialog of the interface is declared here once.
@@ -37,8 +38,8 @@ ApplicationWindow {
     readonly property color colorEmptyTimelineBg: Theme.colorEmptyTimelineBg
     readonly property color multiSelectionColor: Theme.multiSelectionColor
 
-    // The run window, once declared; with two screens it is shown at start.
-    property Window runtimeViewer: null
+    // The run window; with two screens it is shown at start.
+    property Window runtimeViewer: runtimeViewerWindow
     // The controller learns of a second screen only when its start-up has read the settings,
     // which may end after this window exists: the start placement waits for it until then.
     property bool startPlacementDone: false
@@ -148,18 +149,8 @@ ApplicationWindow {
             Layout.fillHeight: true
             focus: true
 
-            // A held key repeats; a response button held down is still one press.
-            Keys.onPressed: {
-                if (event.isAutoRepeat)
-                    return
-                appCore.keyPressed(event.key)
-                appCore.userInputDevicePressed(event.text)
-            }
-            Keys.onReleased: {
-                if (event.isAutoRepeat)
-                    return
-                appCore.userInputDeviceReleased(event.text)
-            }
+            Keys.onPressed: RunKeys.pressed(appCore, event)
+            Keys.onReleased: RunKeys.released(appCore, event)
 
             CustomSplitView {
                 id: verticalSplit
@@ -266,15 +257,17 @@ ApplicationWindow {
                             anchors.leftMargin: 8
                             orientation: Qt.Horizontal
 
-                            PanelPlaceholder {
-                                objectName: "previewArea"
-                                panelName: "PreviewArea"
+                            PreviewArea {
+                                id: previewArea
                                 width: Math.max(0, presentationSplit.width * 2 / 3)
+                                // With one screen the run window is shown by Play.
+                                onShowRuntimeViewer: runtimeViewerWindow.show()
                             }
-                            PanelPlaceholder {
-                                objectName: "statsArea"
-                                panelName: "StatsArea"
+                            StatsArea {
+                                id: statsArea
                                 Layout.fillWidth: true
+                                // The log window is wired here once it exists.
+                                onViewLog: {}
                             }
                         }
                     }
@@ -285,12 +278,21 @@ ApplicationWindow {
                     objectName: "timelinePane"
                     Layout.fillHeight: true
 
-                    PanelPlaceholder {
-                        objectName: "timeLine"
-                        panelName: "TimeLine"
-                        color: colorTimelineBg
+                    TimeLine {
+                        id: timeLine
                         anchors.fill: parent
                         anchors.topMargin: 5
+
+                        // The slide editor opens here once it exists; an exported project
+                        // will ask first (its media are not in the archive yet).
+                        onEditSlide: {
+                            if (!appCore.currentProjectIsExported)
+                                appCore.editTimelineSlide(slide)
+                        }
+                        onSaveSlideInArchive: {
+                            importSlideDlg.index = index
+                            importSlideDlg.open()
+                        }
                     }
                 }
             }
@@ -346,6 +348,14 @@ ApplicationWindow {
                 mainWindow.closingWindow = false
             mainWindow.afterSave = ""
         }
+    }
+
+    RuntimeViewer {
+        id: runtimeViewerWindow
+    }
+
+    ImportSlideDlg {
+        id: importSlideDlg
     }
 
     ProjectSaveDlg {

@@ -53,4 +53,11 @@ QtObject {
     readonly property color colorTagPartialBottom: "#e4da42"
     readonly property color colorTagCommonTop: "#a4c940"
     readonly property color colorTagCommonBottom: "#718e25"
+    // The timeline's run marks: the play head, a running block's frame and progress, and the
+    // cover while a run waits for the scanner.
+    readonly property color colorPlayHead: "green"
+    readonly property color colorRunningBorder: "blue"
+    readonly property color colorProgressTrack: "grey"
+    readonly property color colorProgressFill: "lightsteelblue"
+    readonly property color colorWaitingCover: "black"
 }

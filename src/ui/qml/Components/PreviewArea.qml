@@ -1,0 +1,108 @@
+import QtQuick 2.12
+import QtGraphicalEffects 1.0
+import "qrc:/logic/RunViews.js" as RunViews
+
+// The presentation in small, with the run tool bar and the run's elapsed time.
+Rectangle {
+    id: previewArea
+
+    objectName: "previewArea"
+
+    // Play was pressed with a single screen: the run window must show before the run starts.
+    signal showRuntimeViewer()
+
+    readonly property real aspectRatio: RunViews.presentationRatio(appCore.expandSecondScreen,
+                                                                   appCore.secondScreenGeoemtry,
+                                                                   appCore.editingDefaultSize)
+    readonly property var fitted: RunViews.fitAspect(stage.width, stage.height, aspectRatio)
+
+    color: Theme.colorPanelsBackGround
+    clip: true
+
+    Item {
+        id: stage
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: toolBar.top
+    }
+
+    DropShadow {
+        anchors.fill: slides
+        source: slides
+        horizontalOffset: 1
+        verticalOffset: 3
+        radius: 8
+        samples: 17
+        color: Theme.colorShadow
+    }
+
+    SlideViewport {
+        id: slides
+        objectName: "previewSlides"
+        anchors.centerIn: stage
+        width: Math.max(0, previewArea.fitted.width - 10)
+        height: Math.max(0, previewArea.fitted.height - 10)
+    }
+
+    Rectangle {
+        id: toolBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 30
+        color: Theme.colorPanelsToolBar
+
+        Row {
+            id: runButtons
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.margins: 4
+            spacing: 4
+
+            CustomToolbarButton {
+                objectName: "previewButton"
+                iconSource: "qrc:/images/eye.png"
+                tooltipText: "Preview"
+                enabled: appCore.editingSlides.length > 0
+                onClicked: appCore.startAdministration(true)
+            }
+            CustomToolbarButton {
+                objectName: "playButton"
+                iconSource: "qrc:/images/003-multimedia.png"
+                tooltipText: "Play"
+                enabled: appCore.editingSlides.length > 0
+                onClicked: {
+                    if (appCore.screenCount === 1)
+                        previewArea.showRuntimeViewer()
+                    appCore.startAdministration(false)
+                }
+            }
+            CustomToolbarButton {
+                objectName: "pauseButton"
+                iconSource: "qrc:/images/001-pause.png"
+                tooltipText: "Pause"
+                enabled: appCore.running
+                onClicked: appCore.pauseAdministration()
+            }
+            CustomToolbarButton {
+                objectName: "stopButton"
+                iconSource: "qrc:/images/002-stop.png"
+                tooltipText: "Stop"
+                enabled: appCore.running
+                onClicked: appCore.stopAdministration()
+            }
+        }
+
+        Text {
+            objectName: "elapsedTime"
+            anchors.left: runButtons.right
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: appCore.currentRuntimeMsec
+            color: Theme.colorText
+            font.pointSize: 12
+        }
+    }
+}

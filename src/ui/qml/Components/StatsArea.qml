@@ -1,0 +1,239 @@
+import QtQuick 2.12
+import QtQuick.Controls 2.12
+import QtQuick.Layouts 1.3
+import QtGraphicalEffects 1.0
+import QtCharts 2.3
+import "qrc:/logic/RunViews.js" as RunViews
+import "qrc:/logic/Timeline.js" as TimelineLogic
+
+// The project in figures: its TR (editable), lengths and counts, the way to the run's log,
+// and the balance of rest and stimulus slides and of the kinds of elements.
+Rectangle {
+    id: statsArea
+
+    objectName: "statsArea"
+
+    // "View Log" was pressed.
+    signal viewLog()
+
+    readonly property var slideBalance: RunViews.slideBalance(appCore.currSlideCount, appCore.currRestCount)
+
+    component InfoLabel: Text {
+        color: Theme.colorText
+        font.pointSize: 10
+    }
+    component InfoField: CustomTextField {
+        implicitWidth: 150
+        readOnly: true
+    }
+
+    color: Theme.colorPanelsBackGround
+    clip: true
+    enabled: !appCore.running
+
+    CustomTabBar {
+        id: statsTabs
+        objectName: "statsTabs"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        currentIndex: 0
+
+        CustomTabButton {
+            objectName: "statsTabInfo"
+            text: "Info"
+        }
+        CustomTabButton {
+            objectName: "statsTabBalance"
+            text: "Balance View"
+        }
+    }
+
+    StackLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: statsTabs.bottom
+        anchors.bottom: toolBar.top
+        currentIndex: statsTabs.currentIndex
+
+        Item {
+            DropShadow {
+                anchors.fill: infoPanel
+                source: infoPanel
+                horizontalOffset: 1
+                verticalOffset: 3
+                radius: 8
+                samples: 17
+                color: Theme.colorShadow
+            }
+
+            Rectangle {
+                id: infoPanel
+                objectName: "infoPanel"
+                anchors.fill: parent
+                anchors.margins: 10
+                color: Theme.colorEmptyTimelineBg
+
+                Flickable {
+                    anchors.fill: parent
+                    anchors.margins: 10
+                    clip: true
+                    contentWidth: width
+                    contentHeight: infoColumn.height
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {}
+
+                    Column {
+                        id: infoColumn
+                        width: parent.width
+                        spacing: 10
+
+                        GridLayout {
+                            columns: 2
+                            columnSpacing: 10
+                            rowSpacing: 4
+
+                            InfoLabel { text: "TR Duration" }
+                            CustomTextField {
+                                id: trDurationField
+                                objectName: "trDurationField"
+                                implicitWidth: 150
+                                validator: IntValidator { bottom: 100; top: 50000 }
+                                text: String(appCore.currentProjectTRDuration)
+                                onEditingFinished: appCore.setCurrentProjectTRDuration(parseInt(text))
+                                // Left with a refused value, the field shows the TR in force again.
+                                onActiveFocusChanged: {
+                                    if (!activeFocus && !acceptableInput)
+                                        text = Qt.binding(function() { return String(appCore.currentProjectTRDuration) })
+                                }
+                            }
+
+                            InfoLabel { text: "Total Duration" }
+                            InfoField {
+                                objectName: "totalDurationField"
+                                text: TimelineLogic.clockText(appCore.currTotalDuration)
+                            }
+
+                            InfoLabel { text: "Total Tr Count" }
+                            InfoField {
+                                objectName: "totalTrCountField"
+                                text: RunViews.trCountText(appCore.currTotalDuration, appCore.currentProjectTRDuration)
+                            }
+
+                            InfoLabel { text: "Total Images" }
+                            InfoField {
+                                objectName: "totalImagesField"
+                                text: String(appCore.currImagesCount)
+                            }
+
+                            InfoLabel { text: "Total Audio" }
+                            InfoField {
+                                objectName: "totalAudioField"
+                                text: String(appCore.currAudioCount)
+                            }
+
+                            InfoLabel { text: "Total Text" }
+                            InfoField {
+                                objectName: "totalTextField"
+                                text: String(appCore.currTextCount)
+                            }
+
+                            InfoLabel { text: "Total Video" }
+                            InfoField {
+                                objectName: "totalVideoField"
+                                text: "0"
+                            }
+
+                            InfoLabel { text: "Total Stimulus" }
+                            InfoField {
+                                objectName: "totalStimulusField"
+                                text: String(appCore.currSlideCount - appCore.currRestCount)
+                            }
+
+                            InfoLabel { text: "Total Rest" }
+                            InfoField {
+                                objectName: "totalRestField"
+                                text: String(appCore.currRestCount)
+                            }
+
+                            InfoLabel { text: "Input Device" }
+                            InfoField {
+                                objectName: "inputDeviceField"
+                                text: appCore.currentUserDevice
+                            }
+                        }
+
+                        // Available once a run has left a log.
+                        Button {
+                            id: viewLogButton
+                            objectName: "viewLogButton"
+                            width: parent.width
+                            height: 30
+                            focusPolicy: Qt.NoFocus
+                            enabled: appCore.logManager.totalDuration > 0
+                            onClicked: statsArea.viewLog()
+
+                            contentItem: Item {
+                                Image {
+                                    id: viewLogIcon
+                                    anchors.left: parent.left
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    height: parent.height
+                                    width: height
+                                    source: "qrc:/images/growth.png"
+                                    fillMode: Image.PreserveAspectFit
+                                    mipmap: true
+                                }
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: "View Log"
+                                    color: Theme.colorText
+                                }
+                            }
+                            background: Rectangle {
+                                radius: 2
+                                color: viewLogButton.pressed ? Theme.colorTimelineBg : Theme.colorPanelsBackGround
+                            }
+                            opacity: enabled ? 1.0 : 0.3
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 0
+
+                BalanceChart {
+                    objectName: "slideBalanceChart"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    title: "Slide balance"
+                    labels: ["Rest", "Stimulus"]
+                    values: [statsArea.slideBalance.rest, statsArea.slideBalance.stimulus]
+                }
+                BalanceChart {
+                    objectName: "elementsBalanceChart"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    title: "Elements balance"
+                    labels: ["Images", "Videos", "Text", "Audio"]
+                    values: [RunViews.elementShare(appCore.currImagesCount, appCore.currElementsCount), 0,
+                             RunViews.elementShare(appCore.currTextCount, appCore.currElementsCount),
+                             RunViews.elementShare(appCore.currAudioCount, appCore.currElementsCount)]
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: toolBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 30
+        color: Theme.colorPanelsToolBar
+    }
+}

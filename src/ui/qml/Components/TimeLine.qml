@@ -1,0 +1,376 @@
+import QtQuick 2.12
+import QtQuick.Controls 2.12
+import QtQml.Models 2.12
+import QtGraphicalEffects 1.0
+import "qrc:/logic/Timeline.js" as TimelineLogic
+
+// The project's run order: a track on which each slide is a block as wide as its duration,
+// a ruler counted in TRs, zoom by the wheel, drops from the slide library, reordering by
+// press-and-hold, a menu per block, the play head of a run and a cover while the run waits
+// for the scanner.
+//
+// Blocks are laid out in a row rather than a list view: a list view only estimates where
+// blocks of different widths lie until it has made them all, and the ruler must line up.
+Rectangle {
+    id: timeLine
+
+    objectName: "timeLine"
+
+    // Milliseconds per pixel; the wheel changes it.
+    property real timeLineResolution: TimelineLogic.initialResolution
+    // x of the play head in track coordinates, following the running block.
+    property real playHeadPosition: 5
+    // The run copies while a presentation runs, the timeline otherwise.
+    readonly property var slides: appCore.running ? appCore.runtimeSlides : appCore.editingSlides
+    readonly property real tickWidth: appCore.currentProjectTRDuration / timeLineResolution
+    // A block being moved: its index when it first passed over another block, and the
+    // index it has taken since (-1: not recorded).
+    property int moveFrom: -1
+    property int moveTo: -1
+
+    // The block menu's "Edit" and "Save Slide in the Archive".
+    signal editSlide(QtObject slide)
+    signal saveSlideInArchive(int index)
+
+    color: Theme.colorTimelineBg
+
+    onTimeLineResolutionChanged: ticks.requestPaint()
+    onTickWidthChanged: ticks.requestPaint()
+
+    Connections {
+        target: appCore
+
+        // A run starts at the beginning of the track.
+        function onRunningChanged(running) {
+            if (!running)
+                return
+            timeLine.playHeadPosition = 0
+            ruler.contentX = 0
+        }
+    }
+
+    Item {
+        id: trackSpace
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: ruler.top
+    }
+
+    Glow {
+        anchors.fill: track
+        source: track
+        radius: 12
+        samples: 25
+        color: Theme.colorShadow
+    }
+
+    Rectangle {
+        id: track
+        objectName: "timelineTrack"
+        width: parent.width
+        height: Math.max(0, Math.min(150, trackSpace.height - 10))
+        anchors.verticalCenter: trackSpace.verticalCenter
+        color: Theme.colorEmptyTimelineBg
+
+        // Track space outside every block: appends.
+        DropArea {
+            objectName: "trackDropArea"
+            anchors.fill: parent
+            enabled: !appCore.running
+            onDropped: timeLine.appendDropped(drop)
+        }
+
+        Flickable {
+            id: blocks
+            objectName: "timelineBlocks"
+            anchors.fill: parent
+            interactive: false
+            clip: true
+            contentWidth: blockRow.width
+            contentHeight: height
+            contentX: ruler.contentX
+
+            Row {
+                id: blockRow
+                height: blocks.height
+
+                // Only blocks displaced by a moving block slide; a timeline (re)built from the
+                // controller takes its places at once.
+                move: timeLine.moveFrom >= 0 ? displaced : null
+
+                Repeater {
+                    model: DelegateModel {
+                        id: visualModel
+                        model: timeLine.slides
+
+                        delegate: ListViewDropElem {
+                            id: blockDelegate
+
+                            readonly property int visualIndex: DelegateModel.itemsIndex
+
+                            objectName: "timelineBlock" + index
+                            height: blockRow.height
+                            widthElem: TimelineLogic.blockWidth(modelData.duration, timeLine.timeLineResolution)
+                            timelineElem: timeLine
+                            indexElem: index
+                            model: modelData
+                            running: modelData.running
+                            isFirst: index === 0
+                            isLast: index === timeLine.slides.length - 1
+                            prevStimulus: index > 0 ? timeLine.slides[index - 1].stimulus : false
+                            nextStimulus: index + 1 < timeLine.slides.length ? timeLine.slides[index + 1].stimulus : false
+                            editable: !appCore.running
+                            inView: x + width >= ruler.contentX - 100 && x <= ruler.contentX + ruler.width + 100
+
+                            onSendPosition: timeLine.followRunningBlock(p)
+                            onMenuRequested: timeLine.openBlockMenu(blockDelegate, p)
+                            onReplaceZoneEntered: timeLine.dragOverBlock(drag, blockDelegate)
+                            onReplaceZoneDropped: timeLine.dropOnBlock(drop, blockDelegate)
+                            onPutDown: timeLine.finishMove()
+                        }
+                    }
+                }
+            }
+        }
+
+        // Over the blocks, for the wheel only: presses, hovering and drags pass through.
+        MouseArea {
+            objectName: "trackWheelArea"
+            anchors.fill: parent
+            acceptedButtons: Qt.NoButton
+            onWheel: {
+                if (wheel.angleDelta.y !== 0)
+                    timeLine.timeLineResolution = TimelineLogic.zoom(timeLine.timeLineResolution, wheel.angleDelta.y > 0)
+            }
+        }
+    }
+
+    DropShadow {
+        anchors.fill: ruler
+        source: ruler
+        horizontalOffset: 0
+        verticalOffset: -2
+        radius: 8
+        samples: 17
+        color: Theme.colorShadow
+    }
+
+    // Scrolled only by its scroll bar, which scrolls the blocks with it.
+    Flickable {
+        id: ruler
+        objectName: "timelineRuler"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 40
+        interactive: false
+        clip: true
+        contentWidth: Math.max(width, blockRow.width)
+        contentHeight: height
+
+        // A shorter track (zoomed out) must not leave the view past its end.
+        onContentWidthChanged: contentX = Math.max(0, Math.min(contentX, contentWidth - width))
+        onContentXChanged: ticks.requestPaint()
+        onWidthChanged: ticks.requestPaint()
+
+        ScrollBar.horizontal: ScrollBar {
+            objectName: "timelineScrollBar"
+            policy: blockRow.width > ruler.width ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
+
+        Rectangle {
+            width: ruler.contentWidth
+            height: ruler.height
+            color: Theme.colorEmptyTimelineBg
+        }
+
+        // Draws the ticks of the part in view.
+        Canvas {
+            id: ticks
+            objectName: "rulerTicks"
+            x: ruler.contentX
+            width: ruler.width
+            height: ruler.height
+
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                ctx.strokeStyle = Theme.colorText
+                ctx.fillStyle = Theme.colorText
+                ctx.lineWidth = 1
+                ctx.font = "10px sans-serif"
+                // Labels start left of their tick: ticks just outside the view are drawn too.
+                const all = TimelineLogic.rulerTicks(appCore.currentProjectTRDuration, timeLine.timeLineResolution,
+                                                     x - 60, x + width + 60)
+                ctx.beginPath()
+                for (const tick of all) {
+                    const at = Math.round(tick.x - x) + 0.5
+                    ctx.moveTo(at, 0)
+                    ctx.lineTo(at, height - (tick.long ? 12 : 20))
+                }
+                ctx.stroke()
+                for (const tick of all) {
+                    if (tick.label.length > 0)
+                        ctx.fillText(tick.label, Math.round(tick.x - x) + (tick.index === 0 ? 2 : -20), height - 3)
+                }
+            }
+        }
+
+        Rectangle {
+            id: playHead
+            objectName: "playHead"
+            width: 5
+            height: 30
+            y: ruler.height - height
+            x: appCore.running ? timeLine.playHeadPosition - width / 2 : 0
+            color: Theme.colorPlayHead
+            opacity: 0.5
+        }
+    }
+
+    // While the run waits for the scanner's trigger and the dummy scans; it also keeps the
+    // mouse off the timeline meanwhile.
+    Item {
+        id: waitingOverlay
+        objectName: "waitingOverlay"
+        anchors.fill: parent
+        visible: appCore.engineWaiting
+
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.colorWaitingCover
+            opacity: 0.7
+        }
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel.accepted = true
+        }
+        Text {
+            objectName: "waitingText"
+            anchors.centerIn: parent
+            text: TimelineLogic.waitingText(appCore.dummyCountDown, appCore.dummyScanCount)
+            color: Theme.colorText
+            font.bold: true
+            font.pointSize: 20
+        }
+    }
+
+    Transition {
+        id: displaced
+        NumberAnimation {
+            properties: "x"
+            easing.type: Easing.OutQuad
+            duration: 200
+        }
+    }
+
+    Menu {
+        id: blockMenu
+        objectName: "blockMenu"
+
+        property int blockIndex: -1
+        property QtObject slide: null
+
+        CustomMenuItem {
+            objectName: "blockMenuDelete"
+            text: "Delete"
+            onTriggered: appCore.removeSlide(blockMenu.blockIndex)
+        }
+        CustomMenuItem {
+            objectName: "blockMenuEdit"
+            text: "Edit"
+            onTriggered: timeLine.editSlide(blockMenu.slide)
+        }
+        CustomMenuItem {
+            objectName: "blockMenuSave"
+            text: "Save Slide in the Archive"
+            onTriggered: timeLine.saveSlideInArchive(blockMenu.blockIndex)
+        }
+    }
+
+    // The play head moves to the running block's progress, and the view follows it once it
+    // reaches the panel's right edge.
+    function followRunningBlock(p) {
+        playHeadPosition = p.x + ruler.contentX
+        const by = TimelineLogic.autoScrollBy(p.x, width)
+        if (by > 0)
+            ruler.contentX = Math.min(ruler.contentX + by, Math.max(0, ruler.contentWidth - ruler.width))
+    }
+
+    function openBlockMenu(block, p) {
+        blockMenu.blockIndex = block.indexElem
+        blockMenu.slide = block.model
+        blockMenu.popup(block, p)
+    }
+
+    function isBlockDrag(drag) {
+        return drag.keys.indexOf(TimelineLogic.blockDragKey) >= 0
+    }
+
+    // One value of a library item's drag data. A drag from outside the window carries it as
+    // data formats; a drag inside it (Drag.Internal) only names its source, whose
+    // Drag.mimeData (or the item itself) holds it.
+    function dragData(drop, key) {
+        if (drop.formats && drop.formats.indexOf(key) >= 0)
+            return drop.getDataAsString(key)
+        const source = drop.source
+        if (!source)
+            return ""
+        if (source.Drag && source.Drag.mimeData && source.Drag.mimeData[key] !== undefined)
+            return String(source.Drag.mimeData[key])
+        return source[key] !== undefined ? String(source[key]) : ""
+    }
+
+    // Library slides dropped outside every block go to the end, the whole selection in its
+    // order when several are selected.
+    function appendDropped(drop) {
+        if (isBlockDrag(drop))
+            return
+        drop.accept()
+        if (appCore.getMultiSelecLen() <= 1) {
+            const path = dragData(drop, "sourcePath")
+            if (path.length > 0)
+                appCore.addSlideToTimeLine(path)
+            return
+        }
+        for (const item of appCore.modelMultuSelect)
+            appCore.addSlideToTimeLine(item.sourcePath)
+    }
+
+    // A library slide dropped on a block replaces it (the dragged slide only).
+    function dropOnBlock(drop, block) {
+        if (isBlockDrag(drop))
+            return
+        drop.accept()
+        const path = dragData(drop, "sourcePath")
+        if (path.length > 0)
+            appCore.replaceSlide(block.indexElem, path)
+    }
+
+    // A picked-up block over another block takes that block's place in the view; the
+    // timeline itself changes once when it is put down.
+    function dragOverBlock(drag, block) {
+        if (!isBlockDrag(drag))
+            return
+        const moving = drag.source
+        if (!moving || moving === block)
+            return
+        if (moveFrom < 0)
+            moveFrom = moving.indexElem
+        const to = block.visualIndex
+        visualModel.items.move(moving.visualIndex, to)
+        moveTo = to
+    }
+
+    function finishMove() {
+        const from = moveFrom
+        const to = moveTo
+        moveFrom = -1
+        moveTo = -1
+        if (from >= 0 && to >= 0)
+            appCore.moveSlide(from, to)
+    }
+}

@@ -1,0 +1,57 @@
+.pragma library
+
+// Rules of the preview panel, the run window and the statistics panel that need no pixels.
+
+// Width over height of the presentation: the second screen's when the run goes there, else
+// the editing size's. Rectangles as a QRect reaches QML.
+function presentationRatio(expandSecondScreen, secondScreen, editingSize) {
+    const area = expandSecondScreen ? secondScreen : editingSize
+    return area.height > 0 ? area.width / area.height : 1
+}
+
+// The largest size of that ratio that fits a pane, as the slide editor fits its canvas.
+function fitAspect(paneWidth, paneHeight, ratio) {
+    if (ratio <= 0)
+        return { width: 0, height: 0 }
+    if (paneHeight > paneWidth / ratio)
+        return { width: paneWidth, height: paneWidth / ratio }
+    return { width: paneHeight * ratio, height: paneHeight }
+}
+
+// The run goes full screen on the second screen only when there is one and the setting
+// asks for it (with the setting off the controller reports a single screen).
+function secondScreenMode(screenCount, expandSecondScreen) {
+    return screenCount > 1 && expandSecondScreen
+}
+
+// Where the run window goes: full screen on the second screen, or an ordinary window of
+// the editing size less 100 pixels each way at the presentation rectangle's corner.
+function runWindowGeometry(screenCount, expandSecondScreen, secondScreen, editingSize) {
+    if (secondScreenMode(screenCount, expandSecondScreen))
+        return { fullScreen: true, x: secondScreen.x, y: secondScreen.y, width: secondScreen.width, height: secondScreen.height }
+    return {
+        fullScreen: false,
+        x: secondScreen.x,
+        y: secondScreen.y,
+        width: Math.max(1, editingSize.width - 100),
+        height: Math.max(1, editingSize.height - 100)
+    }
+}
+
+// The project's length in TRs, a fraction when it is not a whole number of TRs.
+function trCountText(totalDuration, trDuration) {
+    return trDuration > 0 ? String(totalDuration / trDuration) : "0"
+}
+
+// Percentages of rest and stimulus slides; both 0 without slides.
+function slideBalance(slideCount, restCount) {
+    if (slideCount <= 0)
+        return { rest: 0, stimulus: 0 }
+    const rest = restCount * 100 / slideCount
+    return { rest: rest, stimulus: 100 - rest }
+}
+
+// One kind's percentage of all elements on the timeline.
+function elementShare(count, allElements) {
+    return count > 0 && allElements > 0 ? count * 100 / allElements : 0
+}

@@ -1,0 +1,341 @@
+#include "app/screenlayout.h"
+#include "backgroundtask.h"
+#include "logs/logmanager.h"
+#include "model/infolog.h"
+#include "model/slide.h"
+#include "model/templateslide.h"
+#include "testmain.h"
+#include "ui/interfacetest.h"
+
+#include <QQuickWindow>
+
+using vorelian_test::MainWindowHarness;
+using vorelian_test::waitUntil;
+
+namespace {
+
+// Types text into a window's focus item, key by key.
+void typeText(QWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+} // namespace
+
+// The preview panel, the run window, the statistics panel and the save-to-library dialog,
+// driven through the real main window.
+class TestRunViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void viewLogOnlyAfterARun();
+    void previewShowsOnlyInThePreviewPanel();
+    void runShowsInBothAndOnlyTheRunWindowStamps();
+    void refusedDocumentLeavesTheBackground();
+    void playWithTheSettingOffAndTwoMonitors();
+    void statisticsFollowTheTimeline();
+    void savingUnderATakenNameAsksFirst();
+
+private:
+    QString libraryPath(const QString& name) const;
+    QQuickWindow* runWindow() const;
+    int shownSlides(const QString& viewport) const;
+    // Clicks Play (the run window shows), presses the trigger and waits for the run's end.
+    void playToTheEnd();
+    QString fieldText(const QString& name) const;
+    double sliceValue(const QString& chart, const QString& label) const;
+
+    ApplicationCore* m_core = nullptr;
+    QRect m_editingSize;
+    std::unique_ptr<MainWindowHarness> m_ui;
+};
+
+void TestRunViews::initTestCase()
+{
+    prepareInterface();
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    m_editingSize = m_core->editingDefaultSize();
+    auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
+    for (const auto& [name, stimulus] : {std::pair<QString, bool>{QStringLiteral("rest"), false},
+                                         std::pair<QString, bool>{QStringLiteral("faces"), true}}) {
+        m_core->editTemplateSlide();
+        temp->setTemplateSlide(true);
+        temp->setTrCount(1);
+        temp->setStimulus(stimulus);
+        QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(name); }));
+    }
+    m_core->editTemplateSlide();
+    QCOMPARE(m_core->templateSlides().size(), 2);
+}
+
+void TestRunViews::init()
+{
+    m_core->newProject();
+    m_core->setCurrentProjectTRDuration(300);
+    m_ui = std::make_unique<MainWindowHarness>();
+}
+
+void TestRunViews::cleanup()
+{
+    m_core->stopAdministration();
+    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    m_ui.reset();
+    m_core->setScreenCount(1);
+    m_core->setEditingDefaultSize(m_editingSize);
+}
+
+QString TestRunViews::libraryPath(const QString& name) const
+{
+    for (QObject* o : m_core->templateSlides())
+        if (auto* entry = qobject_cast<TemplateSlide*>(o); entry && entry->name() == name)
+            return entry->sourcePath();
+    return QString();
+}
+
+QQuickWindow* TestRunViews::runWindow() const
+{
+    return qobject_cast<QQuickWindow*>(m_ui->object(QStringLiteral("runtimeViewer")));
+}
+
+int TestRunViews::shownSlides(const QString& viewport) const
+{
+    return m_ui->object(viewport)->property("slideItems").toList().size();
+}
+
+void TestRunViews::playToTheEnd()
+{
+    QVERIFY(m_ui->click(QStringLiteral("playButton")));
+    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(runWindow()->isVisible());
+    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+}
+
+QString TestRunViews::fieldText(const QString& name) const
+{
+    return m_ui->object(name)->property("text").toString();
+}
+
+double TestRunViews::sliceValue(const QString& chart, const QString& label) const
+{
+    QVariant value;
+    QMetaObject::invokeMethod(m_ui->object(chart), "sliceValue", Q_RETURN_ARG(QVariant, value), Q_ARG(QVariant, label));
+    return value.toDouble();
+}
+
+void TestRunViews::viewLogOnlyAfterARun()
+{
+    m_core->logManager()->setTotalDuration(0);
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    QVERIFY(m_ui->load());
+    QVERIFY(m_ui->waitShown(QStringLiteral("viewLogButton")));
+    QVERIFY(!m_ui->item(QStringLiteral("viewLogButton"))->isEnabled());
+    playToTheEnd();
+    QVERIFY(m_core->logManager()->totalDuration() > 0);
+    QVERIFY(waitUntil([&] { return m_ui->item(QStringLiteral("viewLogButton"))->isEnabled(); }));
+}
+
+void TestRunViews::previewShowsOnlyInThePreviewPanel()
+{
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+    QVERIFY(m_ui->load());
+    QVERIFY(m_ui->click(QStringLiteral("previewButton")));
+    QVERIFY(waitUntil([&] { return m_core->running(); }));
+    QCOMPARE(shownSlides(QStringLiteral("previewSlides")), 2);
+    QCOMPARE(shownSlides(QStringLiteral("runtimeSlides")), 0);
+    QVERIFY(!runWindow()->isVisible());
+
+    const QVariantList copies = m_core->runtimeSlides();
+    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    for (const QVariant& v : copies) {
+        InfoLog* record = qobject_cast<Slide*>(v.value<QObject*>())->infoLog();
+        QVERIFY(record->startTime() >= 0);
+        QCOMPARE(record->effectiveStartTime(), qint64(-1));
+    }
+    QCOMPARE(shownSlides(QStringLiteral("previewSlides")), 0);
+}
+
+void TestRunViews::runShowsInBothAndOnlyTheRunWindowStamps()
+{
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+    QVERIFY(m_ui->load());
+    QVERIFY(m_ui->click(QStringLiteral("playButton")));
+    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(runWindow()->isVisible());
+    QCOMPARE(runWindow()->title(), QStringLiteral("Vorelian - Run Time Viewer"));
+    const QVariantList runItems = m_ui->object(QStringLiteral("runtimeSlides"))->property("slideItems").toList();
+    const QVariantList previewItems = m_ui->object(QStringLiteral("previewSlides"))->property("slideItems").toList();
+    QCOMPARE(runItems.size(), 2);
+    QCOMPARE(previewItems.size(), 2);
+    for (const QVariant& item : runItems)
+        QCOMPARE(item.value<QObject*>()->property("runtimeSlide").toBool(), true);
+    for (const QVariant& item : previewItems)
+        QCOMPARE(item.value<QObject*>()->property("runtimeSlide").toBool(), false);
+
+    // The trigger reaches the run through the run window too.
+    const QVariantList copies = m_core->runtimeSlides();
+    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    QVERIFY(waitUntil([&] { return qobject_cast<QQuickItem*>(runItems.at(0).value<QObject*>())->isVisible(); }));
+    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    for (const QVariant& v : copies) {
+        InfoLog* record = qobject_cast<Slide*>(v.value<QObject*>())->infoLog();
+        QVERIFY(record->startTime() >= 0);
+        QVERIFY2(record->effectiveStartTime() >= record->startTime(), "shown no earlier than planned");
+        QVERIFY(record->effectiveEndTime() >= record->effectiveStartTime());
+    }
+    QCOMPARE(shownSlides(QStringLiteral("runtimeSlides")), 0);
+}
+
+void TestRunViews::refusedDocumentLeavesTheBackground()
+{
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+    auto* first = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
+    first->setQmlCode(first->qmlCode().replace(QStringLiteral("visible: model.visible"), QStringLiteral("visible: Qt.quit()")));
+    QVERIFY(m_ui->load());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide \"%1\" \\(rest\\) is not shown").arg(first->name())));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide \"%1\" \\(rest\\) is not shown").arg(first->name())));
+    QVERIFY(m_ui->click(QStringLiteral("playButton")));
+    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QCOMPARE(shownSlides(QStringLiteral("runtimeSlides")), 1);
+    QCOMPARE(shownSlides(QStringLiteral("previewSlides")), 1);
+
+    const QVariantList copies = m_core->runtimeSlides();
+    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    const QVariantList logged = m_core->logManager()->slideList();
+    QCOMPARE(logged.size(), 2);
+    InfoLog* refused = qobject_cast<Slide*>(copies.at(0).value<QObject*>())->infoLog();
+    InfoLog* shown = qobject_cast<Slide*>(copies.at(1).value<QObject*>())->infoLog();
+    QCOMPARE(refused->startTime(), qint64(0));
+    QCOMPARE(refused->effectiveStartTime(), qint64(-1));
+    QVERIFY(shown->startTime() >= 300);
+    QVERIFY(shown->effectiveStartTime() >= shown->startTime());
+}
+
+void TestRunViews::playWithTheSettingOffAndTwoMonitors()
+{
+    const QRect editing(0, 0, 1366, 768);
+    m_core->setEditingDefaultSize(editing);
+    const ScreenLayout layout = computeScreenLayout({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)}, 0, false, editing);
+    QCOMPARE(layout.screenCount, 1);
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    QVERIFY(m_ui->load([&](ApplicationCore* core) {
+        core->setMainScreenGeometry(layout.mainScreenGeometry);
+        core->setSecondScreenGeoemtry(layout.secondScreenGeoemtry);
+        core->setScreenCount(layout.screenCount);
+    }));
+    QVERIFY(!runWindow()->isVisible());
+
+    QVERIFY(m_ui->click(QStringLiteral("playButton")));
+    QVERIFY(waitUntil([&] { return runWindow()->isVisible(); }));
+    QCOMPARE(runWindow()->visibility(), QWindow::Windowed);
+    QCOMPARE(runWindow()->size(), QSize(1266, 668));
+    QCOMPARE(runWindow()->position(), layout.secondScreenGeoemtry.topLeft());
+
+    // A new editing size resizes the window.
+    m_core->setEditingDefaultSize(QRect(0, 0, 1024, 600));
+    QVERIFY(waitUntil([&] { return runWindow()->size() == QSize(924, 500); }));
+}
+
+void TestRunViews::statisticsFollowTheTimeline()
+{
+    m_core->setCurrentProjectTRDuration(2000);
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    for (int i = 0; i < 3; ++i)
+        m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+    QVERIFY(m_ui->load());
+    QCOMPARE(fieldText(QStringLiteral("trDurationField")), QStringLiteral("2000"));
+    QCOMPARE(fieldText(QStringLiteral("totalDurationField")), QStringLiteral("00:08.000"));
+    QCOMPARE(fieldText(QStringLiteral("totalTrCountField")), QStringLiteral("4"));
+    QCOMPARE(fieldText(QStringLiteral("totalStimulusField")), QStringLiteral("3"));
+    QCOMPARE(fieldText(QStringLiteral("totalRestField")), QStringLiteral("1"));
+    QCOMPARE(fieldText(QStringLiteral("totalVideoField")), QStringLiteral("0"));
+    QCOMPARE(sliceValue(QStringLiteral("slideBalanceChart"), QStringLiteral("Rest")), 25.0);
+    QCOMPARE(sliceValue(QStringLiteral("slideBalanceChart"), QStringLiteral("Stimulus")), 75.0);
+
+    // A total that is not a whole number of TRs.
+    m_core->setCurrTotalDuration(5000);
+    QCOMPARE(fieldText(QStringLiteral("totalTrCountField")), QStringLiteral("2.5"));
+
+    m_core->setCurrImagesCount(2);
+    m_core->setCurrTextCount(1);
+    m_core->setCurrAudioCount(1);
+    m_core->setCurrElementsCount(4);
+    QCOMPARE(sliceValue(QStringLiteral("elementsBalanceChart"), QStringLiteral("Images")), 50.0);
+    QCOMPARE(sliceValue(QStringLiteral("elementsBalanceChart"), QStringLiteral("Text")), 25.0);
+    QCOMPARE(sliceValue(QStringLiteral("elementsBalanceChart"), QStringLiteral("Audio")), 25.0);
+    QCOMPARE(sliceValue(QStringLiteral("elementsBalanceChart"), QStringLiteral("Videos")), 0.0);
+    m_core->refreshTimeline();
+
+    // The TR typed in the field is the project's once the edit is finished.
+    QVERIFY(m_ui->click(QStringLiteral("trDurationField")));
+    QQuickWindow* window = m_ui->mainWindow();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    typeText(window, QStringLiteral("2500"));
+    QTest::keyClick(window, Qt::Key_Return);
+    QCOMPARE(m_core->currentProjectTRDuration(), 2500);
+    QCOMPARE(fieldText(QStringLiteral("totalDurationField")), QStringLiteral("00:10.000"));
+}
+
+void TestRunViews::savingUnderATakenNameAsksFirst()
+{
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+    const QString restFile = libraryPath(QStringLiteral("rest"));
+    QVERIFY(m_ui->load());
+    const auto openDialog = [&] {
+        QVERIFY(m_ui->click(QStringLiteral("timelineBlock0"), Qt::RightButton));
+        QVERIFY(m_ui->click(QStringLiteral("blockMenuSave")));
+        QVERIFY(m_ui->waitShown(QStringLiteral("importSlideName")));
+        QCOMPARE(fieldText(QStringLiteral("importSlideName")), QString());
+    };
+    const auto typeName = [&](const QString& name) {
+        QVERIFY(m_ui->click(QStringLiteral("importSlideName")));
+        typeText(m_ui->item(QStringLiteral("importSlideName"))->window(), name);
+    };
+    const auto storedStimulus = [&] {
+        std::unique_ptr<Slide> stored(m_core->slideCreator()->loadSlideFile(restFile));
+        return stored && stored->stimulus();
+    };
+
+    openDialog();
+    // An empty name does nothing.
+    QVERIFY(m_ui->click(QStringLiteral("importSlideDlg_Ok")));
+    QVERIFY(m_ui->isShown(QStringLiteral("importSlideName")));
+
+    typeName(QStringLiteral("rest"));
+    QVERIFY(m_ui->click(QStringLiteral("importSlideDlg_Ok")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("importSlideExistDiag_Cancel")));
+    QCOMPARE(m_ui->object(QStringLiteral("importSlideExistDiag"))->property("title").toString(), QStringLiteral("Save File: rest"));
+    QVERIFY(m_ui->click(QStringLiteral("importSlideExistDiag_Cancel")));
+    // Back at the name, nothing stored.
+    QVERIFY(m_ui->isShown(QStringLiteral("importSlideName")));
+    QCOMPARE(fieldText(QStringLiteral("importSlideName")), QStringLiteral("rest"));
+    QTest::qWait(200);
+    QVERIFY(!storedStimulus());
+
+    QVERIFY(m_ui->click(QStringLiteral("importSlideDlg_Ok")));
+    QVERIFY(vorelian_test::runTask(m_core, [&] {
+        QVERIFY(m_ui->click(QStringLiteral("importSlideExistDiag_Ok")));
+    }));
+    QVERIFY(waitUntil([&] { return !m_ui->isShown(QStringLiteral("importSlideName")); }));
+    QVERIFY(storedStimulus());
+
+    // A new name is stored at once.
+    openDialog();
+    typeName(QStringLiteral("faces2"));
+    QVERIFY(m_ui->click(QStringLiteral("importSlideDlg_Ok")));
+    QVERIFY(waitUntil([&] { return !libraryPath(QStringLiteral("faces2")).isEmpty(); }));
+    QVERIFY(!m_ui->isShown(QStringLiteral("importSlideExistDiag_Ok")));
+}
+
+VORELIAN_TEST_MAIN(TestRunViews)
+#include "tst_runviews.moc"

@@ -1,0 +1,195 @@
+import QtQuick 2.12
+import QtTest 1.12
+import "qrc:/logic/Timeline.js" as TimelineLogic
+import "qrc:/logic/RunViews.js" as RunViews
+
+// The timeline's, the run views' and the statistics' rules, as tables.
+TestCase {
+    name: "RunViewsLogic"
+
+    function test_zoom_data() {
+        return [
+            { tag: "start, forward", from: 80, forward: true, to: 70 },
+            { tag: "start, backward", from: 80, forward: false, to: 90 },
+            { tag: "above 200", from: 250, forward: true, to: 200 },
+            { tag: "200 steps by 20", from: 200, forward: true, to: 180 },
+            { tag: "above 100", from: 120, forward: false, to: 140 },
+            { tag: "100 steps by 10", from: 100, forward: true, to: 90 },
+            { tag: "50 steps by 5", from: 50, forward: true, to: 45 },
+            { tag: "30 steps by 2", from: 30, forward: true, to: 28 },
+            { tag: "12 gives exactly 10", from: 12, forward: true, to: 10 },
+            { tag: "11 gives 10, not 9", from: 11, forward: true, to: 10 },
+            { tag: "10 stays 10", from: 10, forward: true, to: 10 },
+            { tag: "10 backward", from: 10, forward: false, to: 12 },
+            { tag: "no upper limit", from: 5000, forward: false, to: 5050 }
+        ]
+    }
+    function test_zoom(data) {
+        compare(TimelineLogic.zoom(data.from, data.forward), data.to)
+    }
+
+    function test_blockWidth_data() {
+        return [
+            { tag: "4000 ms at the start", duration: 4000, resolution: 80, width: 50 },
+            { tag: "one notch forward", duration: 4000, resolution: 70, width: 4000 / 70 },
+            { tag: "finest", duration: 2000, resolution: 10, width: 200 }
+        ]
+    }
+    function test_blockWidth(data) {
+        compare(TimelineLogic.blockWidth(data.duration, data.resolution), data.width)
+    }
+
+    function test_labelEvery_data() {
+        return [
+            { tag: "2.9", w: 2.9, d: 50 }, { tag: "3", w: 3, d: 20 }, { tag: "4.9", w: 4.9, d: 20 },
+            { tag: "5", w: 5, d: 8 }, { tag: "10", w: 10, d: 4 }, { tag: "19.9", w: 19.9, d: 4 },
+            { tag: "20", w: 20, d: 3 }, { tag: "25", w: 25, d: 3 }, { tag: "40", w: 40, d: 2 },
+            { tag: "79", w: 79, d: 2 }, { tag: "80", w: 80, d: 1 }, { tag: "400", w: 400, d: 1 }
+        ]
+    }
+    function test_labelEvery(data) {
+        compare(TimelineLogic.labelEvery(data.w), data.d)
+    }
+
+    function test_rulerTicksAtTr2000Resolution80() {
+        const ticks = TimelineLogic.rulerTicks(2000, 80, 0, 310)
+        compare(ticks.length, 13)
+        compare(ticks[1].x, 25)
+        const labelled = ticks.filter(t => t.long)
+        compare(labelled.map(t => t.index), [0, 3, 6, 9, 12])
+        compare(labelled.map(t => t.label), ["0", "00:06.000", "00:12.000", "00:18.000", "00:24.000"])
+        compare(ticks.filter(t => !t.long).every(t => t.label === ""), true)
+    }
+
+    function test_rulerTicksOfAWindow() {
+        // Ticks from the first one at or after the window's left edge, while inside it.
+        const ticks = TimelineLogic.rulerTicks(2000, 80, 60, 130)
+        compare(ticks.map(t => t.index), [3, 4, 5])
+        compare(ticks.map(t => t.x), [75, 100, 125])
+        compare(ticks[0].label, "00:06.000")
+        compare(TimelineLogic.rulerTicks(0, 80, 0, 1000).length, 0, "no TR, no ticks")
+    }
+
+    function test_clockText_data() {
+        return [
+            { tag: "zero", ms: 0, text: "00:00.000" },
+            { tag: "milliseconds", ms: 7, text: "00:00.007" },
+            { tag: "a minute and more", ms: 61234, text: "01:01.234" },
+            { tag: "an hour wraps", ms: 3600000, text: "00:00.000" },
+            { tag: "59:59.999", ms: 3599999, text: "59:59.999" }
+        ]
+    }
+    function test_clockText(data) {
+        compare(TimelineLogic.clockText(data.ms), data.text)
+    }
+
+    function test_dropZone_data() {
+        return [
+            { tag: "left edge", x: 0, zone: "none" },
+            { tag: "last inert pixel", x: 9.5, zone: "none" },
+            { tag: "first replacing pixel", x: 10, zone: "replace" },
+            { tag: "middle", x: 40, zone: "replace" }
+        ]
+    }
+    function test_dropZone(data) {
+        compare(TimelineLogic.dropZone(data.x), data.zone)
+    }
+
+    function test_autoScrollBy_data() {
+        return [
+            { tag: "well inside", x: 500, by: 0 },
+            { tag: "just before the margin", x: 979.5, by: 0 },
+            { tag: "at the margin", x: 980, by: 0 },
+            { tag: "in the margin", x: 990, by: 10 },
+            { tag: "last pixel", x: 999, by: 19 },
+            { tag: "past the panel", x: 1000, by: 0 }
+        ]
+    }
+    function test_autoScrollBy(data) {
+        compare(TimelineLogic.autoScrollBy(data.x, 1000), data.by)
+    }
+
+    function test_waitingText_data() {
+        return [
+            { tag: "start key", countDown: "", dummies: 3, text: "Waiting for RM to start" },
+            { tag: "dummy scans", countDown: "00:07.532", dummies: 3, text: "Waiting for Dummy Scan to end: 00:07.532" },
+            { tag: "countdown without dummy scans", countDown: "00:00.004", dummies: 0, text: "Waiting..." }
+        ]
+    }
+    function test_waitingText(data) {
+        compare(TimelineLogic.waitingText(data.countDown, data.dummies), data.text)
+    }
+
+    function test_lineLevel() {
+        compare(TimelineLogic.lineLevel(true, 50), 11.5)
+        compare(TimelineLogic.lineLevel(false, 50), 38.5)
+    }
+
+    function test_fitAspect_data() {
+        return [
+            { tag: "wide pane", w: 800, h: 300, ratio: 16 / 9, fw: 300 * 16 / 9, fh: 300 },
+            { tag: "tall pane", w: 400, h: 600, ratio: 16 / 9, fw: 400, fh: 225 },
+            { tag: "exact", w: 1366, h: 768, ratio: 1366 / 768, fw: 1366, fh: 768 }
+        ]
+    }
+    function test_fitAspect(data) {
+        const size = RunViews.fitAspect(data.w, data.h, data.ratio)
+        fuzzyCompare(size.width, data.fw, 1e-9)
+        fuzzyCompare(size.height, data.fh, 1e-9)
+    }
+
+    function test_presentationRatio() {
+        const second = Qt.rect(1920, 0, 1280, 1024)
+        const editing = Qt.rect(0, 0, 1366, 768)
+        compare(RunViews.presentationRatio(true, second, editing), 1280 / 1024)
+        compare(RunViews.presentationRatio(false, second, editing), 1366 / 768)
+    }
+
+    function test_runWindowGeometry_data() {
+        const second = Qt.rect(1920, 0, 1280, 1024)
+        const centred = Qt.rect(277, 156, 1366, 768)
+        const editing = Qt.rect(0, 0, 1366, 768)
+        return [
+            { tag: "two screens, setting on", screens: 2, expand: true, second: second, full: true, g: [1920, 0, 1280, 1024] },
+            { tag: "setting off: one screen reported", screens: 1, expand: false, second: centred, full: false, g: [277, 156, 1266, 668] },
+            { tag: "setting on, one screen", screens: 1, expand: true, second: centred, full: false, g: [277, 156, 1266, 668] },
+            { tag: "two screens, setting off", screens: 2, expand: false, second: centred, full: false, g: [277, 156, 1266, 668] }
+        ].map(row => Object.assign(row, { editing: editing }))
+    }
+    function test_runWindowGeometry(data) {
+        const g = RunViews.runWindowGeometry(data.screens, data.expand, data.second, data.editing)
+        compare(g.fullScreen, data.full)
+        compare([g.x, g.y, g.width, g.height], data.g)
+    }
+
+    function test_trCountText_data() {
+        return [
+            { tag: "a fraction", total: 5000, tr: 2000, text: "2.5" },
+            { tag: "whole", total: 20000, tr: 2000, text: "10" },
+            { tag: "empty timeline", total: 0, tr: 2000, text: "0" },
+            { tag: "no TR yet", total: 4000, tr: -1, text: "0" }
+        ]
+    }
+    function test_trCountText(data) {
+        compare(RunViews.trCountText(data.total, data.tr), data.text)
+    }
+
+    function test_slideBalance_data() {
+        return [
+            { tag: "no slides", slides: 0, rest: 0, r: 0, s: 0 },
+            { tag: "one of four at rest", slides: 4, rest: 1, r: 25, s: 75 },
+            { tag: "all at rest", slides: 3, rest: 3, r: 100, s: 0 }
+        ]
+    }
+    function test_slideBalance(data) {
+        const balance = RunViews.slideBalance(data.slides, data.rest)
+        compare(balance.rest, data.r)
+        compare(balance.stimulus, data.s)
+    }
+
+    function test_elementShare() {
+        compare(RunViews.elementShare(2, 8), 25)
+        compare(RunViews.elementShare(0, 8), 0)
+        compare(RunViews.elementShare(3, 0), 0)
+    }
+}
