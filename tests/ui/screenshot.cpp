@@ -67,6 +67,8 @@ int main(int argc, char* argv[])
     }
     for (QString name : parser.values(click)) {
         if (name.startsWith(QLatin1String("keys:"))) {
+            // What the click before started (a run waiting for its trigger) settles first.
+            QTest::qWait(300);
             QWindow* focused = QGuiApplication::focusWindow();
             if (!focused)
                 return 1;

@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtGraphicalEffects 1.0
+import "qrc:/logic/RunViews.js" as RunViews
 import "qrc:/logic/Timeline.js" as TimelineLogic
 
 // One slide of the timeline: the upper lane with the stimulus/rest line (and the slide's
@@ -31,7 +32,8 @@ Item {
 
     readonly property bool stimulus: model ? model.stimulus : false
     readonly property int duration: model ? model.duration : 0
-    readonly property int runningProgress: model ? model.runningProgress : 0
+    // The slide's progress as shown, sampled while it runs (see progressSampler).
+    property int shownProgress: 0
 
     // The right end of the progress bar, in timeline coordinates, whenever it grows.
     signal sendPosition(point p)
@@ -91,6 +93,7 @@ Item {
             verticalOffset: -3
             radius: 8
             samples: 17
+            cached: true
             color: Theme.colorShadow
         }
     }
@@ -111,16 +114,26 @@ Item {
             objectName: "blockProgressFill"
             property real lastWidth: 0
             height: parent.height
-            width: block.duration > 0 ? Math.min(1, block.runningProgress / block.duration) * parent.width : 0
+            width: block.duration > 0 ? Math.min(1, block.shownProgress / block.duration) * parent.width : 0
             color: Theme.colorProgressFill
             opacity: 0.5
 
             onWidthChanged: {
-                if (width > lastWidth && block.runningProgress > 0)
+                if (width > lastWidth && block.shownProgress > 0)
                     block.sendPosition(mapToItem(block.timelineElem, width, 0))
                 lastWidth = width
             }
         }
+    }
+
+    // Sampled, not bound: see RunViews.runDisplayInterval.
+    Timer {
+        id: progressSampler
+        interval: RunViews.runDisplayInterval(appCore.preview)
+        repeat: true
+        triggeredOnStart: true
+        running: block.running
+        onTriggered: block.shownProgress = block.model ? block.model.runningProgress : 0
     }
 
     Loader {
@@ -132,6 +145,7 @@ Item {
             verticalOffset: 3
             radius: 8
             samples: 17
+            cached: true
             color: Theme.colorShadow
         }
     }
@@ -157,14 +171,20 @@ Item {
         Drag.hotSpot.x: mouseArea.pressX
         Drag.hotSpot.y: height / 2
 
-        Image {
-            objectName: "blockThumbnail"
-            x: 10
-            y: 10
-            height: Math.max(0, body.height <= 90 ? body.height - 20 : 70)
-            width: height * 1.7
-            fillMode: Image.PreserveAspectFit
-            source: block.model ? "image://timelineImageProvider/" + block.model.name : ""
+        // Clipped again inside: the shadow's copy of the body does not honour the body's clip.
+        Item {
+            anchors.fill: parent
+            clip: true
+
+            Image {
+                objectName: "blockThumbnail"
+                x: 10
+                y: 10
+                height: Math.max(0, body.height <= 90 ? body.height - 20 : 70)
+                width: height * 1.7
+                fillMode: Image.PreserveAspectFit
+                source: block.model ? "image://timelineImageProvider/" + block.model.name : ""
+            }
         }
     }
 

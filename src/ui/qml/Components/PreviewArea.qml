@@ -27,13 +27,20 @@ Rectangle {
         anchors.bottom: toolBar.top
     }
 
-    DropShadow {
+    // Cast by a plain shape: the slides change while a run goes on.
+    Rectangle {
+        id: slidesShape
         anchors.fill: slides
-        source: slides
+        color: appCore.windowBgColor
+    }
+    DropShadow {
+        anchors.fill: slidesShape
+        source: slidesShape
         horizontalOffset: 1
         verticalOffset: 3
         radius: 8
         samples: 17
+        cached: true
         color: Theme.colorShadow
     }
 
@@ -96,6 +103,7 @@ Rectangle {
         }
 
         Text {
+            id: elapsedTime
             objectName: "elapsedTime"
             anchors.left: runButtons.right
             anchors.leftMargin: 10
@@ -103,6 +111,19 @@ Rectangle {
             text: appCore.currentRuntimeMsec
             color: Theme.colorText
             font.pointSize: 12
+        }
+
+        // Sampled while a run goes on: see RunViews.runDisplayInterval.
+        Timer {
+            interval: RunViews.runDisplayInterval(appCore.preview)
+            repeat: true
+            triggeredOnStart: true
+            running: appCore.running
+            onTriggered: elapsedTime.text = appCore.currentRuntimeMsec
+            onRunningChanged: {
+                if (!running)
+                    elapsedTime.text = Qt.binding(function() { return appCore.currentRuntimeMsec })
+            }
         }
     }
 }

@@ -57,13 +57,13 @@ Window {
     function place() {
         const g = RunViews.runWindowGeometry(appCore.screenCount, appCore.expandSecondScreen,
                                              appCore.secondScreenGeoemtry, appCore.editingDefaultSize)
-        if (visible && !g.fullScreen)
-            visibility = Window.Windowed
+        if (visible && !g.fullScreen && visibility === Window.FullScreen)
+            showNormal()
         x = g.x
         y = g.y
         width = g.width
         height = g.height
-        if (visible && g.fullScreen)
-            visibility = Window.FullScreen
+        if (visible && g.fullScreen && visibility !== Window.FullScreen)
+            showFullScreen()
     }
 }

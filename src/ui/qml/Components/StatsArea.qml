@@ -64,6 +64,7 @@ Rectangle {
                 verticalOffset: 3
                 radius: 8
                 samples: 17
+                cached: true
                 color: Theme.colorShadow
             }
 

@@ -20,8 +20,11 @@ Rectangle {
     property real timeLineResolution: TimelineLogic.initialResolution
     // x of the play head in track coordinates, following the running block.
     property real playHeadPosition: 5
-    // The run copies while a presentation runs, the timeline otherwise.
-    readonly property var slides: appCore.running ? appCore.runtimeSlides : appCore.editingSlides
+    // The timeline's slides; while a presentation runs each block shows the run copy of its
+    // slide instead (index for index), so that the blocks are not all made again at the start
+    // and the end of a run, just when the GUI thread is to stamp what the run window shows.
+    readonly property var slides: appCore.editingSlides
+    readonly property var runCopies: appCore.running ? appCore.runtimeSlides : []
     readonly property real tickWidth: appCore.currentProjectTRDuration / timeLineResolution
     // A block being moved: its index when it first passed over another block, and the
     // index it has taken since (-1: not recorded).
@@ -57,11 +60,20 @@ Rectangle {
         anchors.bottom: ruler.top
     }
 
-    Glow {
+    // Shadows are cast by plain shapes under the panels and cached: cast by the panels
+    // themselves, or uncached, they would be blurred again on every frame of a run, and each
+    // frame of this window holds up the GUI thread that stamps what the run window shows.
+    Rectangle {
+        id: trackShape
         anchors.fill: track
-        source: track
+        color: Theme.colorEmptyTimelineBg
+    }
+    Glow {
+        anchors.fill: trackShape
+        source: trackShape
         radius: 12
         samples: 25
+        cached: true
         color: Theme.colorShadow
     }
 
@@ -111,11 +123,11 @@ Rectangle {
 
                             objectName: "timelineBlock" + index
                             height: blockRow.height
-                            widthElem: TimelineLogic.blockWidth(modelData.duration, timeLine.timeLineResolution)
+                            widthElem: TimelineLogic.blockWidth(blockDelegate.model.duration, timeLine.timeLineResolution)
                             timelineElem: timeLine
                             indexElem: index
-                            model: modelData
-                            running: modelData.running
+                            model: index < timeLine.runCopies.length ? timeLine.runCopies[index] : modelData
+                            running: blockDelegate.model.running
                             isFirst: index === 0
                             isLast: index === timeLine.slides.length - 1
                             prevStimulus: index > 0 ? timeLine.slides[index - 1].stimulus : false
@@ -146,13 +158,19 @@ Rectangle {
         }
     }
 
-    DropShadow {
+    Rectangle {
+        id: rulerShape
         anchors.fill: ruler
-        source: ruler
+        color: Theme.colorEmptyTimelineBg
+    }
+    DropShadow {
+        anchors.fill: rulerShape
+        source: rulerShape
         horizontalOffset: 0
         verticalOffset: -2
         radius: 8
         samples: 17
+        cached: true
         color: Theme.colorShadow
     }
 
@@ -174,9 +192,17 @@ Rectangle {
         onContentXChanged: ticks.requestPaint()
         onWidthChanged: ticks.requestPaint()
 
+        // Thin and see-through: it lies over the ruler's labels.
         ScrollBar.horizontal: ScrollBar {
             objectName: "timelineScrollBar"
             policy: blockRow.width > ruler.width ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            padding: 1
+            contentItem: Rectangle {
+                implicitHeight: 5
+                radius: 2
+                color: Theme.colorText
+                opacity: 0.35
+            }
         }
 
         Rectangle {

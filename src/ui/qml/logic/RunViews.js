@@ -55,3 +55,12 @@ function slideBalance(slideCount, restCount) {
 function elementShare(count, allElements) {
     return count > 0 && allElements > 0 ? count * 100 / allElements : 0
 }
+
+// How often the main window shows a run's progress and clock, which the engine advances
+// every millisecond. Each redraw of the main window holds up the GUI thread, where the run
+// window's items stamp the moments slides were actually shown: during a real run it is
+// redrawn four times a second (measured by bench_runwindow); a preview stamps nothing and
+// moves smoothly.
+function runDisplayInterval(preview) {
+    return preview ? 40 : 250
+}
