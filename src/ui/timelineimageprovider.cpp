@@ -43,8 +43,9 @@ void TimelineImageProvider::addFromFile(const QString& id, const QString& pathOr
 {
     QString path = pathOrUrl;
     path.remove(QStringLiteral("file:///"));
+    // No path (a library slide without a thumbnail file) is no fault: the placeholder, quietly.
     QImage image;
-    const QByteArray data = image.load(path) ? encodePng(image) : QByteArray();
+    const QByteArray data = !path.isEmpty() && image.load(path) ? encodePng(image) : QByteArray();
     insertBytes(id, data);
 }
 

@@ -1,17 +1,97 @@
-// Starts the interface as the application does, optionally opens a project, clicks the
-// items named with --click in order, and writes a PNG of every shown window into the output
-// folder. Run it through scripts/screenshot, which provides the display (Xvfb).
+// Starts the interface as the application does, optionally opens a project or builds a demo
+// one, clicks the items named with --click in order (or types what they name), and writes a
+// PNG of every shown window into the output folder. Run it through scripts/screenshot, which
+// provides the display (Xvfb).
 
 #include "backgroundtask.h"
+#include "model/containerelement.h"
+#include "model/generictaggableobject.h"
+#include "model/slide.h"
+#include "model/templateslide.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
+#include <QPainter>
 #include <QRegularExpression>
 
 namespace {
+
+// A picture with a big label, so that each slide is told apart at a glance.
+QImage demoPicture(const QColor& colour, const QString& label, const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::white, size.height() / 40));
+    const int d = size.height() * 5 / 8;
+    p.drawEllipse((size.width() - d) / 2, (size.height() - d) / 2, d, d);
+    p.setFont(QFont(QStringLiteral("sans"), size.height() / 8, QFont::Bold));
+    p.drawText(image.rect(), Qt::AlignCenter, label);
+    return image;
+}
+
+// Fills the (fresh) home with three pictures, library slides "faces", "houses", "tools"
+// (one picture each) and "rest" (none), with thumbnails, and a timeline of twelve slides
+// at a TR of 2000 ms: what an experimenter builds in the interface.
+bool buildDemoProject(ApplicationCore* core)
+{
+    const QStringList names{QStringLiteral("faces"), QStringLiteral("houses"), QStringLiteral("tools")};
+    const QList<QColor> colours{QColor(0xd0, 0x40, 0x40), QColor(0x40, 0x70, 0xd0), QColor(0x40, 0xa0, 0x50)};
+    QTemporaryDir pictures;
+    QList<QUrl> urls;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = pictures.filePath(names[i] + QStringLiteral(".png"));
+        if (!demoPicture(colours[i], QStringLiteral("S%1").arg(i + 1), QSize(640, 480)).save(path))
+            return false;
+        urls << QUrl::fromLocalFile(path);
+    }
+    if (!core->importImages(urls) || core->archiveImages().size() != names.size())
+        return false;
+
+    auto* temp = qobject_cast<Slide*>(core->tempSlide());
+    const QRect screen = core->secondScreenGeoemtry();
+    for (int i = 0; i <= names.size(); ++i) {
+        const bool rest = i == names.size();
+        core->editTemplateSlide();
+        temp->setTemplateSlide(true);
+        temp->setStimulus(!rest);
+        temp->setTrCount(rest ? 3 : 2);
+        if (!rest) {
+            auto* item = qobject_cast<GenericTaggableObject*>(core->archiveImages().at(i));
+            auto* container = qobject_cast<ContainerElement*>(
+                temp->addImage(item->sourcePath(), item->name(), item->originalFileName(), item->md5(), 0, 0));
+            container->setX(screen.width() / 6);
+            container->setY(screen.height() / 6);
+            container->setWidth(screen.width() * 2 / 3);
+            container->setHeight(screen.height() * 2 / 3);
+        }
+        const QString name = rest ? QStringLiteral("rest") : names[i];
+        if (!vorelian_test::runTask(core, [&] { core->acceptTempSlide(name); }))
+            return false;
+        // The thumbnail, as the slide editor grabs it.
+        const QImage thumbnail = rest ? demoPicture(Qt::black, QStringLiteral("+"), QSize(300, 169))
+                                      : demoPicture(colours[i], QStringLiteral("S%1").arg(i + 1), QSize(300, 169));
+        thumbnail.save(core->slideTemplatesThumbnailsPath() + QLatin1Char('/') + name + QStringLiteral(".jpg"), "JPG");
+    }
+    core->editTemplateSlide();
+    if (!vorelian_test::runTask(core, [&] { core->asyncLoadTemplateSlides(); }))
+        return false;
+    auto path = [&](const QString& name) {
+        for (QObject* o : core->templateSlides())
+            if (auto* entry = qobject_cast<TemplateSlide*>(o); entry && entry->name() == name)
+                return entry->sourcePath();
+        return QString();
+    };
+    core->newProject();
+    core->setCurrentProjectTRDuration(2000);
+    for (const char* name : {"rest", "faces", "houses", "rest", "tools", "faces", "rest", "houses", "tools", "rest",
+                             "faces", "rest"})
+        core->addSlideToTimeLine(path(QLatin1String(name)));
+    return core->editingSlides().size() == 12;
+}
 
 // A file name for a window: its objectName, else its title.
 QString windowFileName(const QObject* window, const QString& title, int index)
@@ -45,10 +125,14 @@ int main(int argc, char* argv[])
                                                   "objectName:ctrl or objectName:shift with that key held; "
                                                   "keys:text types text into the window with the focus)."),
                                    QStringLiteral("objectName"));
+    if (parser.isSet(demo) && !buildDemoProject(ui.core()))
+        qFatal("the demo project could not be built");
     const QCommandLineOption settle(QStringLiteral("wait"), QStringLiteral("Milliseconds to wait before the pictures."),
                                     QStringLiteral("ms"), QStringLiteral("800"));
     parser.addOption(out);
     parser.addOption(click);
+    if (parser.isSet(demo) && !buildDemoProject(ui.core()))
+        qFatal("the demo project could not be built");
     parser.addOption(settle);
     parser.process(app);
     const QStringList arguments = parser.positionalArguments();
@@ -65,6 +149,8 @@ int main(int argc, char* argv[])
         if (!vorelian_test::runTask(ui.core(), [&] { ui.core()->openProject(project); }))
             qWarning() << "opening" << project << "did not finish";
     }
+    if (parser.isSet(demo) && !buildDemoProject(ui.core()))
+        qFatal("the demo project could not be built");
     for (QString name : parser.values(click)) {
         if (name.startsWith(QLatin1String("keys:"))) {
             // What the click before started (a run waiting for its trigger) settles first.

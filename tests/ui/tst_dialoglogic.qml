@@ -200,6 +200,19 @@ TestCase {
         compare(TimeRuler.ticks(-1, 80, 0, 500), [])
     }
 
+    function test_clock_data() {
+        return [
+            { tag: "zero", ms: 0, text: "00:00.000" },
+            { tag: "milliseconds", ms: 7, text: "00:00.007" },
+            { tag: "a minute and more", ms: 61234, text: "01:01.234" },
+            { tag: "an hour wraps", ms: 3600000, text: "00:00.000" },
+            { tag: "59:59.999", ms: 3599999, text: "59:59.999" }
+        ]
+    }
+    function test_clock(data) {
+        compare(TimeRuler.clock(data.ms), data.text)
+    }
+
     function test_label_data() {
         return [
             { tag: "start", ms: 0, label: "0" },

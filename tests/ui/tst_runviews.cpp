@@ -139,6 +139,9 @@ void TestRunViews::viewLogOnlyAfterARun()
     playToTheEnd();
     QVERIFY(m_core->logManager()->totalDuration() > 0);
     QVERIFY(waitUntil([&] { return m_ui->item(QStringLiteral("viewLogButton"))->isEnabled(); }));
+    // It opens the log window on the run's records.
+    QVERIFY(m_ui->click(QStringLiteral("viewLogButton")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("logHeader")));
 }
 
 void TestRunViews::previewShowsOnlyInThePreviewPanel()

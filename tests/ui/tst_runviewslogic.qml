@@ -7,27 +7,6 @@ import "qrc:/logic/RunViews.js" as RunViews
 TestCase {
     name: "RunViewsLogic"
 
-    function test_zoom_data() {
-        return [
-            { tag: "start, forward", from: 80, forward: true, to: 70 },
-            { tag: "start, backward", from: 80, forward: false, to: 90 },
-            { tag: "above 200", from: 250, forward: true, to: 200 },
-            { tag: "200 steps by 20", from: 200, forward: true, to: 180 },
-            { tag: "above 100", from: 120, forward: false, to: 140 },
-            { tag: "100 steps by 10", from: 100, forward: true, to: 90 },
-            { tag: "50 steps by 5", from: 50, forward: true, to: 45 },
-            { tag: "30 steps by 2", from: 30, forward: true, to: 28 },
-            { tag: "12 gives exactly 10", from: 12, forward: true, to: 10 },
-            { tag: "11 gives 10, not 9", from: 11, forward: true, to: 10 },
-            { tag: "10 stays 10", from: 10, forward: true, to: 10 },
-            { tag: "10 backward", from: 10, forward: false, to: 12 },
-            { tag: "no upper limit", from: 5000, forward: false, to: 5050 }
-        ]
-    }
-    function test_zoom(data) {
-        compare(TimelineLogic.zoom(data.from, data.forward), data.to)
-    }
-
     function test_blockWidth_data() {
         return [
             { tag: "4000 ms at the start", duration: 4000, resolution: 80, width: 50 },
@@ -37,50 +16,6 @@ TestCase {
     }
     function test_blockWidth(data) {
         compare(TimelineLogic.blockWidth(data.duration, data.resolution), data.width)
-    }
-
-    function test_labelEvery_data() {
-        return [
-            { tag: "2.9", w: 2.9, d: 50 }, { tag: "3", w: 3, d: 20 }, { tag: "4.9", w: 4.9, d: 20 },
-            { tag: "5", w: 5, d: 8 }, { tag: "10", w: 10, d: 4 }, { tag: "19.9", w: 19.9, d: 4 },
-            { tag: "20", w: 20, d: 3 }, { tag: "25", w: 25, d: 3 }, { tag: "40", w: 40, d: 2 },
-            { tag: "79", w: 79, d: 2 }, { tag: "80", w: 80, d: 1 }, { tag: "400", w: 400, d: 1 }
-        ]
-    }
-    function test_labelEvery(data) {
-        compare(TimelineLogic.labelEvery(data.w), data.d)
-    }
-
-    function test_rulerTicksAtTr2000Resolution80() {
-        const ticks = TimelineLogic.rulerTicks(2000, 80, 0, 310)
-        compare(ticks.length, 13)
-        compare(ticks[1].x, 25)
-        const labelled = ticks.filter(t => t.long)
-        compare(labelled.map(t => t.index), [0, 3, 6, 9, 12])
-        compare(labelled.map(t => t.label), ["0", "00:06.000", "00:12.000", "00:18.000", "00:24.000"])
-        compare(ticks.filter(t => !t.long).every(t => t.label === ""), true)
-    }
-
-    function test_rulerTicksOfAWindow() {
-        // Ticks from the first one at or after the window's left edge, while inside it.
-        const ticks = TimelineLogic.rulerTicks(2000, 80, 60, 130)
-        compare(ticks.map(t => t.index), [3, 4, 5])
-        compare(ticks.map(t => t.x), [75, 100, 125])
-        compare(ticks[0].label, "00:06.000")
-        compare(TimelineLogic.rulerTicks(0, 80, 0, 1000).length, 0, "no TR, no ticks")
-    }
-
-    function test_clockText_data() {
-        return [
-            { tag: "zero", ms: 0, text: "00:00.000" },
-            { tag: "milliseconds", ms: 7, text: "00:00.007" },
-            { tag: "a minute and more", ms: 61234, text: "01:01.234" },
-            { tag: "an hour wraps", ms: 3600000, text: "00:00.000" },
-            { tag: "59:59.999", ms: 3599999, text: "59:59.999" }
-        ]
-    }
-    function test_clockText(data) {
-        compare(TimelineLogic.clockText(data.ms), data.text)
     }
 
     function test_dropZone_data() {

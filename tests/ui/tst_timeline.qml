@@ -135,6 +135,30 @@ TestCase {
         compare(block(0).width, 400)
     }
 
+    // The ruler draws the ticks of the TR at the track's zoom, for the stretch in view (its
+    // drawing rules are the time axes' own, tested with them).
+    function test_rulerFollowsZoomAndScroll() {
+        add(["faces", "faces", "faces", "faces", "faces", "faces"])
+        const ticks = findChild(timeLine, "rulerTicks")
+        compare(ticks.trDuration, 2000)
+        compare(ticks.resolution, 80)
+        compare(ticks.offset, 0)
+        const track = findChild(timeLine, "timelineTrack")
+        for (let i = 0; i < 20; ++i)
+            mouseWheel(track, 25, 60, 0, 120)
+        compare(ticks.resolution, 10)
+        // Six slides of 400 pixels: the scroll bar moves the ruler and the blocks together.
+        const ruler = findChild(timeLine, "timelineRuler")
+        const bar = findChild(timeLine, "timelineScrollBar")
+        verify(bar.visible)
+        bar.position = 0.5
+        tryVerify(() => ruler.contentX > 0)
+        compare(ticks.offset, ruler.contentX)
+        compare(findChild(timeLine, "timelineBlocks").contentX, ruler.contentX)
+        appCore.setCurrentProjectTRDuration(1000)
+        compare(ticks.trDuration, 1000)
+    }
+
     function test_stimulusLineChangesLevelBetweenKinds() {
         add(["rest", "faces", "houses"])
         const lineOf = i => findChild(block(i), "stimulusLine")

@@ -27,6 +27,24 @@ bool isBlack(const QImage& image)
     return true;
 }
 
+// Collects the warnings Qt prints while it lives.
+class WarningCatcher
+{
+public:
+    WarningCatcher() { s_caught.clear(); m_previous = qInstallMessageHandler(&WarningCatcher::handle); }
+    ~WarningCatcher() { qInstallMessageHandler(m_previous); }
+    QStringList caught() const { return s_caught; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            s_caught.append(message);
+    }
+    static inline QStringList s_caught;
+    QtMessageHandler m_previous = nullptr;
+};
+
 } // namespace
 
 class TestTimelineImageProvider : public QObject
@@ -107,21 +125,26 @@ void TestTimelineImageProvider::unreadableSourcesGiveThePlaceholder_data()
 {
     QTest::addColumn<bool>("fromFile");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("missing file") << true << QByteArray();
-    QTest::newRow("file that is no picture") << true << QByteArray("not a picture");
-    QTest::newRow("undecodable bytes") << false << QByteArray("\x89PNG broken");
-    QTest::newRow("empty bytes") << false << QByteArray();
+    QTest::addColumn<bool>("named");
+    QTest::newRow("missing file") << true << QByteArray() << true;
+    QTest::newRow("file that is no picture") << true << QByteArray("not a picture") << true;
+    // A library slide without a thumbnail file has no thumbnail path.
+    QTest::newRow("no path") << true << QByteArray() << false;
+    QTest::newRow("undecodable bytes") << false << QByteArray("\x89PNG broken") << true;
+    QTest::newRow("empty bytes") << false << QByteArray() << true;
 }
 
 void TestTimelineImageProvider::unreadableSourcesGiveThePlaceholder()
 {
     QFETCH(bool, fromFile);
     QFETCH(QByteArray, content);
+    QFETCH(bool, named);
     QTemporaryDir dir;
     TimelineImageProvider provider;
     provider.insertBytes("id", TimelineImageProvider::encodePng(picture(10, 10, Qt::red)));
+    const WarningCatcher warnings;
     if (fromFile) {
-        const QString path = dir.filePath("thumb.png");
+        const QString path = named ? dir.filePath("thumb.png") : QString();
         if (!content.isEmpty()) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -133,6 +156,8 @@ void TestTimelineImageProvider::unreadableSourcesGiveThePlaceholder()
         provider.insertBytes("id", content);
     }
     QVERIFY(provider.contains("id"));
+    // Quietly: a slide without thumbnail is ordinary.
+    QCOMPARE(warnings.caught(), QStringList());
     const QPixmap pixmap = provider.requestPixmap("id", nullptr, QSize(300, 169));
     QCOMPARE(pixmap.size(), QSize(300, 169));
     QVERIFY(isBlack(pixmap.toImage()));

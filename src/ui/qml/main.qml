@@ -266,8 +266,7 @@ ApplicationWindow {
                             StatsArea {
                                 id: statsArea
                                 Layout.fillWidth: true
-                                // The log window is wired here once it exists.
-                                onViewLog: {}
+                                onViewLog: logDlg.present()
                             }
                         }
                     }

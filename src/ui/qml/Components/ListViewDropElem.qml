@@ -53,8 +53,8 @@ Item {
         width: parent.width
         height: 50
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#6fa6d2" }
-            GradientStop { position: 1.0; color: "#6185a5" }
+            GradientStop { position: 0.0; color: Theme.colorBlockLaneTop }
+            GradientStop { position: 1.0; color: Theme.colorBlockLaneBottom }
         }
 
         // The line runs straight and bends only where the neighbour is of the other kind.
@@ -157,8 +157,8 @@ Item {
         width: block.width
         height: Math.max(0, block.height - lane.height)
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#76b26a" }
-            GradientStop { position: 1.0; color: "#5c884d" }
+            GradientStop { position: 0.0; color: Theme.colorSlideBlockTop }
+            GradientStop { position: 1.0; color: Theme.colorSlideBlockBottom }
         }
         border.color: Theme.colorRunningBorder
         border.width: block.running ? 3 : 0

@@ -4,7 +4,7 @@ import QtQuick.Layouts 1.3
 import QtGraphicalEffects 1.0
 import QtCharts 2.3
 import "qrc:/logic/RunViews.js" as RunViews
-import "qrc:/logic/Timeline.js" as TimelineLogic
+import "qrc:/logic/TimeRuler.js" as TimeRuler
 
 // The project in figures: its TR (editable), lengths and counts, the way to the run's log,
 // and the balance of rest and stimulus slides and of the kinds of elements.
@@ -112,7 +112,7 @@ Rectangle {
                             InfoLabel { text: "Total Duration" }
                             InfoField {
                                 objectName: "totalDurationField"
-                                text: TimelineLogic.clockText(appCore.currTotalDuration)
+                                text: TimeRuler.clock(appCore.currTotalDuration)
                             }
 
                             InfoLabel { text: "Total Tr Count" }

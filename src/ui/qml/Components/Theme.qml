@@ -33,6 +33,10 @@ QtObject {
     // in the read-only fields' grey.
     readonly property color colorCurrentRow: colorIndicatorDimmed
     readonly property color colorOtherRow: colorFieldReadOnly
+    // Timeline blocks: the upper lane behind the stimulus/rest line, and the body (whose
+    // colours the log window's slide blocks share).
+    readonly property color colorBlockLaneTop: "#6fa6d2"
+    readonly property color colorBlockLaneBottom: "#6185a5"
     // The log window: slide blocks as on the timeline, planned and effective bars.
     readonly property color colorSlideBlockTop: "#76b26a"
     readonly property color colorSlideBlockBottom: "#5c884d"
@@ -58,6 +62,6 @@ QtObject {
     readonly property color colorPlayHead: "green"
     readonly property color colorRunningBorder: "blue"
     readonly property color colorProgressTrack: "grey"
-    readonly property color colorProgressFill: "lightsteelblue"
+    readonly property color colorProgressFill: colorEffectiveBar
     readonly property color colorWaitingCover: "black"
 }

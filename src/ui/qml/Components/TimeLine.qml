@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtQml.Models 2.12
 import QtGraphicalEffects 1.0
+import "qrc:/logic/TimeRuler.js" as TimeRuler
 import "qrc:/logic/Timeline.js" as TimelineLogic
 
 // The project's run order: a track on which each slide is a block as wide as its duration,
@@ -25,7 +26,6 @@ Rectangle {
     // and the end of a run, just when the GUI thread is to stamp what the run window shows.
     readonly property var slides: appCore.editingSlides
     readonly property var runCopies: appCore.running ? appCore.runtimeSlides : []
-    readonly property real tickWidth: appCore.currentProjectTRDuration / timeLineResolution
     // A block being moved: its index when it first passed over another block, and the
     // index it has taken since (-1: not recorded).
     property int moveFrom: -1
@@ -36,9 +36,6 @@ Rectangle {
     signal saveSlideInArchive(int index)
 
     color: Theme.colorTimelineBg
-
-    onTimeLineResolutionChanged: ticks.requestPaint()
-    onTickWidthChanged: ticks.requestPaint()
 
     Connections {
         target: appCore
@@ -123,11 +120,12 @@ Rectangle {
 
                             objectName: "timelineBlock" + index
                             height: blockRow.height
-                            widthElem: TimelineLogic.blockWidth(blockDelegate.model.duration, timeLine.timeLineResolution)
+                            widthElem: TimelineLogic.blockWidth(blockDelegate.duration, timeLine.timeLineResolution)
                             timelineElem: timeLine
                             indexElem: index
-                            model: index < timeLine.runCopies.length ? timeLine.runCopies[index] : modelData
-                            running: blockDelegate.model.running
+                            // A delegate on its way out (index -1, its slide gone) holds no slide.
+                            model: (index < timeLine.runCopies.length ? timeLine.runCopies[index] : modelData) || null
+                            running: blockDelegate.model ? blockDelegate.model.running : false
                             isFirst: index === 0
                             isLast: index === timeLine.slides.length - 1
                             prevStimulus: index > 0 ? timeLine.slides[index - 1].stimulus : false
@@ -153,7 +151,7 @@ Rectangle {
             acceptedButtons: Qt.NoButton
             onWheel: {
                 if (wheel.angleDelta.y !== 0)
-                    timeLine.timeLineResolution = TimelineLogic.zoom(timeLine.timeLineResolution, wheel.angleDelta.y > 0)
+                    timeLine.timeLineResolution = TimeRuler.zoomed(timeLine.timeLineResolution, wheel.angleDelta.y > 0)
             }
         }
     }
@@ -189,8 +187,6 @@ Rectangle {
 
         // A shorter track (zoomed out) must not leave the view past its end.
         onContentWidthChanged: contentX = Math.max(0, Math.min(contentX, contentWidth - width))
-        onContentXChanged: ticks.requestPaint()
-        onWidthChanged: ticks.requestPaint()
 
         // Thin and see-through: it lies over the ruler's labels.
         ScrollBar.horizontal: ScrollBar {
@@ -212,35 +208,14 @@ Rectangle {
         }
 
         // Draws the ticks of the part in view.
-        Canvas {
+        TimeRuler {
             id: ticks
             objectName: "rulerTicks"
             x: ruler.contentX
             width: ruler.width
             height: ruler.height
-
-            onPaint: {
-                const ctx = getContext("2d")
-                ctx.reset()
-                ctx.strokeStyle = Theme.colorText
-                ctx.fillStyle = Theme.colorText
-                ctx.lineWidth = 1
-                ctx.font = "10px sans-serif"
-                // Labels start left of their tick: ticks just outside the view are drawn too.
-                const all = TimelineLogic.rulerTicks(appCore.currentProjectTRDuration, timeLine.timeLineResolution,
-                                                     x - 60, x + width + 60)
-                ctx.beginPath()
-                for (const tick of all) {
-                    const at = Math.round(tick.x - x) + 0.5
-                    ctx.moveTo(at, 0)
-                    ctx.lineTo(at, height - (tick.long ? 12 : 20))
-                }
-                ctx.stroke()
-                for (const tick of all) {
-                    if (tick.label.length > 0)
-                        ctx.fillText(tick.label, Math.round(tick.x - x) + (tick.index === 0 ? 2 : -20), height - 3)
-                }
-            }
+            resolution: timeLine.timeLineResolution
+            offset: ruler.contentX
         }
 
         Rectangle {

@@ -58,14 +58,17 @@ function ticks(trDuration, resolution, fromX, toX) {
     return result
 }
 
-// A tick's label: "0" at the start, else minutes, seconds and milliseconds ("00:06.000").
+// A tick's label: "0" at the start, else its clock time ("00:06.000").
 function label(ms) {
-    if (ms === 0)
-        return "0"
-    const minutes = Math.floor(ms / 60000) % 60
-    const seconds = Math.floor(ms / 1000) % 60
-    const millis = ms % 1000
-    return pad(minutes, 2) + ":" + pad(seconds, 2) + "." + pad(millis, 3)
+    return ms === 0 ? "0" : clock(ms)
+}
+
+// "mm:ss.zzz" of a time in milliseconds, minutes wrapping at the hour as the run's clock does.
+function clock(ms) {
+    const total = Math.max(0, Math.floor(ms))
+    const minutes = Math.floor(total / 60000) % 60
+    const seconds = Math.floor(total / 1000) % 60
+    return pad(minutes, 2) + ":" + pad(seconds, 2) + "." + pad(total % 1000, 3)
 }
 
 function pad(value, digits) {
