@@ -13,6 +13,8 @@ ChartView {
     titleFont.pointSize: 12
     backgroundColor: Theme.colorEmptyTimelineBg
     legend.labelColor: Theme.colorText
+    // Beside the pie, one entry a line: the panel is narrow, and a row of four would be cut.
+    legend.alignment: Qt.AlignRight
     antialiasing: true
     dropShadowEnabled: true
     margins.top: 2
@@ -22,6 +24,7 @@ ChartView {
 
     PieSeries {
         id: pie
+        size: 0.9
     }
 
     onValuesChanged: showValues()
@@ -33,12 +36,13 @@ ChartView {
             let slice = i < pie.count ? pie.at(i) : null
             if (!slice) {
                 slice = pie.append(labels[i], 0)
-                slice.labelVisible = true
                 slice.labelPosition = PieSlice.LabelInsideHorizontal
                 slice.labelColor = Theme.colorText
                 slice.borderWidth = 2
             }
             slice.value = values.length > i ? values[i] : 0
+            // An empty slice's label would lie on its neighbour's.
+            slice.labelVisible = slice.value > 0
         }
     }
 

@@ -72,14 +72,14 @@ Rectangle {
                 objectName: "previewButton"
                 iconSource: "qrc:/images/eye.png"
                 tooltipText: "Preview"
-                enabled: appCore.editingSlides.length > 0
+                enabled: !appCore.running && appCore.editingSlides.length > 0
                 onClicked: appCore.startAdministration(true)
             }
             CustomToolbarButton {
                 objectName: "playButton"
                 iconSource: "qrc:/images/003-multimedia.png"
                 tooltipText: "Play"
-                enabled: appCore.editingSlides.length > 0
+                enabled: !appCore.running && appCore.editingSlides.length > 0
                 onClicked: {
                     if (appCore.screenCount === 1)
                         previewArea.showRuntimeViewer()
