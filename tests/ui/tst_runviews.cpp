@@ -329,14 +329,16 @@ void TestRunViews::savingUnderATakenNameAsksFirst()
     QVERIFY(vorelian_test::runTask(m_core, [&] {
         QVERIFY(m_ui->click(QStringLiteral("importSlideExistDiag_Ok")));
     }));
-    QVERIFY(waitUntil([&] { return !m_ui->isShown(QStringLiteral("importSlideName")); }));
+    QVERIFY(waitUntil([&] { return !m_ui->isShown(QStringLiteral("importSlideName")) && !m_core->loading(); }));
     QVERIFY(storedStimulus());
 
     // A new name is stored at once.
     openDialog();
     typeName(QStringLiteral("faces2"));
     QVERIFY(m_ui->click(QStringLiteral("importSlideDlg_Ok")));
-    QVERIFY(waitUntil([&] { return !libraryPath(QStringLiteral("faces2")).isEmpty(); }));
+    // To the end of the library's reload: a worker left waiting on this thread would hold up
+    // the process's exit.
+    QVERIFY(waitUntil([&] { return !libraryPath(QStringLiteral("faces2")).isEmpty() && !m_core->loading(); }));
     QVERIFY(!m_ui->isShown(QStringLiteral("importSlideExistDiag_Ok")));
 }
 
