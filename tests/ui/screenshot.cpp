@@ -125,14 +125,12 @@ int main(int argc, char* argv[])
                                                   "objectName:ctrl or objectName:shift with that key held; "
                                                   "keys:text types text into the window with the focus)."),
                                    QStringLiteral("objectName"));
-    if (parser.isSet(demo) && !buildDemoProject(ui.core()))
-        qFatal("the demo project could not be built");
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Build a demo library and timeline first (in a fresh home)."));
     const QCommandLineOption settle(QStringLiteral("wait"), QStringLiteral("Milliseconds to wait before the pictures."),
                                     QStringLiteral("ms"), QStringLiteral("800"));
     parser.addOption(out);
     parser.addOption(click);
-    if (parser.isSet(demo) && !buildDemoProject(ui.core()))
-        qFatal("the demo project could not be built");
+    parser.addOption(demo);
     parser.addOption(settle);
     parser.process(app);
     const QStringList arguments = parser.positionalArguments();

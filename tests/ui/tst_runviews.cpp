@@ -33,6 +33,7 @@ private slots:
     void init();
     void cleanup();
 
+    void projectBuiltInTheInterfaceRuns();
     void viewLogOnlyAfterARun();
     void previewShowsOnlyInThePreviewPanel();
     void runShowsInBothAndOnlyTheRunWindowStamps();
@@ -127,6 +128,39 @@ double TestRunViews::sliceValue(const QString& chart, const QString& label) cons
     QVariant value;
     QMetaObject::invokeMethod(m_ui->object(chart), "sliceValue", Q_RETURN_ARG(QVariant, value), Q_ARG(QVariant, label));
     return value.toDouble();
+}
+
+// Library slides dragged from the slide library onto the timeline, then Play and the trigger:
+// the run shows them in the run window.
+void TestRunViews::projectBuiltInTheInterfaceRuns()
+{
+    QVERIFY(m_ui->load());
+    QVERIFY(m_ui->waitShown(QStringLiteral("slideOrganizer_tile_1")));
+    QQuickItem* track = m_ui->item(QStringLiteral("timelineTrack"));
+    QWindow* window = track->window();
+    const auto dragToTrack = [&](const QString& tile) {
+        QQuickItem* from = m_ui->item(tile);
+        const QPoint start = from->mapToScene(QPointF(from->width() / 2, from->height() / 2)).toPoint();
+        const QPoint end = track->mapToScene(QPointF(track->width() - 40, track->height() / 2)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(window, start + (end - start) * step / 10);
+            QTest::qWait(10);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+    };
+    dragToTrack(QStringLiteral("slideOrganizer_tile_0"));
+    dragToTrack(QStringLiteral("slideOrganizer_tile_1"));
+    QVERIFY(waitUntil([&] { return m_core->editingSlides().size() == 2; }));
+    QVERIFY(m_ui->waitShown(QStringLiteral("timelineBlock1")));
+
+    QVERIFY(m_ui->click(QStringLiteral("playButton")));
+    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(runWindow()->isVisible());
+    QCOMPARE(shownSlides(QStringLiteral("runtimeSlides")), 2);
+    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(m_core->logManager()->totalDuration() >= 600);
 }
 
 void TestRunViews::viewLogOnlyAfterARun()

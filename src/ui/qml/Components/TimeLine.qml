@@ -312,14 +312,16 @@ Rectangle {
     }
 
     // One value of a library item's drag data. A drag from outside the window carries it as
-    // data formats; a drag inside it (Drag.Internal) only names its source, whose
-    // Drag.mimeData (or the item itself) holds it.
+    // data formats; a drag inside it (Drag.Internal) only names its source: the browsers'
+    // drag picture holds it as dragData, other sources as Drag.mimeData or on the item.
     function dragData(drop, key) {
         if (drop.formats && drop.formats.indexOf(key) >= 0)
             return drop.getDataAsString(key)
         const source = drop.source
         if (!source)
             return ""
+        if (source.dragData && source.dragData[key] !== undefined)
+            return String(source.dragData[key])
         if (source.Drag && source.Drag.mimeData && source.Drag.mimeData[key] !== undefined)
             return String(source.Drag.mimeData[key])
         return source[key] !== undefined ? String(source[key]) : ""
