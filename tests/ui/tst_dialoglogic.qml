@@ -277,7 +277,9 @@ TestCase {
             { tag: "sound", r: record("tone.wav", 0, [0, 1, 0, 1], {}, { type: 2 }), label: "tone.wav", icon: { source: "qrc:/images/001-speaker-filled-audio-tool.png", fillMode: 1 } },
             { tag: "text", r: record("words.txt", 0, [0, 1, 0, 1], {}, { type: 3 }), label: "words.txt", icon: { source: "qrc:/images/002-font.png", fillMode: 1 } },
             { tag: "named button", r: record("1", 2, [0, 1, -1, -1], { device: "Box", friendlyName: "Left" }), label: "Left", icon: { source: "qrc:/images/usb-cable.png", fillMode: 1 } },
-            { tag: "unnamed button", r: record("2", 2, [0, 1, -1, -1], { device: "Box", friendlyName: "" }), label: "2", icon: { source: "qrc:/images/usb-cable.png", fillMode: 1 } }
+            { tag: "unnamed button", r: record("2", 2, [0, 1, -1, -1], { device: "Box", friendlyName: "" }), label: "2", icon: { source: "qrc:/images/usb-cable.png", fillMode: 1 } },
+            // Its run copy deleted by the next run's start, before the lists are announced.
+            { tag: "deleted record", r: null, label: "", icon: { source: "", fillMode: 1 } }
         ]
     }
     function test_trackLabelAndIcon(data) {

@@ -183,7 +183,7 @@ DialogWindow {
                                 hoverEnabled: true
                                 ToolTip.visible: containsMouse
                                 ToolTip.delay: 300
-                                ToolTip.text: record.referenceObjectName
+                                ToolTip.text: record ? record.referenceObjectName : ""
                             }
                         }
                         Text {

@@ -50,6 +50,9 @@ function friendlyName(record) {
 
 // A tile's label: a response button's friendly name when it has one.
 function trackLabel(record) {
+    // A record whose run copy was just deleted reads null until the lists are announced anew.
+    if (!record)
+        return ""
     if (record.logSourceType === userInput && friendlyName(record).length > 0)
         return friendlyName(record)
     return record.referenceObjectName
@@ -58,6 +61,8 @@ function trackLabel(record) {
 // A tile's picture: the image itself (with its fill mode), or an icon for a sound, a text
 // or a response button.
 function trackIcon(record) {
+    if (!record)
+        return { source: "", fillMode: 1 }
     if (record.logSourceType === userInput)
         return { source: "qrc:/images/usb-cable.png", fillMode: 1 }
     const element = record.sourceElement
