@@ -1,6 +1,7 @@
 #include "app/qmlregistration.h"
 
 #include "logs/logmanager.h"
+#include "model/containerelement.h"
 #include "model/audioelement.h"
 #include "model/genericelement.h"
 #include "model/genericobject.h"
@@ -22,6 +23,9 @@ void registerQmlTypes()
     qmlRegisterUncreatableType<GenericObject>(uri, 1, 0, "GenericObject", QStringLiteral("Can not instatiate GenericObject in Qml"));
 
     qRegisterMetaType<GenericElement*>("GenericElement*");
+    // The slide's add operations take the container to add to; without this QML passes null
+    // and every dropped item would get a container of its own.
+    qRegisterMetaType<ContainerElement*>("ContainerElement*");
     qRegisterMetaType<GenericObject*>("GenericObject*");
     qRegisterMetaType<InfoLog*>("InfoLog*");
     qRegisterMetaType<Slide*>("Slide*");

@@ -413,6 +413,21 @@ ApplicationWindow {
         id: deleteFromSlideOrDiag
     }
 
+    SlideEditor {
+        id: slideEditor
+    }
+
+    EditWarningDlg {
+        id: editWarningDlg
+
+        onEditingAllowed: {
+            if (timeLineSlide)
+                mainWindow.openTimelineSlide(model)
+            else
+                mainWindow.openLibrarySlide(model)
+        }
+    }
+
     // Failures the controller reports (a save, export, import or open that did not happen).
     TemplateDialog {
         id: failureDialog
@@ -545,12 +560,43 @@ ApplicationWindow {
             projectFileDialog.openIn("open")
     }
 
-    // Prepares the working slide for the slide editor: a new library slide (slide null) or a
-    // copy of a library slide. An exported project's media must be imported first.
+    // The slide library's "Add New Slide" (slide null) and "Edit". The media of an exported
+    // project are imported before its slides are edited.
     function editLibrarySlide(slide) {
         if (appCore.currentProjectIsExported)
+            editWarningDlg.ask(slide, false)
+        else
+            openLibrarySlide(slide)
+    }
+
+    // The timeline's "Edit".
+    function editTimelineSlide(slide) {
+        if (appCore.currentProjectIsExported)
+            editWarningDlg.ask(slide, true)
+        else
+            openTimelineSlide(slide)
+    }
+
+    function openLibrarySlide(slide) {
+        if (!slide) {
+            appCore.editTemplateSlide()
+            slideEditor.clear()
+            slideEditor.present()
             return
+        }
+        slideEditor.clear()
+        slideEditor.present()
         appCore.editTemplateSlide(slide)
+        slideEditor.slideName = slide.name
+        slideEditor.initFromModel()
+    }
+
+    function openTimelineSlide(slide) {
+        slideEditor.clear()
+        slideEditor.present()
+        appCore.editTimelineSlide(slide)
+        slideEditor.slideName = slide ? slide.name : ""
+        slideEditor.initFromModel()
     }
 
     // media: one item, or (isModel) the multi-selection list.

@@ -64,4 +64,16 @@ QtObject {
     readonly property color colorProgressTrack: "grey"
     readonly property color colorProgressFill: colorEffectiveBar
     readonly property color colorWaitingCover: "black"
+    // The slide editor: its panes, the container views on its canvas and its panels.
+    readonly property color colorEditorPane: "#333333"
+    readonly property color colorContainerBacking: colorFieldReadOnly
+    readonly property color colorContainerSelected: colorPlayHead
+    readonly property color colorElementSelected: "orange"
+    readonly property color colorHandle: colorFieldBackground
+    readonly property color colorHandleBorder: colorIndicator
+    readonly property color colorTextCellSelected: colorProgressTrack
+    readonly property color colorPanelButton: colorTextCellSelected
+    readonly property color colorRemoveButton: colorFieldRefused
+    readonly property color colorPageButton: colorFieldBackground
+    readonly property color colorCurrentPageButton: colorEditorPane
 }

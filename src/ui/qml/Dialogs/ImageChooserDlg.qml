@@ -4,7 +4,8 @@ import QtQuick.Layouts 1.3
 import "qrc:/Components"
 import "qrc:/logic/Preferences.js" as Preferences
 
-// Picks a picture of the image archive as the default slide background.
+// Picks a picture of the image archive: the default slide background of the preferences, or
+// a slide's background in the slide editor.
 DialogWindow {
     id: imageChooserDlg
 
@@ -12,6 +13,8 @@ DialogWindow {
 
     // The setting the chosen picture becomes (see Preferences.chosenImage).
     signal imageChosen(string image)
+    // The archive item chosen.
+    signal itemChosen(QtObject item)
 
     title: "Default Background Image"
     width: 400
@@ -41,7 +44,7 @@ DialogWindow {
             ScrollBar.vertical: ScrollBar {}
 
             delegate: Rectangle {
-                objectName: "imageChoice_" + index
+                objectName: imageChooserDlg.objectName + "_choice_" + index
                 width: 86
                 height: 86
                 color: GridView.isCurrentItem ? Theme.multiSelectionColor : "transparent"
@@ -79,5 +82,6 @@ DialogWindow {
             return
         close()
         imageChosen(Preferences.chosenImage(item.name, item.sourcePath))
+        itemChosen(item)
     }
 }

@@ -1,0 +1,230 @@
+import QtQuick 2.12
+import QtGraphicalEffects 1.0
+import "qrc:/logic/SlideCanvas.js" as SlideCanvas
+
+// The slide editor's canvas: the working slide at the presentation screen's proportions,
+// fitted and centred in the pane, with one view per container. Media dragged from the
+// archive browsers are dropped on it; a click outside every container clears the selection.
+// Containers are stored in the presentation screen's pixels, the canvas shows them scaled.
+Item {
+    id: slideArea
+
+    objectName: "slideArea"
+
+    // Width over height of the presentation.
+    property real aspectRatio: SlideCanvas.aspectRatio(appCore.expandSecondScreen, appCore.secondScreenGeoemtry,
+                                                       appCore.editingDefaultSize)
+    readonly property alias mainAreaW: canvas.width
+    readonly property alias mainAreaH: canvas.height
+    // Canvas pixels per presentation pixel.
+    readonly property real xRatio: SlideCanvas.ratios(mainAreaW, mainAreaH, appCore.secondScreenGeoemtry).x
+    readonly property real yRatio: SlideCanvas.ratios(mainAreaW, mainAreaH, appCore.secondScreenGeoemtry).y
+    // True while a thumbnail is grabbed: the views hide what only editing shows.
+    property bool grabbing: false
+    // True while a cell is dragged inside its container: such a drag is no new drop.
+    property bool cellDragging: false
+    // The container views, in the order made.
+    property var views: []
+
+    // The grab is done; result is false when the library thumbnail could not be written.
+    signal thumbnailSaved(bool result, string name)
+    signal alignSelected(int position)
+    signal bringSelectedTo(int position)
+
+    Rectangle {
+        id: canvasShape
+        anchors.fill: canvas
+        visible: false
+    }
+
+    DropShadow {
+        anchors.fill: canvas
+        source: canvasShape
+        horizontalOffset: 1
+        verticalOffset: 3
+        radius: 8
+        samples: 17
+        color: Theme.colorShadow
+    }
+
+    SlideBackground {
+        id: canvas
+        objectName: "slideCanvas"
+
+        readonly property var size: SlideCanvas.fitCanvas(slideArea.width, slideArea.height, slideArea.aspectRatio)
+
+        anchors.centerIn: parent
+        width: size.width
+        height: size.height
+        slide: appCore.tempSlide
+        clip: true
+
+        MouseArea {
+            objectName: "canvasClickArea"
+            anchors.fill: parent
+            onClicked: appCore.tempSlide.clearSelections()
+        }
+
+        DropArea {
+            id: mediaDrop
+            objectName: "canvasDropArea"
+            anchors.fill: parent
+            enabled: !slideArea.cellDragging
+            onDropped: slideArea.dropMedia(drop)
+        }
+
+        // Views stack by their containers' z among themselves, above the click area
+        // whatever z a container gets.
+        Item {
+            id: viewLayer
+            objectName: "canvasViews"
+            anchors.fill: parent
+        }
+    }
+
+    Component {
+        id: imageView
+        SlideImageElement {}
+    }
+    Component {
+        id: audioView
+        SlideAudioElement {}
+    }
+    Component {
+        id: textView
+        SlideTextElement {}
+    }
+
+    function align(position) {
+        alignSelected(position)
+    }
+
+    function bringTo(position) {
+        bringSelectedTo(position)
+    }
+
+    function clear() {
+        for (const view of views.slice())
+            removeView(view)
+        views = []
+    }
+
+    // One view per container of the working slide.
+    function initFromModel() {
+        clear()
+        const elements = appCore.tempSlide.elements
+        for (let i = 0; i < elements.length; ++i)
+            createView(elements[i])
+    }
+
+    // The view of a container, or null.
+    function viewOf(container) {
+        for (const view of views)
+            if (view.sourceElement === container)
+                return view
+        return null
+    }
+
+    function createView(container) {
+        if (!container || container.type !== 5)
+            return null
+        const component = container.subType === 0 ? imageView
+                        : container.subType === 2 ? audioView
+                        : container.subType === 3 ? textView : null
+        if (!component)
+            return null
+        const view = component.createObject(viewLayer, {
+            objectName: String(container.randomId),
+            sourceElement: container,
+            canvasArea: slideArea
+        })
+        if (!view)
+            return null
+        alignSelected.connect(view.align)
+        bringSelectedTo.connect(view.bringTo)
+        view.destroyElement.connect(destroyView)
+        view.dropElem.connect(setCellDragging)
+        views = views.concat([view])
+        return view
+    }
+
+    function removeView(view) {
+        alignSelected.disconnect(view.align)
+        bringSelectedTo.disconnect(view.bringTo)
+        view.destroyElement.disconnect(destroyView)
+        view.dropElem.disconnect(setCellDragging)
+        views = views.filter(v => v !== view)
+        view.destroy()
+    }
+
+    // A container was removed from the slide: its view goes, and so does the selection.
+    function destroyView(objectName) {
+        for (const view of views.slice())
+            if (view.objectName === objectName && !view.sourceElement)
+                removeView(view)
+        appCore.tempSlide.clearSelections()
+    }
+
+    function setCellDragging(dragging) {
+        cellDragging = dragging
+    }
+
+    // The topmost view at a canvas point, or null.
+    function viewAt(x, y) {
+        let found = null
+        for (const view of views) {
+            if (!view.sourceElement || x < view.x || y < view.y || x > view.x + view.width || y > view.y + view.height)
+                continue
+            // Among equal z the later view is drawn above.
+            if (!found || view.z >= found.z)
+                found = view
+        }
+        return found
+    }
+
+    // A drop from an archive browser: the dragged item, or every selected item, goes into the
+    // container of its kind under the drop point, else into a new container there.
+    function dropMedia(drop) {
+        const data = drop.source && drop.source.dragData ? drop.source.dragData : null
+        const kind = data ? SlideCanvas.kind(data.type) : null
+        if (!kind)
+            return
+        const items = SlideCanvas.droppedItems(data, appCore.modelMultuSelect)
+        const stored = SlideCanvas.toStored({ x: drop.x, y: drop.y }, { x: xRatio, y: yRatio })
+        const target = viewAt(drop.x, drop.y)
+        let container = target && SlideCanvas.joins(target.sourceElement, data.type) ? target.sourceElement : null
+        const created = !container
+        const slide = appCore.tempSlide
+        for (const item of items) {
+            const received = slide[kind.operation](item.sourcePath, item.sourceName, item.originalFileName, item.md5,
+                                                   stored.x, stored.y, container)
+            if (!received)
+                break
+            container = received
+        }
+        if (created && container)
+            createView(container)
+        drop.accept(Qt.CopyAction)
+    }
+
+    // Grabs the canvas as the slide's thumbnail: a library slide's into its file beside the
+    // slide files, a timeline slide's into the timeline's pictures only.
+    function saveThumbnail(name) {
+        const size = SlideCanvas.thumbnailSize(aspectRatio)
+        const library = appCore.tempSlide.templateSlide
+        const path = library ? appCore.slideTemplatesThumbnailsPath + "/" + name + ".jpg" : ""
+        if (library)
+            appCore.deleteThumbnail(path)
+        grabbing = true
+        const started = canvas.grabToImage(function (result) {
+            grabbing = false
+            appCore.getGrabbedImage(result)
+            thumbnailSaved(library ? result.saveToFile(path) : true, library ? name : "")
+        }, Qt.size(size.width, size.height))
+        // Nothing to grab (the window is not shown): the slide is accepted without picture.
+        if (!started) {
+            grabbing = false
+            thumbnailSaved(false, library ? name : "")
+        }
+    }
+}
