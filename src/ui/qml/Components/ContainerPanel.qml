@@ -14,7 +14,7 @@ ColumnLayout {
 
     property QtObject container
     property QtObject slide
-    readonly property string kind: SlidePanels.panelFor(container)
+    readonly property string kind: container ? SlidePanels.panelFor(container) : ""
     readonly property bool images: kind === "images"
     readonly property bool audio: kind === "audio"
     readonly property bool texts: kind === "text"
@@ -24,6 +24,8 @@ ColumnLayout {
     readonly property int currentPage: SlidePanels.currentPage(elementCount, selectedElement ? selectedElement.index : -1)
     readonly property QtObject pageElement: currentPage > 0 ? selectedElement : null
     readonly property int slideDuration: slide ? slide.duration : 0
+    readonly property var timeRange: SlidePanels.timeRange(slideDuration)
+    readonly property var stopRange: SlidePanels.stopRange(container ? container.startPresentationTime : 0, slideDuration)
     // The fields whose numbers decide whether the editor may accept.
     readonly property var numberFields: [startField, stopField, elementDurationField]
 
@@ -54,8 +56,8 @@ ColumnLayout {
             id: startField
             objectName: "startTimeField"
             Layout.fillWidth: true
-            bottom: 0
-            top: containerPanel.slideDuration
+            minimum: containerPanel.timeRange.bottom
+            maximum: containerPanel.timeRange.top
             value: containerPanel.container ? containerPanel.container.startPresentationTime : undefined
             // A picture container left empty starts with the slide.
             emptyValue: containerPanel.images ? 0 : undefined
@@ -67,8 +69,8 @@ ColumnLayout {
             id: stopField
             objectName: "stopTimeField"
             Layout.fillWidth: true
-            bottom: containerPanel.container ? containerPanel.container.startPresentationTime : 0
-            top: containerPanel.slideDuration
+            minimum: containerPanel.stopRange.bottom
+            maximum: containerPanel.stopRange.top
             value: containerPanel.container ? containerPanel.container.duration : undefined
             onValueEntered: containerPanel.container.duration = value
         }
@@ -226,8 +228,8 @@ ColumnLayout {
             visible: !containerPanel.audio
             // Fixed times share the container's window out among its pictures.
             enabled: !(containerPanel.images && containerPanel.container && containerPanel.container.fixedTimes)
-            bottom: 0
-            top: containerPanel.slideDuration
+            minimum: containerPanel.timeRange.bottom
+            maximum: containerPanel.timeRange.top
             value: containerPanel.pageElement ? containerPanel.pageElement.duration : undefined
             onValueEntered: containerPanel.pageElement.duration = value
         }
@@ -253,7 +255,8 @@ ColumnLayout {
             visible: containerPanel.images
             source: containerPanel.images && containerPanel.pageElement ? Preferences.pictureUrl(containerPanel.pageElement.image) : ""
             sourceSize.height: 200
-            fillMode: containerPanel.pageElement ? containerPanel.pageElement.fillMode : Image.PreserveAspectFit
+            fillMode: containerPanel.images && containerPanel.pageElement ? containerPanel.pageElement.fillMode
+                                                                          : Image.PreserveAspectFit
             mipmap: true
             clip: true
             asynchronous: true

@@ -7,20 +7,20 @@ import "qrc:/logic/SlidePanels.js" as SlidePanels
 CustomTextField {
     id: numberField
 
-    property int bottom: 0
-    property int top: 0
+    property int minimum: 0
+    property int maximum: 0
     // The model's value shown; undefined shows nothing.
     property var value
     // Written when the field is left empty; undefined writes nothing.
     property var emptyValue
-    readonly property bool acceptable: SlidePanels.numberInRange(text, { bottom: bottom, top: top }) !== null
+    readonly property bool acceptable: SlidePanels.numberInRange(text, { bottom: minimum, top: maximum }) !== null
 
     signal valueEntered(int value)
 
     text: value === undefined || value === null ? "" : String(value)
     validator: IntValidator {
-        bottom: numberField.bottom
-        top: numberField.top
+        bottom: numberField.minimum
+        top: numberField.maximum
     }
 
     // An empty field finishes no editing (it is not acceptable input), so it is caught as it
@@ -30,7 +30,7 @@ CustomTextField {
             valueEntered(emptyValue)
     }
     onEditingFinished: {
-        const entered = SlidePanels.numberInRange(text, { bottom: bottom, top: top })
+        const entered = SlidePanels.numberInRange(text, { bottom: minimum, top: maximum })
         if (entered !== null)
             valueEntered(entered)
     }

@@ -37,8 +37,8 @@ GridLayout {
         id: trCountField
         objectName: "trCountField"
         Layout.fillWidth: true
-        bottom: SlidePanels.trCountRange.bottom
-        top: SlidePanels.trCountRange.top
+        minimum: SlidePanels.trCountRange.bottom
+        maximum: SlidePanels.trCountRange.top
         value: slidePage.slide ? slidePage.slide.trCount : undefined
         onValueEntered: slidePage.slide.trCount = value
     }

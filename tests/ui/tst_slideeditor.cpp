@@ -1,0 +1,351 @@
+#include "backgroundtask.h"
+#include "model/containerelement.h"
+#include "model/imageelement.h"
+#include "model/slide.h"
+#include "model/templateslide.h"
+#include "slides/slidecreator.h"
+#include "testmain.h"
+#include "ui/interfacetest.h"
+#include "ui/timelineimageprovider.h"
+
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+using vorelian_test::MainWindowHarness;
+
+// The slide editor in the real main window: opened as the library and the timeline open it,
+// composed, and accepted through its buttons and name dialog.
+class TestSlideEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void newLibrarySlideGetsNameAndThumbnail();
+    void existingNameAsksFirst();
+    void timelineSlideGoesBackToItsPlace();
+    void badNumberDisablesOk();
+    void exportedProjectAsksBeforeEditing_data();
+    void exportedProjectAsksBeforeEditing();
+    void canvasPlacesContainersAsTheRun();
+
+private:
+    Slide* tempSlide() const { return qobject_cast<Slide*>(m_core->tempSlide()); }
+    // Calls a function of the main window as the library or the timeline does.
+    void callMainWindow(const char* function, QObject* slide);
+    // A container of the picture at a stored rectangle of the working slide.
+    ContainerElement* addPicture(int picture, const QRect& stored);
+    TemplateSlide* librarySlide(const QString& name) const;
+    QQuickItem* viewOf(ContainerElement* container) const;
+    void typeInto(const QString& field, const QString& text);
+    // Composes a slide of one container, stores it in the library under name and returns it.
+    TemplateSlide* storedSlide(const QString& name);
+
+    ApplicationCore* m_core = nullptr;
+    QList<QObject*> m_pictures;
+    std::unique_ptr<MainWindowHarness> m_ui;
+};
+
+void TestSlideEditor::initTestCase()
+{
+    prepareInterface();
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    // One screen: the presentation is the editing size.
+    m_core->setEditingDefaultSize(QRect(0, 0, 1920, 1080));
+    QCOMPARE(m_core->secondScreenGeoemtry().size(), QSize(1920, 1080));
+    const QString data = QStringLiteral(VORELIAN_TEST_DATA);
+    m_core->importImages({QUrl::fromLocalFile(data + QStringLiteral("/red.png")),
+                          QUrl::fromLocalFile(data + QStringLiteral("/green.png")),
+                          QUrl::fromLocalFile(data + QStringLiteral("/blue.png"))});
+    QCOMPARE(m_core->archiveImages().size(), 3);
+    for (const char* name : {"red.png", "green.png", "blue.png"})
+        for (QObject* item : m_core->archiveImages())
+            if (item->property("originalFileName").toString() == QLatin1String(name))
+                m_pictures.append(item);
+    QCOMPARE(m_pictures.size(), 3);
+}
+
+void TestSlideEditor::init()
+{
+    m_core->newProject();
+    m_core->setCurrentProjectTRDuration(1000);
+    m_ui = std::make_unique<MainWindowHarness>();
+    QVERIFY(m_ui->load());
+}
+
+void TestSlideEditor::cleanup()
+{
+    m_core->stopAdministration();
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }));
+    m_ui.reset();
+    m_core->setCurrentProjectIsExported(false);
+}
+
+void TestSlideEditor::callMainWindow(const char* function, QObject* slide)
+{
+    QVERIFY(QMetaObject::invokeMethod(m_ui->mainWindow(), function, Q_ARG(QVariant, QVariant::fromValue(slide))));
+    QCoreApplication::processEvents();
+}
+
+ContainerElement* TestSlideEditor::addPicture(int picture, const QRect& stored)
+{
+    QObject* item = m_pictures.at(picture);
+    auto* container = qobject_cast<ContainerElement*>(tempSlide()->addImage(
+        item->property("sourcePath").toString(), item->property("name").toString(),
+        item->property("originalFileName").toString(), item->property("md5").toString(), stored.x(), stored.y()));
+    container->setWidth(stored.width());
+    container->setHeight(stored.height());
+    return container;
+}
+
+TemplateSlide* TestSlideEditor::librarySlide(const QString& name) const
+{
+    for (QObject* o : m_core->templateSlides())
+        if (auto* entry = qobject_cast<TemplateSlide*>(o); entry && entry->name() == name)
+            return entry;
+    return nullptr;
+}
+
+QQuickItem* TestSlideEditor::viewOf(ContainerElement* container) const
+{
+    return m_ui->item(QString::number(container->randomId()));
+}
+
+void TestSlideEditor::typeInto(const QString& field, const QString& text)
+{
+    QVERIFY(m_ui->click(field));
+    QQuickWindow* window = m_ui->item(field)->window();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_ui->object(field)->property("text").toString(), text);
+}
+
+TemplateSlide* TestSlideEditor::storedSlide(const QString& name)
+{
+    callMainWindow("editLibrarySlide", nullptr);
+    addPicture(0, QRect(200, 100, 320, 240));
+    QMetaObject::invokeMethod(m_ui->object(QStringLiteral("slideEditor")), "initFromModel");
+    if (!m_ui->click(QStringLiteral("slideEditor_Ok")) || !m_ui->waitShown(QStringLiteral("slideNameField")))
+        return nullptr;
+    typeInto(QStringLiteral("slideNameField"), name);
+    m_ui->keyClick(Qt::Key_Return, {}, m_ui->item(QStringLiteral("slideNameField"))->window());
+    vorelian_test::waitUntil([&] { return librarySlide(name) != nullptr && !m_core->loading(); }, 10000);
+    return librarySlide(name);
+}
+
+void TestSlideEditor::newLibrarySlideGetsNameAndThumbnail()
+{
+    callMainWindow("editLibrarySlide", nullptr);
+    QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
+    QCOMPARE(m_ui->mainWindow()->property("title").toString(), QStringLiteral("Vorelian"));
+    QVERIFY(tempSlide()->templateSlide());
+    QVERIFY(tempSlide()->elementList().isEmpty());
+
+    ContainerElement* container = addPicture(0, QRect(200, 100, 320, 240));
+    QMetaObject::invokeMethod(m_ui->object(QStringLiteral("slideEditor")), "initFromModel");
+    QQuickItem* view = viewOf(container);
+    QVERIFY(view);
+    // Selected: its frame shows on the canvas, but not in the thumbnail.
+    QVERIFY(m_ui->click(QString::number(container->randomId())));
+    QVERIFY(container->selected());
+    QVERIFY(m_ui->isShown(QStringLiteral("containerFrame")));
+
+    QVERIFY(m_ui->click(QStringLiteral("slideEditor_Ok")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("slideNameField")));
+    // An empty name keeps the dialog open.
+    m_ui->keyClick(Qt::Key_Return, {}, m_ui->item(QStringLiteral("slideNameField"))->window());
+    QTest::qWait(100);
+    QVERIFY(m_ui->isShown(QStringLiteral("slideNameField")));
+    QVERIFY(!QFile::exists(m_core->slideTemplatesPath() + QStringLiteral("/faces.vql")));
+
+    typeInto(QStringLiteral("slideNameField"), QStringLiteral("faces"));
+    QVERIFY(m_ui->click(QStringLiteral("slideNameDialog_Ok")));
+    QVERIFY(vorelian_test::waitUntil([&] { return librarySlide(QStringLiteral("faces")) != nullptr && !m_core->loading(); }, 10000));
+    QVERIFY(!m_ui->isShown(QStringLiteral("slideNameField")));
+    QVERIFY(!m_ui->isShown(QStringLiteral("slideCanvas")));
+
+    TemplateSlide* entry = librarySlide(QStringLiteral("faces"));
+    QVERIFY(!entry->thumbnailPath().isEmpty());
+    const QImage thumbnail(m_core->slideTemplatesThumbnailsPath() + QStringLiteral("/faces.jpg"));
+    QCOMPARE(thumbnail.size(), QSize(300, 169));
+    // The picture fills its container, which lies at (200, 100) of 1920 x 1080: at the
+    // container's left edge, where the selection frame was, the thumbnail shows the picture.
+    const QColor edge = thumbnail.pixelColor(qRound(200 * 300.0 / 1920) + 1, qRound(220 * 169.0 / 1080));
+    QVERIFY2(edge.red() > 150 && edge.green() < 100, qPrintable(edge.name()));
+}
+
+void TestSlideEditor::existingNameAsksFirst()
+{
+    TemplateSlide* entry = storedSlide(QStringLiteral("houses"));
+    QVERIFY(entry);
+
+    callMainWindow("editLibrarySlide", entry);
+    QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
+    QCOMPARE(tempSlide()->elementList().size(), 1);
+    tempSlide()->setTrCount(3);
+    const QString file = entry->sourcePath();
+    const QDateTime written = QFileInfo(file).lastModified();
+    QVERIFY(m_ui->click(QStringLiteral("slideEditor_Ok")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("slideNameField")));
+    QCOMPARE(m_ui->object(QStringLiteral("slideNameField"))->property("text").toString(), QStringLiteral("houses"));
+
+    // Cancel returns to the name dialog, and nothing is stored.
+    QVERIFY(m_ui->click(QStringLiteral("slideNameDialog_Ok")));
+    QVERIFY(m_ui->click(QStringLiteral("slideEditorFileExistDiag_Cancel")));
+    QVERIFY(m_ui->isShown(QStringLiteral("slideNameField")));
+    QTest::qWait(1100);
+    QCOMPARE(QFileInfo(file).lastModified(), written);
+
+    QVERIFY(m_ui->click(QStringLiteral("slideNameDialog_Ok")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("slideEditorFileExistDiag_Ok")));
+    QObject* ask = m_ui->object(QStringLiteral("slideEditorFileExistDiag"));
+    QCOMPARE(ask->property("title").toString(), QStringLiteral("Save File: houses"));
+    QVERIFY(vorelian_test::runTask(m_core, [&] { QVERIFY(m_ui->click(QStringLiteral("slideEditorFileExistDiag_Ok"))); }));
+    QVERIFY(!m_ui->isShown(QStringLiteral("slideCanvas")));
+
+    // Stored under the same name: opened again, it has the new length.
+    entry = librarySlide(QStringLiteral("houses"));
+    QVERIFY(entry);
+    m_core->editTemplateSlide(entry);
+    QCOMPARE(tempSlide()->trCount(), 3);
+}
+
+void TestSlideEditor::timelineSlideGoesBackToItsPlace()
+{
+    TemplateSlide* entry = storedSlide(QStringLiteral("trees"));
+    QVERIFY(entry);
+    m_core->addSlideToTimeLine(entry->sourcePath());
+    QCOMPARE(m_core->editingSlides().size(), 1);
+    auto* onTimeline = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
+    const QString oldName = onTimeline->name();
+
+    callMainWindow("editTimelineSlide", onTimeline);
+    QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
+    QVERIFY(!tempSlide()->templateSlide());
+    auto* container = qobject_cast<ContainerElement*>(tempSlide()->elementList().first());
+    QQuickItem* view = viewOf(container);
+    QVERIFY(view);
+    const QPoint centre = view->mapToScene(QPointF(view->width() / 2, view->height() / 2)).toPoint();
+    QTest::mouseDClick(view->window(), Qt::LeftButton, {}, centre);
+    QCOMPARE(QRect(container->x(), container->y(), container->width(), container->height()), QRect(0, 0, 1920, 1080));
+
+    QVERIFY(m_ui->click(QStringLiteral("slideEditor_Ok")));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_ui->isShown(QStringLiteral("slideCanvas")); }));
+    QVERIFY(!m_ui->isShown(QStringLiteral("slideNameField")));
+
+    // Written back to its place, with a new picture under a new name.
+    QCOMPARE(m_core->editingSlides().size(), 1);
+    QCOMPARE(m_core->editingSlides().first().value<QObject*>(), onTimeline);
+    auto* written = qobject_cast<ContainerElement*>(onTimeline->elementList().first());
+    QCOMPARE(QRect(written->x(), written->y(), written->width(), written->height()), QRect(0, 0, 1920, 1080));
+    QVERIFY(onTimeline->name() != oldName);
+    QVERIFY(!m_core->projectSaved());
+    QSize size;
+    const QPixmap picture = m_core->timelineImageProvider()->requestPixmap(onTimeline->name(), &size, QSize());
+    QCOMPARE(picture.size(), QSize(300, 169));
+    // The container fills the slide now: the picture's red, not the placeholder's black.
+    const QColor middle = picture.toImage().pixelColor(150, 84);
+    QVERIFY2(middle.red() > 150, qPrintable(middle.name()));
+}
+
+void TestSlideEditor::badNumberDisablesOk()
+{
+    callMainWindow("editLibrarySlide", nullptr);
+    QVERIFY(m_ui->waitShown(QStringLiteral("trCountField")));
+    typeInto(QStringLiteral("trCountField"), QStringLiteral("0"));
+    QVERIFY(!m_ui->item(QStringLiteral("slideEditor_Ok"))->isEnabled());
+    typeInto(QStringLiteral("trCountField"), QStringLiteral("12"));
+    QVERIFY(m_ui->item(QStringLiteral("slideEditor_Ok"))->isEnabled());
+
+    // A number still being typed is written when OK is pressed.
+    QVERIFY(m_ui->click(QStringLiteral("trCountField")));
+    QTest::keyClick(m_ui->item(QStringLiteral("trCountField"))->window(), Qt::Key_3);
+    QVERIFY(m_ui->click(QStringLiteral("slideEditor_Ok")));
+    QCOMPARE(tempSlide()->trCount(), 123);
+    QVERIFY(m_ui->waitShown(QStringLiteral("slideNameDialog_Cancel")));
+    QVERIFY(m_ui->click(QStringLiteral("slideNameDialog_Cancel")));
+}
+
+void TestSlideEditor::exportedProjectAsksBeforeEditing_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("OK") << true;
+}
+
+void TestSlideEditor::exportedProjectAsksBeforeEditing()
+{
+    QFETCH(bool, accept);
+    m_core->setCurrentProjectIsExported(true);
+    callMainWindow("editLibrarySlide", nullptr);
+    QVERIFY(m_ui->waitShown(QStringLiteral("editWarningDlg_Ok")));
+    QObject* warning = m_ui->object(QStringLiteral("editWarningDlg"));
+    QCOMPARE(warning->property("title").toString(), QStringLiteral("Edit Project"));
+    QCOMPARE(warning->property("text").toString(),
+             QStringLiteral("In order to Edit the current Project you have to import all the media in your archive.\n"
+                            "Fo you want to continue?"));
+    QVERIFY(!m_ui->isShown(QStringLiteral("slideCanvas")));
+    if (!accept) {
+        QVERIFY(m_ui->click(QStringLiteral("editWarningDlg_Cancel")));
+        QTest::qWait(100);
+        QVERIFY(!m_ui->isShown(QStringLiteral("slideCanvas")));
+        QVERIFY(m_core->currentProjectIsExported());
+        return;
+    }
+    QVERIFY(vorelian_test::runTask(m_core, [&] { QVERIFY(m_ui->click(QStringLiteral("editWarningDlg_Ok"))); }));
+    QVERIFY(!m_core->currentProjectIsExported());
+    QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
+    QVERIFY(tempSlide()->templateSlide());
+}
+
+void TestSlideEditor::canvasPlacesContainersAsTheRun()
+{
+    callMainWindow("editLibrarySlide", nullptr);
+    QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
+    const QList<QRect> stored = {QRect(0, 0, 320, 240), QRect(1600, 840, 320, 240), QRect(737, 411, 555, 333),
+                                 QRect(13, 901, 1000, 179), QRect(0, 0, 1920, 1080)};
+    QList<ContainerElement*> containers;
+    for (int i = 0; i < stored.size(); ++i)
+        containers.append(addPicture(i % 3, stored.at(i)));
+    QMetaObject::invokeMethod(m_ui->object(QStringLiteral("slideEditor")), "initFromModel");
+    QQuickItem* canvas = m_ui->item(QStringLiteral("slideCanvas"));
+    QVERIFY(canvas->width() > 100);
+
+    // The same slide as the run presents it, on a 1920 x 1080 presentation.
+    const QString document = m_core->slideCreator()->writeSlideDocument(tempSlide());
+    QQuickItem runScreen;
+    runScreen.setSize(QSizeF(1920, 1080));
+    // The run binds each copy to its model; the working slide stands in for it here.
+    QQmlEngine* engine = m_ui->engine();
+    QString bound = document;
+    bound.replace(QStringLiteral("templateModel"), QStringLiteral("appCore.tempSlide"));
+    std::unique_ptr<QObject> presented(SlideCreator::instantiateDocument(engine, bound));
+    auto* slideItem = qobject_cast<QQuickItem*>(presented.get());
+    QVERIFY(slideItem);
+    slideItem->setParentItem(&runScreen);
+
+    for (ContainerElement* container : containers) {
+        QQuickItem* view = viewOf(container);
+        QVERIFY(view);
+        const QRectF onCanvas(view->x() * 1920 / canvas->width(), view->y() * 1080 / canvas->height(),
+                              view->width() * 1920 / canvas->width(), view->height() * 1080 / canvas->height());
+        auto* item = slideItem->findChild<QQuickItem*>(QStringLiteral("template_") + container->id());
+        QVERIFY(item);
+        const QRectF inRun(item->x(), item->y(), item->width(), item->height());
+        QVERIFY2(qAbs(onCanvas.x() - inRun.x()) <= 1 && qAbs(onCanvas.y() - inRun.y()) <= 1
+                     && qAbs(onCanvas.width() - inRun.width()) <= 1 && qAbs(onCanvas.height() - inRun.height()) <= 1,
+                 qPrintable(QStringLiteral("canvas %1,%2 %3x%4, run %5,%6 %7x%8")
+                                .arg(onCanvas.x()).arg(onCanvas.y()).arg(onCanvas.width()).arg(onCanvas.height())
+                                .arg(inRun.x()).arg(inRun.y()).arg(inRun.width()).arg(inRun.height())));
+    }
+}
+
+VORELIAN_TEST_MAIN(TestSlideEditor)
+#include "tst_slideeditor.moc"
