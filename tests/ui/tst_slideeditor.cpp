@@ -39,13 +39,14 @@ private:
     // A container of the picture at a stored rectangle of the working slide.
     ContainerElement* addPicture(int picture, const QRect& stored);
     TemplateSlide* librarySlide(const QString& name) const;
+    // red.png, green.png, blue.png of the image archive.
+    QObject* picture(int index) const;
     QQuickItem* viewOf(ContainerElement* container) const;
     void typeInto(const QString& field, const QString& text);
     // Composes a slide of one container, stores it in the library under name and returns it.
     TemplateSlide* storedSlide(const QString& name);
 
     ApplicationCore* m_core = nullptr;
-    QList<QObject*> m_pictures;
     std::unique_ptr<MainWindowHarness> m_ui;
 };
 
@@ -62,11 +63,18 @@ void TestSlideEditor::initTestCase()
                           QUrl::fromLocalFile(data + QStringLiteral("/green.png")),
                           QUrl::fromLocalFile(data + QStringLiteral("/blue.png"))});
     QCOMPARE(m_core->archiveImages().size(), 3);
-    for (const char* name : {"red.png", "green.png", "blue.png"})
-        for (QObject* item : m_core->archiveImages())
-            if (item->property("originalFileName").toString() == QLatin1String(name))
-                m_pictures.append(item);
-    QCOMPARE(m_pictures.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(picture(i));
+}
+
+QObject* TestSlideEditor::picture(int index) const
+{
+    // Looked up each time: importing an exported project's media reloads the archive.
+    static const char* const names[] = {"red.png", "green.png", "blue.png"};
+    for (QObject* item : m_core->archiveImages())
+        if (item->property("originalFileName").toString() == QLatin1String(names[index]))
+            return item;
+    return nullptr;
 }
 
 void TestSlideEditor::init()
@@ -93,7 +101,7 @@ void TestSlideEditor::callMainWindow(const char* function, QObject* slide)
 
 ContainerElement* TestSlideEditor::addPicture(int picture, const QRect& stored)
 {
-    QObject* item = m_pictures.at(picture);
+    QObject* item = this->picture(picture);
     auto* container = qobject_cast<ContainerElement*>(tempSlide()->addImage(
         item->property("sourcePath").toString(), item->property("name").toString(),
         item->property("originalFileName").toString(), item->property("md5").toString(), stored.x(), stored.y()));
@@ -307,42 +315,56 @@ void TestSlideEditor::exportedProjectAsksBeforeEditing()
 
 void TestSlideEditor::canvasPlacesContainersAsTheRun()
 {
-    callMainWindow("editLibrarySlide", nullptr);
+    TemplateSlide* entry = storedSlide(QStringLiteral("layout"));
+    QVERIFY(entry);
+    m_core->addSlideToTimeLine(entry->sourcePath());
+    auto* onTimeline = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
+    callMainWindow("editTimelineSlide", onTimeline);
     QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
     const QList<QRect> stored = {QRect(0, 0, 320, 240), QRect(1600, 840, 320, 240), QRect(737, 411, 555, 333),
                                  QRect(13, 901, 1000, 179), QRect(0, 0, 1920, 1080)};
-    QList<ContainerElement*> containers;
     for (int i = 0; i < stored.size(); ++i)
-        containers.append(addPicture(i % 3, stored.at(i)));
+        addPicture(i % 3, stored.at(i));
     QMetaObject::invokeMethod(m_ui->object(QStringLiteral("slideEditor")), "initFromModel");
     QQuickItem* canvas = m_ui->item(QStringLiteral("slideCanvas"));
     QVERIFY(canvas->width() > 100);
 
-    // The same slide as the run presents it, on a 1920 x 1080 presentation.
-    const QString document = m_core->slideCreator()->writeSlideDocument(tempSlide());
-    QQuickItem runScreen;
-    runScreen.setSize(QSizeF(1920, 1080));
-    // The run binds each copy to its model; the working slide stands in for it here.
-    QQmlEngine* engine = m_ui->engine();
-    QString bound = document;
-    bound.replace(QStringLiteral("templateModel"), QStringLiteral("appCore.tempSlide"));
-    std::unique_ptr<QObject> presented(SlideCreator::instantiateDocument(engine, bound));
+    // Every container as the canvas shows it, scaled to the presentation, in slide order (the
+    // run's copies are new objects).
+    QList<QRectF> onCanvas;
+    for (GenericElement* element : tempSlide()->elementList()) {
+        QQuickItem* view = m_ui->item(QString::number(element->randomId()));
+        QVERIFY(view);
+        onCanvas.append(QRectF(view->x() * 1920 / canvas->width(), view->y() * 1080 / canvas->height(),
+                               view->width() * 1920 / canvas->width(), view->height() * 1080 / canvas->height()));
+    }
+    QCOMPARE(onCanvas.size(), stored.size() + 1);
+    QVERIFY(m_ui->click(QStringLiteral("slideEditor_Ok")));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_ui->isShown(QStringLiteral("slideCanvas")); }));
+
+    // The same slide as a run presents it: its run copy's document on a 1920 x 1080 screen.
+    m_core->startAdministration(true);
+    QCOMPARE(m_core->runtimeSlides().size(), 1);
+    auto* copy = qobject_cast<Slide*>(m_core->runtimeSlides().first().value<QObject*>());
+    std::unique_ptr<QObject> presented(SlideCreator::instantiateDocument(m_ui->engine(), copy->qmlCode()));
     auto* slideItem = qobject_cast<QQuickItem*>(presented.get());
     QVERIFY(slideItem);
+    QQuickItem runScreen;
+    runScreen.setSize(QSizeF(1920, 1080));
     slideItem->setParentItem(&runScreen);
+    slideItem->setSize(runScreen.size());
 
-    for (ContainerElement* container : containers) {
-        QQuickItem* view = viewOf(container);
-        QVERIFY(view);
-        const QRectF onCanvas(view->x() * 1920 / canvas->width(), view->y() * 1080 / canvas->height(),
-                              view->width() * 1920 / canvas->width(), view->height() * 1080 / canvas->height());
-        auto* item = slideItem->findChild<QQuickItem*>(QStringLiteral("template_") + container->id());
+    QCOMPARE(copy->elementList().size(), onCanvas.size());
+    for (int i = 0; i < onCanvas.size(); ++i) {
+        GenericElement* element = copy->elementList().at(i);
+        const QRectF shown = onCanvas.at(i);
+        auto* item = slideItem->findChild<QQuickItem*>(element->id());
         QVERIFY(item);
         const QRectF inRun(item->x(), item->y(), item->width(), item->height());
-        QVERIFY2(qAbs(onCanvas.x() - inRun.x()) <= 1 && qAbs(onCanvas.y() - inRun.y()) <= 1
-                     && qAbs(onCanvas.width() - inRun.width()) <= 1 && qAbs(onCanvas.height() - inRun.height()) <= 1,
+        QVERIFY2(qAbs(shown.x() - inRun.x()) <= 1 && qAbs(shown.y() - inRun.y()) <= 1
+                     && qAbs(shown.width() - inRun.width()) <= 1 && qAbs(shown.height() - inRun.height()) <= 1,
                  qPrintable(QStringLiteral("canvas %1,%2 %3x%4, run %5,%6 %7x%8")
-                                .arg(onCanvas.x()).arg(onCanvas.y()).arg(onCanvas.width()).arg(onCanvas.height())
+                                .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
                                 .arg(inRun.x()).arg(inRun.y()).arg(inRun.width()).arg(inRun.height())));
     }
 }
