@@ -210,6 +210,35 @@ TestCase {
         compare(inputOkSpy.signalArguments[inputOkSpy.count - 1][0], true)
     }
 
+    // A number typed for one container is neither shown for nor taken by another, and a
+    // refused one does not linger out of sight to block OK.
+    function test_fieldsFollowTheSelectedContainer() {
+        const first = images(1)
+        first.startPresentationTime = 1000
+        first.duration = 3000
+        const second = slide.addImage(pictures[1], "q.png", "other", "md5q", 900, 500, null)
+        second.duration = 2000
+        first.selected = true
+        typeInto("stopTimeField", "7777")
+        verify(!editor.acceptable)
+        compare(item("stopTimeField").background.color, Qt.rgba(1, 0, 0, 1))
+        second.selected = true
+        compare(item("stopTimeField").text, "2000")
+        verify(editor.acceptable)
+        compare(item("stopTimeField").background.color, Qt.rgba(1, 1, 1, 1))
+        first.selected = true
+        compare(item("stopTimeField").text, "3000")
+        compare(first.duration, 3000)
+
+        typeInto("stopTimeField", "5")
+        verify(!editor.acceptable)
+        slide.clearSelections()
+        verify(item("slidePage").visible)
+        verify(editor.acceptable)
+        first.selected = true
+        compare(item("stopTimeField").text, "3000")
+    }
+
     function test_trCount_data() {
         return [
             { tag: "0", text: "0", ok: false },

@@ -23,6 +23,9 @@ ColumnLayout {
     readonly property QtObject selectedElement: container ? container.selectedElement : null
     readonly property int currentPage: SlidePanels.currentPage(elementCount, selectedElement ? selectedElement.index : -1)
     readonly property QtObject pageElement: currentPage > 0 ? selectedElement : null
+    // The page's element as a picture, else null. The container and its selected element
+    // change one after the other, so the kind is asked of the element itself.
+    readonly property QtObject pageImage: pageElement && pageElement.type === 0 ? pageElement : null
     readonly property int slideDuration: slide ? slide.duration : 0
     readonly property var timeRange: SlidePanels.timeRange(slideDuration)
     readonly property var stopRange: SlidePanels.stopRange(container ? container.startPresentationTime : 0, slideDuration)
@@ -58,6 +61,7 @@ ColumnLayout {
             Layout.fillWidth: true
             minimum: containerPanel.timeRange.bottom
             maximum: containerPanel.timeRange.top
+            subject: containerPanel.container
             value: containerPanel.container ? containerPanel.container.startPresentationTime : undefined
             // A picture container left empty starts with the slide.
             emptyValue: containerPanel.images ? 0 : undefined
@@ -71,6 +75,7 @@ ColumnLayout {
             Layout.fillWidth: true
             minimum: containerPanel.stopRange.bottom
             maximum: containerPanel.stopRange.top
+            subject: containerPanel.container
             value: containerPanel.container ? containerPanel.container.duration : undefined
             onValueEntered: containerPanel.container.duration = value
         }
@@ -133,6 +138,7 @@ ColumnLayout {
             Layout.fillWidth: true
             visible: containerPanel.audio && !!containerPanel.onlyElement
             enabled: false
+            readOnly: true
             text: containerPanel.onlyElement ? containerPanel.onlyElement.originalFileName : ""
         }
 
@@ -230,6 +236,7 @@ ColumnLayout {
             enabled: !(containerPanel.images && containerPanel.container && containerPanel.container.fixedTimes)
             minimum: containerPanel.timeRange.bottom
             maximum: containerPanel.timeRange.top
+            subject: containerPanel.pageElement
             value: containerPanel.pageElement ? containerPanel.pageElement.duration : undefined
             onValueEntered: containerPanel.pageElement.duration = value
         }
@@ -243,8 +250,8 @@ ColumnLayout {
             Layout.fillWidth: true
             visible: containerPanel.images
             model: Preferences.fillModeNames
-            currentIndex: containerPanel.images && containerPanel.pageElement ? containerPanel.pageElement.fillMode : 0
-            onActivated: containerPanel.pageElement.fillMode = index
+            currentIndex: containerPanel.pageImage ? containerPanel.pageImage.fillMode : 0
+            onActivated: containerPanel.pageImage.fillMode = index
         }
 
         Image {
@@ -253,10 +260,9 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredHeight: 100
             visible: containerPanel.images
-            source: containerPanel.images && containerPanel.pageElement ? Preferences.pictureUrl(containerPanel.pageElement.image) : ""
+            source: containerPanel.pageImage ? Preferences.pictureUrl(containerPanel.pageImage.image) : ""
             sourceSize.height: 200
-            fillMode: containerPanel.images && containerPanel.pageElement ? containerPanel.pageElement.fillMode
-                                                                          : Image.PreserveAspectFit
+            fillMode: containerPanel.pageImage ? containerPanel.pageImage.fillMode : Image.PreserveAspectFit
             mipmap: true
             clip: true
             asynchronous: true
@@ -271,6 +277,7 @@ ColumnLayout {
             Layout.fillWidth: true
             visible: !containerPanel.images
             enabled: false
+            readOnly: true
             text: containerPanel.pageElement ? containerPanel.pageElement.originalFileName : ""
         }
 

@@ -32,6 +32,7 @@ CheckBox {
         opacity: checkBox.enabled ? 1.0 : 0.3
         color: checkBox.pressed || !checkBox.enabled ? Theme.colorTextDimmed : Theme.colorText
         verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
         leftPadding: checkBox.indicator.width + checkBox.spacing
     }
 }

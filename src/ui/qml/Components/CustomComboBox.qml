@@ -6,4 +6,17 @@ ComboBox {
 
     implicitHeight: 25
     focusPolicy: Qt.NoFocus
+
+    // In a narrow pane the entry ends in an ellipsis rather than being cut off.
+    contentItem: Text {
+        // The box's own padding keeps the text clear of the arrow.
+        leftPadding: 6
+        rightPadding: 1
+        text: comboBox.displayText
+        font: comboBox.font
+        color: comboBox.palette.buttonText
+        opacity: comboBox.enabled ? 1.0 : 0.3
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
 }

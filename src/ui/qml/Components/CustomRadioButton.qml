@@ -31,6 +31,7 @@ RadioButton {
         opacity: radioButton.enabled ? 1.0 : 0.3
         color: Theme.colorText
         verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
         leftPadding: radioButton.indicator.width + radioButton.spacing
     }
 }

@@ -4,4 +4,6 @@ import QtQuick 2.12
 Text {
     color: Theme.colorText
     verticalAlignment: Text.AlignVCenter
+    // Given less than its length (a narrow pane), the label takes two lines.
+    wrapMode: Text.WordWrap
 }

@@ -14,6 +14,8 @@ GridLayout {
     property QtObject slide
     // Width over height of the canvas, for the background preview.
     property real aspectRatio: 1
+    // The labels' column leaves the controls room in a narrow pane; longer labels wrap.
+    readonly property real labelWidth: Math.max(0, (width - columnSpacing) * 0.5)
     // The fields whose numbers decide whether the editor may accept.
     readonly property var numberFields: [trCountField]
 
@@ -32,7 +34,10 @@ GridLayout {
         id: backgroundGroup
     }
 
-    FormLabel { text: "Dynamics Count (TR)" }
+    FormLabel {
+        Layout.maximumWidth: slidePage.labelWidth
+        text: "Dynamics Count (TR)"
+    }
     NumberField {
         id: trCountField
         objectName: "trCountField"
@@ -43,7 +48,10 @@ GridLayout {
         onValueEntered: slidePage.slide.trCount = value
     }
 
-    FormLabel { text: "Duration (msecs)" }
+    FormLabel {
+        Layout.maximumWidth: slidePage.labelWidth
+        text: "Duration (msecs)"
+    }
     CustomTextField {
         objectName: "slideDurationField"
         Layout.fillWidth: true
@@ -53,6 +61,7 @@ GridLayout {
 
     CustomRadioButton {
         objectName: "stimulusRadio"
+        Layout.maximumWidth: slidePage.labelWidth
         text: "Stimulus"
         ButtonGroup.group: kindGroup
         checked: !!slidePage.slide && slidePage.slide.stimulus
@@ -68,6 +77,7 @@ GridLayout {
 
     CustomRadioButton {
         objectName: "backgroundColorRadio"
+        Layout.maximumWidth: slidePage.labelWidth
         text: "Background color"
         ButtonGroup.group: backgroundGroup
         checked: !!slidePage.slide && slidePage.slide.backgroundType === 0
@@ -82,6 +92,7 @@ GridLayout {
 
     CustomRadioButton {
         objectName: "backgroundGradientRadio"
+        Layout.maximumWidth: slidePage.labelWidth
         text: "Background gradient"
         ButtonGroup.group: backgroundGroup
         checked: !!slidePage.slide && slidePage.slide.backgroundType === 1
@@ -114,6 +125,7 @@ GridLayout {
     CustomCheckBox {
         id: backgroundImageBox
         objectName: "backgroundImageBox"
+        Layout.maximumWidth: slidePage.labelWidth
         text: "Background image"
         checked: !!slidePage.slide && slidePage.slide.useBackgoundImage
         onToggled: slidePage.slide.useBackgoundImage = checked
@@ -142,7 +154,10 @@ GridLayout {
         }
     }
 
-    FormLabel { text: "Background Aspect" }
+    FormLabel {
+        Layout.maximumWidth: slidePage.labelWidth
+        text: "Background Aspect"
+    }
     CustomComboBox {
         objectName: "backgroundAspectBox"
         Layout.fillWidth: true

@@ -9,11 +9,13 @@ import "qrc:/logic/SlidePanels.js" as SlidePanels
 GridLayout {
     id: textSettings
 
-    // The text element set.
+    // The text element set; another kind of element counts as none (the panel's kind and its
+    // element change one after the other).
     property QtObject element
+    readonly property QtObject text: element && element.type === 3 ? element : null
     // Whether the selected container holds texts; a combo writes nothing otherwise.
     property bool forText: false
-    readonly property bool writable: visible && forText && !!element
+    readonly property bool writable: visible && forText && !!text
     readonly property var fontFamilies: Qt.fontFamilies()
 
     signal colorRequested(string title, string current, var apply)
@@ -25,9 +27,9 @@ GridLayout {
     FormLabel { text: "Text color" }
     ColorSwatch {
         objectName: "textColorSwatch"
-        color: textSettings.element ? textSettings.element.colorText : "transparent"
-        onClicked: textSettings.colorRequested("", textSettings.element.colorText,
-                                               chosen => textSettings.element.colorText = chosen)
+        color: textSettings.text ? textSettings.text.colorText : "transparent"
+        onClicked: textSettings.colorRequested("", textSettings.text.colorText,
+                                               chosen => textSettings.text.colorText = chosen)
     }
 
     FormLabel { text: "PixelSize" }
@@ -49,10 +51,10 @@ GridLayout {
             stepSize: 1
             snapMode: Slider.SnapAlways
             focusPolicy: Qt.NoFocus
-            value: textSettings.element ? textSettings.element.pixelSizeP : from
+            value: textSettings.text ? textSettings.text.pixelSizeP : from
             onMoved: {
-                if (textSettings.element)
-                    textSettings.element.pixelSizeP = SlidePanels.pixelSizeFromSlider(value)
+                if (textSettings.text)
+                    textSettings.text.pixelSizeP = SlidePanels.pixelSizeFromSlider(value)
             }
         }
     }
@@ -62,10 +64,10 @@ GridLayout {
         objectName: "wrapModeBox"
         Layout.fillWidth: true
         model: SlidePanels.wrapModes.names
-        currentIndex: textSettings.element ? SlidePanels.entryOf(SlidePanels.wrapModes, textSettings.element.wrapMode) : 0
+        currentIndex: textSettings.text ? SlidePanels.entryOf(SlidePanels.wrapModes, textSettings.text.wrapMode) : 0
         onActivated: {
             if (textSettings.writable)
-                textSettings.element.wrapMode = SlidePanels.valueOf(SlidePanels.wrapModes, index)
+                textSettings.text.wrapMode = SlidePanels.valueOf(SlidePanels.wrapModes, index)
         }
     }
 
@@ -74,10 +76,10 @@ GridLayout {
         objectName: "horizontalAlignBox"
         Layout.fillWidth: true
         model: SlidePanels.horizontalAligns.names
-        currentIndex: textSettings.element ? SlidePanels.entryOf(SlidePanels.horizontalAligns, textSettings.element.textHAlign) : 0
+        currentIndex: textSettings.text ? SlidePanels.entryOf(SlidePanels.horizontalAligns, textSettings.text.textHAlign) : 0
         onActivated: {
             if (textSettings.writable)
-                textSettings.element.textHAlign = SlidePanels.valueOf(SlidePanels.horizontalAligns, index)
+                textSettings.text.textHAlign = SlidePanels.valueOf(SlidePanels.horizontalAligns, index)
         }
     }
 
@@ -86,10 +88,10 @@ GridLayout {
         objectName: "verticalAlignBox"
         Layout.fillWidth: true
         model: SlidePanels.verticalAligns.names
-        currentIndex: textSettings.element ? SlidePanels.entryOf(SlidePanels.verticalAligns, textSettings.element.textVAlign) : 0
+        currentIndex: textSettings.text ? SlidePanels.entryOf(SlidePanels.verticalAligns, textSettings.text.textVAlign) : 0
         onActivated: {
             if (textSettings.writable)
-                textSettings.element.textVAlign = SlidePanels.valueOf(SlidePanels.verticalAligns, index)
+                textSettings.text.textVAlign = SlidePanels.valueOf(SlidePanels.verticalAligns, index)
         }
     }
 
@@ -98,10 +100,12 @@ GridLayout {
         objectName: "fontFamilyBox"
         Layout.fillWidth: true
         model: textSettings.fontFamilies
-        currentIndex: textSettings.element ? textSettings.fontFamilies.indexOf(textSettings.element.fontFamily) : -1
+        currentIndex: textSettings.text ? textSettings.fontFamilies.indexOf(textSettings.text.fontFamily) : -1
+        // A family this system lacks is still named: the run shows it where it is installed.
+        displayText: textSettings.text ? textSettings.text.fontFamily : ""
         onActivated: {
             if (textSettings.writable)
-                textSettings.element.fontFamily = textSettings.fontFamilies[index]
+                textSettings.text.fontFamily = textSettings.fontFamilies[index]
         }
     }
 
@@ -109,7 +113,7 @@ GridLayout {
         objectName: "boldBox"
         Layout.columnSpan: 2
         text: "Bold"
-        checked: !!textSettings.element && textSettings.element.isBold
-        onClicked: textSettings.element.isBold = !textSettings.element.isBold
+        checked: !!textSettings.text && textSettings.text.isBold
+        onClicked: textSettings.text.isBold = !textSettings.text.isBold
     }
 }
