@@ -7,6 +7,7 @@
 #include "model/textelement.h"
 
 #include <QDebug>
+#include <QQmlEngine>
 #include <QSettings>
 #include <QtGlobal>
 
@@ -259,6 +260,9 @@ QObject* Slide::addMedia(int kind, const QString& source, const QString& name,
 
     if (created)
         appendContainer(container);
+    // Returned to QML, a container without parent would be taken for the script's own and
+    // collected with its last script reference, while the slide still lists it.
+    QQmlEngine::setObjectOwnership(container, QQmlEngine::CppOwnership);
     return container;
 }
 

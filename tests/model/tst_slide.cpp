@@ -7,7 +7,9 @@
 #include "model/slide.h"
 #include "model/textelement.h"
 
+#include <QJSValue>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -31,6 +33,7 @@ private slots:
     void durationFromTr();
     void addMediaCreatesContainer();
     void addMediaToContainer();
+    void containersAddedFromScriptStayTheSlides();
     void refusedMediaIsDiscarded();
     void removeFromEditor();
     void removeContainer();
@@ -122,6 +125,26 @@ void TestSlide::addMediaToContainer()
         QCOMPARE(element->duration(), 1000);
         QCOMPARE(qobject_cast<TextElement*>(element)->textSource(), QStringLiteral("Zwölf Wörter"));
     }
+}
+
+void TestSlide::containersAddedFromScriptStayTheSlides()
+{
+    Slide slide;
+    QPointer<QObject> container;
+    {
+        QQmlEngine engine;
+        QQmlEngine::setObjectOwnership(&slide, QQmlEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("slide"), engine.newQObject(&slide));
+        const QJSValue made = engine.evaluate(QStringLiteral("slide.addImage('a.png', 'a.png', 'a.png', 'a', 10, 20, null)"));
+        container = made.toQObject();
+        QVERIFY(container);
+        engine.collectGarbage();
+    }
+    // The engine and whatever it owned are gone; the slide's container is not.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(container);
+    QCOMPARE(slide.elementList().count(), 1);
+    QCOMPARE(slide.elementList().first(), container.data());
 }
 
 void TestSlide::refusedMediaIsDiscarded()

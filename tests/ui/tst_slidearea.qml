@@ -45,6 +45,8 @@ TestCase {
             id: sourceArea
             anchors.fill: parent
             drag.target: parent
+            // As an archive tile: the picture stays under the mouse.
+            drag.smoothed: false
             onReleased: parent.Drag.drop()
         }
     }
@@ -91,20 +93,18 @@ TestCase {
         mouseRelease(testCase, from.x + dx, from.y + dy)
     }
 
-    // Drags what item (x, y) starts dragging so that the drag's hot spot lands on (tx, ty) of
-    // target. A drag starts only past a threshold and then follows the mouse from there, so
-    // the release point makes up for that start.
+    // Drags what item (x, y) starts dragging so that the drag's hot spot, which stays under
+    // the mouse, lands on (tx, ty) of target. The first move passes the drag threshold.
     function dragTo(item, x, y, target, tx, ty) {
         const from = item.mapToItem(testCase, x, y)
         const to = target.mapToItem(testCase, tx, ty)
-        const start = 30
         mousePress(testCase, from.x, from.y)
-        mouseMove(testCase, from.x, from.y + start, -1, Qt.LeftButton)
-        mouseMove(testCase, (from.x + to.x) / 2, (from.y + to.y) / 2 + start, -1, Qt.LeftButton)
-        mouseMove(testCase, to.x, to.y + start, -1, Qt.LeftButton)
+        mouseMove(testCase, from.x, from.y + 30, -1, Qt.LeftButton)
+        mouseMove(testCase, (from.x + to.x) / 2, (from.y + to.y) / 2, -1, Qt.LeftButton)
+        mouseMove(testCase, to.x, to.y, -1, Qt.LeftButton)
         // The drag tells its target of the last move from the event loop.
         wait(0)
-        mouseRelease(testCase, to.x, to.y + start)
+        mouseRelease(testCase, to.x, to.y)
     }
 
     // Drops an archive item of that drag data at the canvas point (x, y).

@@ -25,6 +25,7 @@ private slots:
     void cleanup();
 
     void newLibrarySlideGetsNameAndThumbnail();
+    void mediaDraggedFromTheArchives();
     void existingNameAsksFirst();
     void timelineSlideGoesBackToItsPlace();
     void badNumberDisablesOk();
@@ -43,6 +44,13 @@ private:
     QObject* picture(int index) const;
     QQuickItem* viewOf(ContainerElement* container) const;
     void typeInto(const QString& field, const QString& text);
+    // The canvas point that shows a stored (presentation) point.
+    QPoint canvasPoint(const QPointF& stored) const;
+    // Drags tile index of the editor's browser onto the window point to, with the mouse.
+    void dragTile(const QString& browser, int index, const QPoint& to);
+    // Presses at from, moves in steps to to and lets go, as a hand does.
+    static void mouseDrag(QWindow* window, const QPoint& from, const QPoint& to);
+    int tileOf(QObject* item) const { return m_core->archiveImages().indexOf(item); }
     // Composes a slide of one container, stores it in the library under name and returns it.
     TemplateSlide* storedSlide(const QString& name);
 
@@ -63,6 +71,7 @@ void TestSlideEditor::initTestCase()
                           QUrl::fromLocalFile(data + QStringLiteral("/green.png")),
                           QUrl::fromLocalFile(data + QStringLiteral("/blue.png"))});
     QCOMPARE(m_core->archiveImages().size(), 3);
+    QVERIFY(m_core->createNewText(QStringLiteral("note"), QStringLiteral("Look here")));
     for (int i = 0; i < 3; ++i)
         QVERIFY(picture(i));
 }
@@ -135,6 +144,30 @@ void TestSlideEditor::typeInto(const QString& field, const QString& text)
     QCOMPARE(m_ui->object(field)->property("text").toString(), text);
 }
 
+QPoint TestSlideEditor::canvasPoint(const QPointF& stored) const
+{
+    QQuickItem* canvas = m_ui->item(QStringLiteral("slideCanvas"));
+    return canvas->mapToScene(QPointF(stored.x() * canvas->width() / 1920, stored.y() * canvas->height() / 1080)).toPoint();
+}
+
+void TestSlideEditor::dragTile(const QString& browser, int index, const QPoint& to)
+{
+    QQuickItem* tile = m_ui->item(browser + QStringLiteral("_tile_%1_body").arg(index));
+    QVERIFY2(tile && tile->isVisible(), qPrintable(browser + QStringLiteral(" has no tile %1").arg(index)));
+    mouseDrag(tile->window(), tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint(), to);
+}
+
+void TestSlideEditor::mouseDrag(QWindow* window, const QPoint& from, const QPoint& to)
+{
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 12; ++step) {
+        QTest::mouseMove(window, from + (to - from) * step / 12);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+}
+
 TemplateSlide* TestSlideEditor::storedSlide(const QString& name)
 {
     callMainWindow("editLibrarySlide", nullptr);
@@ -150,14 +183,22 @@ TemplateSlide* TestSlideEditor::storedSlide(const QString& name)
 
 void TestSlideEditor::newLibrarySlideGetsNameAndThumbnail()
 {
-    callMainWindow("editLibrarySlide", nullptr);
+    QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_addNewSlide")));
     QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
     QCOMPARE(m_ui->mainWindow()->property("title").toString(), QStringLiteral("Vorelian"));
     QVERIFY(tempSlide()->templateSlide());
     QVERIFY(tempSlide()->elementList().isEmpty());
 
-    ContainerElement* container = addPicture(0, QRect(200, 100, 320, 240));
-    QMetaObject::invokeMethod(m_ui->object(QStringLiteral("slideEditor")), "initFromModel");
+    // The red picture, dragged from the editor's archive to where (200, 100) of the
+    // presentation shows.
+    QVERIFY(m_ui->waitShown(QStringLiteral("editorImageArchive")));
+    dragTile(QStringLiteral("editorImageArchive"), tileOf(picture(0)), canvasPoint(QPointF(200, 100)));
+    QCOMPARE(tempSlide()->elementList().size(), 1);
+    auto* container = qobject_cast<ContainerElement*>(tempSlide()->elementList().first());
+    // Within the presentation pixels one canvas pixel covers.
+    QVERIFY2(qAbs(container->x() - 200) <= 4 && qAbs(container->y() - 100) <= 4,
+             qPrintable(QStringLiteral("%1, %2").arg(container->x()).arg(container->y())));
+    QCOMPARE(QSize(container->width(), container->height()), QSize(320, 240));
     QQuickItem* view = viewOf(container);
     QVERIFY(view);
     // Selected: its frame shows on the canvas, but not in the thumbnail.
@@ -183,10 +224,76 @@ void TestSlideEditor::newLibrarySlideGetsNameAndThumbnail()
     QVERIFY(!entry->thumbnailPath().isEmpty());
     const QImage thumbnail(m_core->slideTemplatesThumbnailsPath() + QStringLiteral("/faces.jpg"));
     QCOMPARE(thumbnail.size(), QSize(300, 169));
-    // The picture fills its container, which lies at (200, 100) of 1920 x 1080: at the
-    // container's left edge, where the selection frame was, the thumbnail shows the picture.
-    const QColor edge = thumbnail.pixelColor(qRound(200 * 300.0 / 1920) + 1, qRound(220 * 169.0 / 1080));
+    // The picture fills its container: at the container's left edge, where the selection
+    // frame was, the thumbnail shows the picture.
+    const QColor edge = thumbnail.pixelColor(qRound(container->x() * 300.0 / 1920) + 1,
+                                             qRound((container->y() + 120) * 169.0 / 1080));
     QVERIFY2(edge.red() > 150 && edge.green() < 100, qPrintable(edge.name()));
+}
+
+void TestSlideEditor::mediaDraggedFromTheArchives()
+{
+    QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_addNewSlide")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("editorImageArchive")));
+    const QString images = QStringLiteral("editorImageArchive");
+
+    // Blue, then red selected: dragging one of them drops both, in selection order, into one
+    // container.
+    QVERIFY(m_ui->click(images + QStringLiteral("_tile_%1_body").arg(tileOf(picture(2)))));
+    QVERIFY(m_ui->click(images + QStringLiteral("_tile_%1_body").arg(tileOf(picture(0))), Qt::LeftButton,
+                        Qt::ControlModifier));
+    QCOMPARE(m_core->modelMultuSelect().size(), 2);
+    dragTile(images, tileOf(picture(0)), canvasPoint(QPointF(400, 300)));
+    QCOMPARE(tempSlide()->elementList().size(), 1);
+    auto* pictures = qobject_cast<ContainerElement*>(tempSlide()->elementList().first());
+    auto names = [](ContainerElement* c) {
+        QStringList list;
+        for (GenericElement* e : c->elementList())
+            list.append(e->property("originalFileName").toString());
+        return list;
+    };
+    QCOMPARE(names(pictures), QStringList({"blue.png", "red.png"}));
+
+    // Green, dropped on a cell of that container, joins it.
+    const QPoint onPictures = canvasPoint(QPointF(pictures->x() + pictures->width() / 4, pictures->y() + pictures->height() / 2));
+    dragTile(images, tileOf(picture(1)), onPictures);
+    QCOMPARE(tempSlide()->elementList().size(), 1);
+    QCOMPARE(names(pictures), QStringList({"blue.png", "red.png", "green.png"}));
+
+    // A text dropped on the pictures gets a container of its own there.
+    QVERIFY(m_ui->click(QStringLiteral("editorTabText")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("editorTextArchive_tile_0_body")));
+    dragTile(QStringLiteral("editorTextArchive"), 0, onPictures);
+    QCOMPARE(tempSlide()->elementList().size(), 2);
+    auto* texts = qobject_cast<ContainerElement*>(tempSlide()->elementList().at(1));
+    QCOMPARE(texts->subType(), 3);
+    QCOMPARE(names(pictures).size(), 3);
+    QVERIFY(viewOf(texts));
+
+    // Reordering by dragging a cell onto another: the first picture goes last.
+    QQuickItem* pictureView = viewOf(pictures);
+    QQuickItem* first = qobject_cast<QQuickItem*>(vorelian_test::findNamed(pictureView, QStringLiteral("cell_0")));
+    QQuickItem* last = qobject_cast<QQuickItem*>(vorelian_test::findNamed(pictureView, QStringLiteral("cell_2")));
+    QVERIFY(first && last);
+    QWindow* window = pictureView->window();
+    // The text container lies over the pictures' middle: lift the pictures first.
+    pictures->setZ(texts->z() + 1);
+    const QPoint from = first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint();
+    const QPoint to = last->mapToScene(QPointF(last->width() / 2, last->height() / 2)).toPoint();
+    mouseDrag(window, from, to);
+    QCOMPARE(names(pictures), QStringList({"red.png", "green.png", "blue.png"}));
+    QCOMPARE(tempSlide()->elementList().size(), 2);
+
+    // The editor's browsers edit media tags in the main window's tag editor.
+    QVERIFY(m_ui->click(QStringLiteral("editorTabImages")));
+    QVERIFY(m_ui->click(images + QStringLiteral("_tile_%1_body").arg(tileOf(picture(1)))));
+    QVERIFY(m_ui->click(images + QStringLiteral("_editTag")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("tagEditor_available")));
+    QObject* tagEditor = m_ui->object(QStringLiteral("tagEditor"));
+    QCOMPARE(tagEditor->property("isSlide").toBool(), false);
+    QCOMPARE(tagEditor->property("model").value<QObject*>(), picture(1));
+    QMetaObject::invokeMethod(tagEditor, "close");
+    QVERIFY(m_ui->click(QStringLiteral("slideEditor_Cancel")));
 }
 
 void TestSlideEditor::existingNameAsksFirst()
@@ -194,7 +301,10 @@ void TestSlideEditor::existingNameAsksFirst()
     TemplateSlide* entry = storedSlide(QStringLiteral("houses"));
     QVERIFY(entry);
 
-    callMainWindow("editLibrarySlide", entry);
+    // The library's "Edit" on its tile.
+    QVERIFY(vorelian_test::waitUntil([&] { return m_ui->isShown(QStringLiteral("slideOrganizer_tile_0_body")); }));
+    QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_tile_%1_body").arg(m_core->templateSlides().indexOf(entry))));
+    QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_editSlide")));
     QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
     QCOMPARE(tempSlide()->elementList().size(), 1);
     tempSlide()->setTrCount(3);

@@ -164,19 +164,6 @@ TestCase {
         compare(SlideCanvas.joins(data.container, data.type), data.joins)
     }
 
-    function test_droppedItems() {
-        const dragged = { type: "image", sourcePath: "/a/3.png", sourceName: "3.png", md5: "m3", originalFileName: "three.png" }
-        compare(SlideCanvas.droppedItems(dragged, []), [dragged], "no selection: the dragged item")
-        const selection = [
-            { sourcePath: "/a/1.png", name: "1.png", md5: "m1", originalFileName: "one.png" },
-            { sourcePath: "/a/2.png", name: "2.png", md5: "m2", originalFileName: "two.png" }
-        ]
-        compare(SlideCanvas.droppedItems(dragged, selection), [
-            { type: "image", sourcePath: "/a/1.png", sourceName: "1.png", md5: "m1", originalFileName: "one.png" },
-            { type: "image", sourcePath: "/a/2.png", sourceName: "2.png", md5: "m2", originalFileName: "two.png" }
-        ], "the selection, in its order")
-    }
-
     function test_panelFor_data() {
         return [
             { tag: "nothing selected", container: null, panel: "slide" },

@@ -415,6 +415,9 @@ ApplicationWindow {
 
     SlideEditor {
         id: slideEditor
+
+        onEditTags: mainWindow.openTagEditor(media, isModel, false)
+        onFilterArchive: mainWindow.openFilter(filterSlides)
     }
 
     EditWarningDlg {

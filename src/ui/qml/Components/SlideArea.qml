@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtGraphicalEffects 1.0
+import "qrc:/logic/Archive.js" as Archive
 import "qrc:/logic/SlideCanvas.js" as SlideCanvas
 
 // The slide editor's canvas: the working slide at the presentation screen's proportions,
@@ -189,7 +190,7 @@ Item {
         const kind = data ? SlideCanvas.kind(data.type) : null
         if (!kind)
             return
-        const items = SlideCanvas.droppedItems(data, appCore.modelMultuSelect)
+        const items = Archive.droppedItems(data, appCore.modelMultuSelect)
         const stored = SlideCanvas.toStored({ x: drop.x, y: drop.y }, { x: xRatio, y: yRatio })
         const target = viewAt(drop.x, drop.y)
         let container = target && SlideCanvas.joins(target.sourceElement, data.type) ? target.sourceElement : null

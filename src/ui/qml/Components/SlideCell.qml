@@ -57,6 +57,9 @@ Item {
         hoverEnabled: true
         cursorShape: slideCell.several ? Qt.OpenHandCursor : Qt.SizeAllCursor
         drag.target: slideCell.several ? dragPicture : null
+        // The picture keeps its place under the mouse from the first move: it lands where the
+        // mouse lets go.
+        drag.smoothed: false
 
         ToolTip.visible: containsMouse && !pressed && ToolTip.text.length > 0
         ToolTip.delay: 300

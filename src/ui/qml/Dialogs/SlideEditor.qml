@@ -16,6 +16,11 @@ DialogWindow {
     // The name proposed when a library slide is accepted.
     property string slideName
 
+    // A media browser asks to edit the tags of one item or (isModel) of the multi-selection.
+    signal editTags(var media, bool isModel)
+    // A media browser asks for its filter dialog.
+    signal filterArchive(bool filterSlides)
+
     title: "Vorelian - Slide Editor"
     width: 1200
     height: 600
@@ -66,23 +71,26 @@ DialogWindow {
                     anchors.fill: parent
                     anchors.leftMargin: mediaTabs.height
 
-                    PanelPlaceholder {
+                    TextArchive {
                         objectName: "editorTextArchive"
-                        panelName: "TextArchive"
                         anchors.fill: parent
                         visible: mediaTabs.currentIndex === 1
+                        onEditTags: slideEditor.editTags(media, isModel)
+                        onFilterArchive: slideEditor.filterArchive(filterSlides)
                     }
-                    PanelPlaceholder {
+                    AudioArchive {
                         objectName: "editorAudioArchive"
-                        panelName: "AudioArchive"
                         anchors.fill: parent
                         visible: mediaTabs.currentIndex === 3
+                        onEditTags: slideEditor.editTags(media, isModel)
+                        onFilterArchive: slideEditor.filterArchive(filterSlides)
                     }
-                    PanelPlaceholder {
+                    ImageArchive {
                         objectName: "editorImageArchive"
-                        panelName: "ImageArchive"
                         anchors.fill: parent
                         visible: mediaTabs.currentIndex === 4
+                        onEditTags: slideEditor.editTags(media, isModel)
+                        onFilterArchive: slideEditor.filterArchive(filterSlides)
                     }
                 }
             }

@@ -196,27 +196,6 @@ function joins(container, dragType) {
     return !!container && !!k && (container.subType === -1 || container.subType === k.code)
 }
 
-// The items a drop adds, in order, each in the drag data's form: the multi-selection in list
-// order when it holds items (the dragged one is among them), else the dragged item alone.
-function droppedItems(data, selection) {
-    if (!selection || selection.length === 0)
-        return data ? [data] : []
-    const items = []
-    for (let i = 0; i < selection.length; ++i) {
-        const item = selection[i]
-        if (!item)
-            continue
-        items.push({
-            "type": data ? data.type : "",
-            "sourcePath": item.sourcePath,
-            "sourceName": item.name,
-            "md5": item.md5,
-            "originalFileName": item.originalFileName
-        })
-    }
-    return items
-}
-
 // The size a picture is decoded at for a place of that size: the next multiple of 256
 // pixels, so that a camera photo is not decoded whole and resizing a pane does not decode
 // it again at every pixel.
