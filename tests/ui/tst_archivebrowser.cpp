@@ -412,14 +412,17 @@ void TestArchiveBrowser::editButtonsWaitForAClick()
     const QList<QObject*> slides = m_core->templateSlides();
     const int alpha = slides.indexOf(libraryEntry(QStringLiteral("alpha")));
     QVERIFY(clickTile(QStringLiteral("slideOrganizer"), alpha));
-    // Edit Slide copies the slide into the working slide, Add New Slide starts a fresh one.
+    // Edit Slide copies the slide into the working slide, Add New Slide starts a fresh one;
+    // each opens the slide editor.
     auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_editSlide")));
     QCOMPARE(temp->trCount(), 7);
     QVERIFY(temp->templateSlide());
+    QVERIFY(m_ui->click(QStringLiteral("slideEditor_Cancel")));
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_addNewSlide")));
     QVERIFY(temp->trCount() != 7);
     QVERIFY(temp->templateSlide());
+    QVERIFY(m_ui->click(QStringLiteral("slideEditor_Cancel")));
 
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_editTag")));
     QVERIFY(m_ui->waitShown(QStringLiteral("tagEditor_Ok")));
