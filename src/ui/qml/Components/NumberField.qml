@@ -26,11 +26,11 @@ CustomTextField {
         top: numberField.maximum
     }
     // Red whenever what the field holds cannot be taken, also after a range change or while
-    // the field was hidden.
+    // the field was hidden; grey while it takes nothing.
     background: Rectangle {
         objectName: "fieldBackground"
         implicitWidth: 120
-        color: numberField.readOnly ? Theme.colorFieldReadOnly
+        color: numberField.readOnly || !numberField.enabled ? Theme.colorFieldReadOnly
              : numberField.acceptable ? Theme.colorFieldBackground : Theme.colorFieldRefused
     }
 
