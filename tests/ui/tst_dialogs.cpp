@@ -232,7 +232,7 @@ void TestDialogs::coloursAndBackgroundImage()
     QVERIFY(m_ui->click(QStringLiteral("bgImageSwatch")));
     QVERIFY(m_ui->waitShown(QStringLiteral("imageChooserDlg_Ok")));
     QVERIFY(!enabled(QStringLiteral("imageChooserDlg_Ok")));
-    QVERIFY(m_ui->click(QStringLiteral("imageChooserDlg_choice_0")));
+    QVERIFY(m_ui->click(QStringLiteral("imageChooserDlg_archive_tile_0_body")));
     QVERIFY(m_ui->click(QStringLiteral("imageChooserDlg_Ok")));
     QCOMPARE(m_ui->object(QStringLiteral("bgImagePicture"))->property("source").toUrl(),
              QUrl::fromLocalFile(m_core->imagesArchivePath() + QLatin1Char('/') + stored));

@@ -366,7 +366,7 @@ TestCase {
         tryVerify(() => chooser.visible)
         const ok = findChild(chooser.contentItem, "slideImageChooser_Ok")
         verify(!ok.enabled, "nothing chosen yet")
-        const choice = findChild(chooser.contentItem, "slideImageChooser_choice_0")
+        const choice = findChild(chooser.contentItem, "slideImageChooser_archive_tile_0_body")
         tryVerify(() => choice !== null && choice.visible)
         mouseClick(choice)
         mouseClick(ok)

@@ -386,6 +386,9 @@ ApplicationWindow {
 
     PropertiesDlg {
         id: propertiesDlg
+
+        onEditTags: mainWindow.openTagEditor(media, isModel, false)
+        onFilterArchive: mainWindow.openFilter(filterSlides)
     }
 
     ProjectDlg {

@@ -29,6 +29,9 @@ Rectangle {
     // -1 one level down, 1 one level up.
     signal bringTo(int position)
     signal inputOk(bool acceptableInput)
+    // The image chooser's browser asks to edit tags or to filter the archive.
+    signal editTags(var media, bool isModel)
+    signal filterArchive(bool filterSlides)
 
     color: Theme.colorEditorPane
     clip: true
@@ -97,6 +100,8 @@ Rectangle {
         id: imageChooser
         objectName: "slideImageChooser"
         title: "Background Image"
+        onEditTags: propertiesEditor.editTags(media, isModel)
+        onFilterArchive: propertiesEditor.filterArchive(filterSlides)
         onItemChosen: {
             propertiesEditor.slide.backgroundImage = item.name
             propertiesEditor.slide.backgroundImageMd5 = item.md5

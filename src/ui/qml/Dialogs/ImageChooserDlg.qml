@@ -13,17 +13,21 @@ DialogWindow {
 
     // The setting the chosen picture becomes (see Preferences.chosenImage).
     signal imageChosen(string image)
-    // The archive item chosen.
+    // The archive item chosen: the one clicked last.
     signal itemChosen(QtObject item)
+    // The browser asks to edit tags or to filter the archive.
+    signal editTags(var media, bool isModel)
+    signal filterArchive(bool filterSlides)
 
     title: "Default Background Image"
     width: 400
     height: 400
     color: Theme.colorChooserBody
 
+    // Each opening starts with nothing chosen.
     onVisibleChanged: {
         if (visible)
-            pictures.currentIndex = -1
+            pictures.selectedImage = null
     }
 
     ColumnLayout {
@@ -31,53 +35,29 @@ DialogWindow {
         anchors.margins: 10
         spacing: 10
 
-        GridView {
+        // The image archive's own browser: its tiles, filter, tags and import.
+        ImageArchive {
             id: pictures
-            objectName: "imageChooserGrid"
+            objectName: imageChooserDlg.objectName + "_archive"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            cellWidth: 90
-            cellHeight: 90
-            currentIndex: -1
-            model: appCore.archiveImages
-            ScrollBar.vertical: ScrollBar {}
+            dragEnabled: false
 
-            delegate: Rectangle {
-                objectName: imageChooserDlg.objectName + "_choice_" + index
-                width: 86
-                height: 86
-                color: GridView.isCurrentItem ? Theme.multiSelectionColor : "transparent"
-                border.width: GridView.isCurrentItem ? 2 : 0
-                border.color: Theme.colorSelectedTabButtonBg
-
-                Image {
-                    anchors.fill: parent
-                    anchors.margins: 4
-                    source: Preferences.pictureUrl(modelData.sourcePath)
-                    sourceSize: Qt.size(156, 156)
-                    fillMode: Image.PreserveAspectFit
-                    asynchronous: true
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: pictures.currentIndex = index
-                    onDoubleClicked: imageChooserDlg.accept()
-                }
-            }
+            onEditTags: imageChooserDlg.editTags(media, isModel)
+            onFilterArchive: imageChooserDlg.filterArchive(filterSlides)
         }
 
         DialogButtons {
             Layout.alignment: Qt.AlignRight
             namePrefix: imageChooserDlg.objectName
-            acceptEnabled: pictures.currentIndex >= 0
+            acceptEnabled: pictures.selectedImage !== null
             onAccepted: imageChooserDlg.accept()
             onRejected: imageChooserDlg.close()
         }
     }
 
     function accept() {
-        const item = appCore.archiveImages[pictures.currentIndex]
+        const item = pictures.selectedImage
         if (!item)
             return
         close()

@@ -29,6 +29,10 @@ DialogWindow {
         dummyScans: dummyScanField.text
     })
 
+    // The image chooser's browser asks to edit tags or to filter the archive.
+    signal editTags(var media, bool isModel)
+    signal filterArchive(bool filterSlides)
+
     title: "Properties"
     width: 450
     height: 500
@@ -392,6 +396,8 @@ DialogWindow {
     ImageChooserDlg {
         id: imageChooser
         onImageChosen: propertiesDlg.pendingBgImage = image
+        onEditTags: propertiesDlg.editTags(media, isModel)
+        onFilterArchive: propertiesDlg.filterArchive(filterSlides)
     }
 
     AddUserInputDeviceDlg {

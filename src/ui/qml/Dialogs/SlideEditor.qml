@@ -16,7 +16,7 @@ DialogWindow {
     // The name proposed when a library slide is accepted.
     property string slideName
 
-    // A media browser asks to edit the tags of one item or (isModel) of the multi-selection.
+    // A media browser (or the image chooser's) asks to edit the tags of one item or (isModel) of the multi-selection.
     signal editTags(var media, bool isModel)
     // A media browser asks for its filter dialog.
     signal filterArchive(bool filterSlides)
@@ -117,6 +117,8 @@ DialogWindow {
 
                 onAlign: slideArea.align(position)
                 onBringTo: slideArea.bringTo(position)
+                onEditTags: slideEditor.editTags(media, isModel)
+                onFilterArchive: slideEditor.filterArchive(filterSlides)
             }
         }
 
