@@ -57,6 +57,7 @@ Rectangle {
                 Layout.margins: 10
                 visible: propertiesEditor.panel === "slide"
                 slide: propertiesEditor.slide
+                availableWidth: flick.width - Layout.leftMargin - Layout.rightMargin
                 aspectRatio: propertiesEditor.aspectRatio
                 onColorRequested: colorPicker.pick(title, current, apply)
                 onImageRequested: imageChooser.present()

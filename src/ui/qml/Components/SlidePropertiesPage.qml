@@ -14,8 +14,11 @@ GridLayout {
     property QtObject slide
     // Width over height of the canvas, for the background preview.
     property real aspectRatio: 1
-    // The labels' column leaves the controls room in a narrow pane; longer labels wrap.
-    readonly property real labelWidth: Math.max(0, (width - columnSpacing) * 0.5)
+    // The width the page is given. The labels' column leaves the controls room in a narrow
+    // pane (longer labels wrap); it is taken from the pane, not from the page's own width,
+    // which the labels would change.
+    property real availableWidth: 300
+    readonly property real labelWidth: Math.max(0, (availableWidth - columnSpacing) * 0.5)
     // The fields whose numbers decide whether the editor may accept.
     readonly property var numberFields: [trCountField]
 
