@@ -344,7 +344,9 @@ void TestSlideEditor::timelineSlideGoesBackToItsPlace()
     auto* onTimeline = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
     const QString oldName = onTimeline->name();
 
-    callMainWindow("editTimelineSlide", onTimeline);
+    // The timeline's "Edit", from the block's menu.
+    QVERIFY(m_ui->click(QStringLiteral("timelineBlock0"), Qt::RightButton));
+    QVERIFY(m_ui->click(QStringLiteral("blockMenuEdit")));
     QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
     QVERIFY(!tempSlide()->templateSlide());
     auto* container = qobject_cast<ContainerElement*>(tempSlide()->elementList().first());
@@ -393,16 +395,28 @@ void TestSlideEditor::badNumberDisablesOk()
 
 void TestSlideEditor::exportedProjectAsksBeforeEditing_data()
 {
+    QTest::addColumn<bool>("onTimeline");
     QTest::addColumn<bool>("accept");
-    QTest::newRow("Cancel") << false;
-    QTest::newRow("OK") << true;
+    QTest::newRow("library, Cancel") << false << false;
+    QTest::newRow("library, OK") << false << true;
+    QTest::newRow("timeline, OK") << true << true;
 }
 
 void TestSlideEditor::exportedProjectAsksBeforeEditing()
 {
+    QFETCH(bool, onTimeline);
     QFETCH(bool, accept);
-    m_core->setCurrentProjectIsExported(true);
-    callMainWindow("editLibrarySlide", nullptr);
+    if (onTimeline) {
+        TemplateSlide* entry = storedSlide(QStringLiteral("exported"));
+        QVERIFY(entry);
+        m_core->addSlideToTimeLine(entry->sourcePath());
+        m_core->setCurrentProjectIsExported(true);
+        QVERIFY(m_ui->click(QStringLiteral("timelineBlock0"), Qt::RightButton));
+        QVERIFY(m_ui->click(QStringLiteral("blockMenuEdit")));
+    } else {
+        m_core->setCurrentProjectIsExported(true);
+        QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_addNewSlide")));
+    }
     QVERIFY(m_ui->waitShown(QStringLiteral("editWarningDlg_Ok")));
     QObject* warning = m_ui->object(QStringLiteral("editWarningDlg"));
     QCOMPARE(warning->property("title").toString(), QStringLiteral("Edit Project"));
@@ -420,7 +434,8 @@ void TestSlideEditor::exportedProjectAsksBeforeEditing()
     QVERIFY(vorelian_test::runTask(m_core, [&] { QVERIFY(m_ui->click(QStringLiteral("editWarningDlg_Ok"))); }));
     QVERIFY(!m_core->currentProjectIsExported());
     QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
-    QVERIFY(tempSlide()->templateSlide());
+    QCOMPARE(tempSlide()->templateSlide(), !onTimeline);
+    QCOMPARE(tempSlide()->elementList().size(), onTimeline ? 1 : 0);
 }
 
 void TestSlideEditor::canvasPlacesContainersAsTheRun()

@@ -282,12 +282,7 @@ ApplicationWindow {
                         anchors.fill: parent
                         anchors.topMargin: 5
 
-                        // The slide editor opens here once it exists; an exported project
-                        // will ask first (its media are not in the archive yet).
-                        onEditSlide: {
-                            if (!appCore.currentProjectIsExported)
-                                appCore.editTimelineSlide(slide)
-                        }
+                        onEditSlide: mainWindow.editTimelineSlide(slide)
                         onSaveSlideInArchive: {
                             importSlideDlg.index = index
                             importSlideDlg.open()
