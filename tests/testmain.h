@@ -17,7 +17,7 @@ inline void setApplicationIdentity()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.202004.2959"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORELIAN_VERSION));
 }
 
 } // namespace vorelian_test

@@ -4,6 +4,7 @@
 #include "app/screenlayout.h"
 #include "logs/logmanager.h"
 #include "model/slide.h"
+#include "run/userdevices.h"
 #include "ui/timelineimageprovider.h"
 
 #include <QCoreApplication>
@@ -26,12 +27,6 @@ static void initResources()
     Q_INIT_RESOURCE(qml);
     Q_INIT_RESOURCE(buildinfo);
 }
-
-namespace {
-
-const QString kNoUserInputDevice = QStringLiteral("No User Input Device");
-
-} // namespace
 
 ApplicationCore* ApplicationCore::instance()
 {
@@ -86,7 +81,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     m_currTotalDuration = m_currRestCount = m_currImagesCount = m_currAudioCount = 0;
     m_currTextCount = m_currSlideCount = m_currElementsCount = 0;
     m_currentRuntimeMsec = QStringLiteral("00:00.000");
-    setVersion(QStringLiteral("0.202004.2959"));
+    setVersion(QStringLiteral(VORELIAN_VERSION));
 
     m_initFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { backgroundInitialisation(); });
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QSet>
 #include <QSettings>
@@ -588,7 +589,9 @@ private:
     QList<QObject*> m_templateSlides;
     QStringList m_avaialableSlideTags;
     Slide* m_tempSlide = nullptr;
-    Slide* m_slideUnderEdit = nullptr;
+    // Guarded: the timeline slide can go (removed, replaced, a project opened) while the
+    // editor still works on its copy.
+    QPointer<Slide> m_slideUnderEdit;
 
     // ---- Timeline and project (src/project) ---------------------------------------------
     // A new timeline slide from a library slide file, named "%1_%2" after its library entry

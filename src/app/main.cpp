@@ -19,7 +19,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
     QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.202004.2959"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORELIAN_VERSION));
 
     auto* parser = new QCommandLineParser();
     parser->addVersionOption();

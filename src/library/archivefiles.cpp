@@ -1,5 +1,7 @@
 #include "library/archivefiles.h"
 
+#include "util/filenames.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -24,24 +26,11 @@ QString digestOfStoredName(const QString& storedName)
     return digest.remove(QLatin1Char('.'));
 }
 
-QString localArchivePath(const QString& pathOrUrl)
-{
-    if (!pathOrUrl.contains(QLatin1String("file:///")))
-        return pathOrUrl;
-    QString path = pathOrUrl;
-    path.remove(QLatin1String("file:///"));
-    // "file:///C:/x" leaves a drive path; on systems without drives the root slash of
-    // "file:///home/x" went with the scheme and is put back.
-    if (QDir::isRelativePath(path))
-        path.prepend(QLatin1Char('/'));
-    return path;
-}
-
 QString localArchivePath(const QUrl& url)
 {
     if (url.isLocalFile())
         return url.toLocalFile();
-    return localArchivePath(url.toString());
+    return localPathOf(url.toString());
 }
 
 QString completeTextName(const QString& name)

@@ -16,8 +16,7 @@ QString storedArchiveName(const QString& digest, const QString& fileName);
 // The digest part of a stored name: the suffix dropped and every dot removed.
 QString digestOfStoredName(const QString& storedName);
 
-// A local path from a path or "file:///" URL as QML and the model hand them over.
-QString localArchivePath(const QString& pathOrUrl);
+// A local path from a URL of a file dialog; other URLs as localPathOf treats their text.
 QString localArchivePath(const QUrl& url);
 
 // The user name of a text item: ".txt" is appended unless the name holds it anywhere.

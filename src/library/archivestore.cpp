@@ -6,6 +6,7 @@
 #include "model/archiveaudio.h"
 #include "model/archiveimage.h"
 #include "model/archivetext.h"
+#include "util/filenames.h"
 
 #include <QDebug>
 #include <QDir>
@@ -18,8 +19,6 @@
 // Media archive operations of the controller.
 
 namespace {
-
-const QString kAllTag = QStringLiteral("All");
 
 GenericTaggableObject* taggable(QObject* o)
 {
@@ -220,7 +219,7 @@ QObject* ApplicationCore::createArchiveItem(MediaKind kind, const QString& path)
         break;
     }
     if (!path.contains(QLatin1String("qrc:"))) {
-        const QFileInfo info(localArchivePath(path));
+        const QFileInfo info(localPathOf(path));
         item->setName(info.fileName());
         item->setSourcePath(info.absoluteFilePath());
     } else {
@@ -273,7 +272,7 @@ QObject* ApplicationCore::addToTempArchive(MediaKind kind, const QString& path)
     if (path.contains(QLatin1String("qrc:"))) {
         item = createArchiveItem(kind, path);
     } else {
-        const QString local = localArchivePath(path);
+        const QString local = localPathOf(path);
         QByteArray content;
         if (!readWholeFile(local, &content))
             return nullptr;
@@ -287,7 +286,7 @@ QObject* ApplicationCore::addToTempArchive(MediaKind kind, const QString& path)
                 continue;
             qDebug().noquote() << QStringLiteral("CHECK ") + stored->sourcePath();
             QByteArray storedContent;
-            if (!readWholeFile(localArchivePath(stored->sourcePath()), &storedContent))
+            if (!readWholeFile(localPathOf(stored->sourcePath()), &storedContent))
                 continue;
             const QString storedDigest = archiveDigest(storedContent);
             qDebug().noquote() << QStringLiteral("ARCHIVE MD5 ") + storedDigest;
@@ -544,7 +543,7 @@ void ApplicationCore::deleteArchiveItem(MediaKind kind, QObject* o)
     if (!item || !a.items->contains(o))
         return;
     const QString name = item->name();
-    const QString path = localArchivePath(item->sourcePath());
+    const QString path = localPathOf(item->sourcePath());
     if (!QFileInfo(path).isFile() || !QFile::remove(path))
         return;
     // A group left behind names a file that is gone; the next load passes over it.

@@ -1,13 +1,13 @@
 #include "app/applicationcore.h"
 
 #include "io/savefile.h"
-#include "library/archivefiles.h"
 #include "library/slidenames.h"
 #include "library/tagfilter.h"
 #include "library/templatetagreader.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "ui/timelineimageprovider.h"
+#include "util/filenames.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString kAllTag = QStringLiteral("All");
 const QString kFileUrlPrefix = QStringLiteral("file:///");
 const QSize kLibraryThumbnailSize(300, 169);
 
@@ -135,7 +134,7 @@ bool ApplicationCore::fileNameExist(QString name)
 
 void ApplicationCore::deleteSlide(QString path)
 {
-    if (!QFile::remove(QString(path).remove(kFileUrlPrefix))) {
+    if (!QFile::remove(localPathOf(path))) {
         qDebug() << "Cannot remove Slide!!!";
         return;
     }
@@ -155,7 +154,7 @@ void ApplicationCore::deleteSlide(QString path)
         break;
     }
     if (!thumbnail.isEmpty())
-        QFile::remove(thumbnail.remove(kFileUrlPrefix));
+        QFile::remove(localPathOf(thumbnail));
     for (const QString& tag : qAsConst(tags)) {
         const bool carried = std::any_of(m_templateSlides.cbegin(), m_templateSlides.cend(), [&tag](QObject* o) {
             auto* entry = qobject_cast<TemplateSlide*>(o);
@@ -180,7 +179,7 @@ void ApplicationCore::editTemplateSlide(QObject* s)
         return;
     Slide* loaded = m_slideCreator.loadSlideFile(entry->sourcePath());
     if (!loaded) {
-        reportFailure(QStringLiteral("Cannot open the slide file %1.").arg(localArchivePath(entry->sourcePath())));
+        reportFailure(QStringLiteral("Cannot open the slide file %1.").arg(localPathOf(entry->sourcePath())));
         return;
     }
     m_tempSlide->copyFrom(*loaded);
@@ -245,29 +244,37 @@ void ApplicationCore::importEditingSlide(int index, QString name)
 {
     if (name.isEmpty())
         return;
-    if (!isPlainSlideName(name)) {
+    if (!isPlainFileName(name)) {
         qDebug().noquote() << QStringLiteral("Cannot store slide: \"%1\" is not a file name.").arg(name);
         return;
     }
-    Slide* slide = nullptr;
+    // What the store needs is taken from the slide in one step on the GUI thread: the busy
+    // cover goes up only when its signal arrives there, so the slide may be removed as soon as
+    // that step is over. Afterwards it is only reached there, through the guard.
+    QPointer<Slide> slide;
     QString slideName;
     QString slideFolder;
+    QString document;
     runOnGuiThread([&] {
         if (index >= 0 && index < m_editingSlides.size())
             slide = qobject_cast<Slide*>(m_editingSlides.at(index).value<QObject*>());
-        if (slide)
+        if (slide) {
             slideName = slide->name();
+            document = m_slideCreator.writeSlideDocument(slide);
+        }
         slideFolder = m_slideTemplatesPath;
     });
-    if (!slide)
+    if (document.isEmpty())
         return;
-    // Busy while the slide is written from this thread, so that nobody edits it meanwhile.
     setLoading(true);
     saveLibraryThumbnail(slideName, slideFolder, name);
     QString error;
     // The document does not hold the library name, so it may follow the save.
-    if (m_slideCreator.saveSlideFile(name, slide, &error))
-        runOnGuiThread([&] { slide->setOriginalFileName(name); });
+    if (m_slideCreator.saveSlideDocument(name, document, &error))
+        runOnGuiThread([&] {
+            if (slide)
+                slide->setOriginalFileName(name);
+        });
     else
         reportFailure(QStringLiteral("Cannot store the slide %1 to %2/%1.vql: %3.").arg(name, slideFolder, error));
     setLoading(false);
@@ -281,35 +288,44 @@ void ApplicationCore::asyncImportEditingSlide(int index, QString name)
 
 QStringList ApplicationCore::importTimelineSlides()
 {
-    struct TimelineSlide
+    // As in importEditingSlide: the slides are read in one step on the GUI thread and reached
+    // later only there, through guards.
+    struct StoredSlide
     {
-        Slide* slide;
-        QString name;
-        QString originalFileName;
+        QPointer<Slide> slide;
+        QString slideName;
+        QString fileBase;
+        QString document;
     };
-    QList<TimelineSlide> slides;
+    QList<StoredSlide> stored;
     QString slideFolder;
     runOnGuiThread([&] {
-        for (const QVariant& v : qAsConst(m_editingSlides)) {
-            if (auto* slide = qobject_cast<Slide*>(v.value<QObject*>()))
-                slides.append({slide, slide->name(), slide->originalFileName()});
-        }
         slideFolder = m_slideTemplatesPath;
+        QList<Slide*> slides;
+        QStringList originalNames;
+        for (const QVariant& v : qAsConst(m_editingSlides)) {
+            if (auto* slide = qobject_cast<Slide*>(v.value<QObject*>())) {
+                slides.append(slide);
+                originalNames.append(slide->originalFileName());
+            }
+        }
+        for (const auto& step : timelineImportPlan(originalNames, slideFolder)) {
+            Slide* slide = slides.at(step.first);
+            stored.append({slide, slide->name(), step.second, m_slideCreator.writeSlideDocument(slide)});
+        }
     });
 
-    QStringList originalNames;
-    for (const TimelineSlide& s : qAsConst(slides))
-        originalNames.append(s.originalFileName);
     setLoading(true);
     QStringList failed;
-    for (const auto& step : timelineImportPlan(originalNames, slideFolder)) {
-        const TimelineSlide& s = slides.at(step.first);
-        const QString& base = step.second;
-        saveLibraryThumbnail(s.name, slideFolder, base);
-        if (m_slideCreator.saveSlideFile(base, s.slide))
-            runOnGuiThread([&] { s.slide->setOriginalFileName(base); });
+    for (const StoredSlide& s : qAsConst(stored)) {
+        saveLibraryThumbnail(s.slideName, slideFolder, s.fileBase);
+        if (m_slideCreator.saveSlideDocument(s.fileBase, s.document))
+            runOnGuiThread([&] {
+                if (s.slide)
+                    s.slide->setOriginalFileName(s.fileBase);
+            });
         else
-            failed.append(base);
+            failed.append(s.fileBase);
     }
     setLoading(false);
     loadTemplateSlides();

@@ -1,12 +1,8 @@
 #include "library/slidenames.h"
 
-#include <QFileInfo>
+#include "util/filenames.h"
 
-bool isPlainSlideName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
+#include <QFileInfo>
 
 QString importedSlideBaseName(const QString& slideFolder, const QString& originalFileName)
 {
@@ -22,7 +18,7 @@ QList<QPair<int, QString>> timelineImportPlan(const QStringList& originalFileNam
         if (handled.contains(name))
             continue;
         const QString base = importedSlideBaseName(slideFolder, name);
-        if (!isPlainSlideName(base))
+        if (!isPlainFileName(base))
             continue;
         handled.append(name);
         plan.append({i, base});

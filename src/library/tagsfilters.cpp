@@ -1,8 +1,9 @@
 #include "app/applicationcore.h"
 
-#include "library/archivefiles.h"
 #include "library/archiveindex.h"
+#include "model/objecttype.h"
 #include "model/slide.h"
+#include "util/filenames.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -38,12 +39,12 @@ bool ApplicationCore::editTags(QObject* obj, QString tag, bool removeTag)
     QString error;
     bool stored = true;
     switch (item->type()) {
-    case 0:
-    case 1:
-    case 3:
+    case ObjectType::ArchiveImage:
+    case ObjectType::ArchiveAudio:
+    case ObjectType::ArchiveText:
         stored = storeMediaTags(item, tags, &error);
         break;
-    case 6:
+    case ObjectType::TemplateSlide:
         stored = storeSlideTag(item, tag, removeTag, &error);
         break;
     default:
@@ -63,8 +64,8 @@ bool ApplicationCore::editTags(QObject* obj, QString tag, bool removeTag)
 bool ApplicationCore::storeMediaTags(QObject* item, const QStringList& tags, QString* error)
 {
     GenericTaggableObject* media = taggable(item);
-    const MediaKind kind = media->type() == 0 ? MediaKind::Image
-                         : media->type() == 1 ? MediaKind::Audio
+    const MediaKind kind = media->type() == ObjectType::ArchiveImage ? MediaKind::Image
+                         : media->type() == ObjectType::ArchiveAudio ? MediaKind::Audio
                                               : MediaKind::Text;
     if (!media->name().isEmpty()) {
         const QString indexFile = mediaArchive(kind).indexFile;
@@ -94,7 +95,7 @@ bool ApplicationCore::storeSlideTag(QObject* entry, const QString& tag, bool rem
     Slide* loaded = m_slideCreator.loadSlideFile(libraryEntry->sourcePath());
     if (!loaded) {
         if (error)
-            *error = QStringLiteral("its file %1 cannot be read").arg(localArchivePath(libraryEntry->sourcePath()));
+            *error = QStringLiteral("its file %1 cannot be read").arg(localPathOf(libraryEntry->sourcePath()));
         return false;
     }
     loaded->setName(libraryEntry->name());
@@ -110,7 +111,7 @@ bool ApplicationCore::storeSlideTag(QObject* entry, const QString& tag, bool rem
     if (m_slideCreator.saveSlideFile(m_tempSlide->name(), m_tempSlide, &reason))
         return true;
     if (error)
-        *error = QStringLiteral("its file %1 cannot be written (%2)").arg(localArchivePath(libraryEntry->sourcePath()), reason);
+        *error = QStringLiteral("its file %1 cannot be written (%2)").arg(localPathOf(libraryEntry->sourcePath()), reason);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "library/archivefiles.h"
 #include "library/archiveindex.h"
 #include "model/archivetext.h"
+#include "util/filenames.h"
 
 #include <QDebug>
 #include <QFile>
@@ -13,8 +14,6 @@
 // Text items of the controller: texts written in the application and stored like imported ones.
 
 namespace {
-
-const QString kAllTag = QStringLiteral("All");
 
 GenericTaggableObject* textWithUserName(const QList<QObject*>& texts, const QString& userName)
 {
@@ -118,7 +117,7 @@ bool ApplicationCore::changeTextByName(QString nameFile, QString newText)
         return false;
     }
     const QString indexFile = mediaArchive(MediaKind::Text).indexFile;
-    const QString oldPath = localArchivePath(old->sourcePath());
+    const QString oldPath = localPathOf(old->sourcePath());
     qDebug().noquote() << QStringLiteral("Remove file: ") + oldPath;
     if (QFileInfo::exists(oldPath) && !QFile::remove(oldPath)) {
         qDebug().noquote() << QStringLiteral("Cannot remove file: ") + oldPath;
@@ -128,7 +127,7 @@ bool ApplicationCore::changeTextByName(QString nameFile, QString newText)
             index.remove(newItem->name());
             writeArchiveIndexEntry(index, oldEntry);
         });
-        QFile::remove(localArchivePath(newItem->sourcePath()));
+        QFile::remove(localPathOf(newItem->sourcePath()));
         m_archiveText.removeAll(created);
         delete created;
         emit archiveTextChanged(m_archiveText);

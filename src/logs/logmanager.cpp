@@ -1,6 +1,7 @@
 #include "logs/logmanager.h"
 
 #include "logs/xlsxexport.h"
+#include "util/filenames.h"
 
 #include <QDebug>
 
@@ -9,6 +10,35 @@
 LogManager* LogManager::s_instance = nullptr;
 
 namespace {
+
+// What the report says about one record, read while the record is sure to exist.
+struct RecordValues
+{
+    InfoLog* record = nullptr;
+    int sourceType = 0;
+    QString name;
+    qint64 startTime = -1;
+    qint64 endTime = -1;
+    qint64 deltaTime = -1;
+    qint64 effectiveStartTime = -1;
+    qint64 effectiveEndTime = -1;
+    qint64 effectiveDeltaTime = -1;
+};
+
+RecordValues valuesOf(InfoLog* record)
+{
+    RecordValues v;
+    v.record = record;
+    v.sourceType = record->logSourceType();
+    v.name = record->referenceObjectName();
+    v.startTime = record->startTime();
+    v.endTime = record->endTime();
+    v.deltaTime = record->deltaTime();
+    v.effectiveStartTime = record->effectiveStartTime();
+    v.effectiveEndTime = record->effectiveEndTime();
+    v.effectiveDeltaTime = record->effectiveDeltaTime();
+    return v;
+}
 
 bool startsEarlier(const InfoLog* a, const InfoLog* b)
 {
@@ -20,19 +50,19 @@ void debugLine(const QString& text)
     qDebug().noquote() << text;
 }
 
-void writeRecordReport(const InfoLog* record)
+void writeRecordReport(const RecordValues& record)
 {
-    if (record->startTime() < 0)
+    if (record.startTime < 0)
         debugLine(QStringLiteral("COME MAI?"));
-    debugLine(QStringLiteral("Object Name: ") + record->referenceObjectName());
-    debugLine(QStringLiteral("   Teorically Presentation Time: ") + QString::number(record->startTime()));
-    debugLine(QStringLiteral("   Teorically Stop Time:         ") + QString::number(record->endTime()));
-    debugLine(QStringLiteral("   Teorically Delta Time:        ") + QString::number(record->deltaTime()));
-    if (record->logSourceType() != 2) {
+    debugLine(QStringLiteral("Object Name: ") + record.name);
+    debugLine(QStringLiteral("   Teorically Presentation Time: ") + QString::number(record.startTime));
+    debugLine(QStringLiteral("   Teorically Stop Time:         ") + QString::number(record.endTime));
+    debugLine(QStringLiteral("   Teorically Delta Time:        ") + QString::number(record.deltaTime));
+    if (record.sourceType != 2) {
         debugLine(QStringLiteral("*************************************"));
-        debugLine(QStringLiteral("   Effective Presentation Time:  ") + QString::number(record->effectiveStartTime()));
-        debugLine(QStringLiteral("   Effective Stop Time:          ") + QString::number(record->effectiveEndTime()));
-        debugLine(QStringLiteral("   Effective Delta Time:         ") + QString::number(record->effectiveDeltaTime()));
+        debugLine(QStringLiteral("   Effective Presentation Time:  ") + QString::number(record.effectiveStartTime));
+        debugLine(QStringLiteral("   Effective Stop Time:          ") + QString::number(record.effectiveEndTime));
+        debugLine(QStringLiteral("   Effective Delta Time:         ") + QString::number(record.effectiveDeltaTime));
     }
     debugLine(QStringLiteral("###############################################################"));
 }
@@ -92,9 +122,10 @@ void LogManager::registerInfoLog(InfoLog* record)
 {
     {
         std::lock_guard<std::mutex> locker(m_lock);
-        if (!record || m_logElements.contains(record))
+        if (!record || m_live.contains(record))
             return;
         m_logElements.append(record);
+        m_live.insert(record);
     }
     qDebug().noquote() << QStringLiteral("REGISTER LOG INFO FOR ") + record->referenceObjectName();
 }
@@ -104,7 +135,8 @@ void LogManager::unregisterInfoLog(InfoLog* record)
     bool announce = false;
     {
         std::lock_guard<std::mutex> locker(m_lock);
-        m_logElements.removeOne(record);
+        if (m_live.remove(record))
+            m_logElements.removeOne(record);
         // The lists hand raw pointers to the interface, which reads them whenever they are
         // announced: a record that goes (its run copy deleted) leaves them too.
         const QVariant value = QVariant::fromValue(record);
@@ -171,47 +203,60 @@ void LogManager::resetRun()
 
 void LogManager::report()
 {
-    QList<InfoLog*> records;
+    // A record leaves the list, under this lock, before it is freed: while the lock is held
+    // every listed record can be read. The interface may delete run copies at any moment.
+    QList<RecordValues> records;
     {
         std::lock_guard<std::mutex> locker(m_lock);
         m_mediaList.clear();
         m_slideList.clear();
         std::stable_sort(m_logElements.begin(), m_logElements.end(), startsEarlier);
-        records = m_logElements;
+        records.reserve(m_logElements.size());
+        for (InfoLog* record : qAsConst(m_logElements))
+            records.append(valuesOf(record));
     }
     debugLine(QStringLiteral("******************************* REPORT ****************************"));
 
-    // Records arrive by start time, so every row's list is already in order; the sort
-    // only settles records that share a start.
+    // Records arrive by start time, so every row's list is already in order.
     QMap<QString, QList<InfoLog*>> rows;
-    QVariantList slides;
-    for (InfoLog* record : qAsConst(records)) {
-        if (record->logSourceType() == 1) {
-            const QVariant value = QVariant::fromValue(record);
-            if (!slides.contains(value))
-                slides.append(value);
+    QList<InfoLog*> slides;
+    for (const RecordValues& record : qAsConst(records)) {
+        if (record.sourceType == 1) {
+            if (!slides.contains(record.record))
+                slides.append(record.record);
         } else {
-            rows[record->referenceObjectName()].append(record);
+            rows[record.name].append(record.record);
         }
         writeRecordReport(record);
     }
-    QVariantMap media;
-    for (auto it = rows.begin(); it != rows.end(); ++it) {
-        std::stable_sort(it.value().begin(), it.value().end(), startsEarlier);
-        QVariantList list;
-        for (InfoLog* record : qAsConst(it.value()))
-            list.append(QVariant::fromValue(record));
-        media.insert(it.key(), list);
-    }
 
+    QList<InfoLog*> live;
+    QVariantMap media;
+    QVariantList slideList;
     {
         std::lock_guard<std::mutex> locker(m_lock);
+        // Records deleted while the report was written left too early to be taken out of the
+        // lists: they are never put in.
+        for (InfoLog* record : qAsConst(slides)) {
+            if (m_live.contains(record))
+                slideList.append(QVariant::fromValue(record));
+        }
+        for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+            QVariantList list;
+            for (InfoLog* record : row.value()) {
+                if (m_live.contains(record))
+                    list.append(QVariant::fromValue(record));
+            }
+            if (!list.isEmpty())
+                media.insert(row.key(), list);
+        }
         m_mediaList = media;
-        m_slideList = slides;
+        m_slideList = slideList;
+        live = m_logElements;
     }
-    emit logElementsChanged(records);
+    emit logElementsChanged(live);
     emit mediaListChanged(media);
-    emit slideListChanged(slides);
+    emit slideListChanged(slideList);
 }
 
 bool LogManager::exportText(QString path)
@@ -224,7 +269,7 @@ bool LogManager::exportText(QString path)
             continue;
         rows.append(xlsxexport::rowTexts(*records.at(i), i));
     }
-    const QString file = xlsxexport::localPath(path);
+    const QString file = localPathOf(path);
     QString error;
     if (xlsxexport::writeLogSheet(file, rows, &error)) {
         qDebug().noquote() << QStringLiteral("XLSX SAVED!!");

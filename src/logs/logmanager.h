@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -43,7 +44,7 @@ public:
     // Start of a run: empties the media and slide lists and the total duration.
     void resetRun();
     // End of a run: sorts the records, rebuilds the lists and writes the text report to
-    // the debug log.
+    // the debug log, from the values the records held when it began.
     void report();
 
     // Writes the media and response records as the "Log" sheet of an .xlsx workbook; false
@@ -70,6 +71,8 @@ private:
 
     mutable std::mutex m_lock;
     QList<InfoLog*> m_logElements;
+    // The same records, for quick lookup.
+    QSet<const InfoLog*> m_live;
     qint64 m_totalDuration = 0;
     QVariantMap m_mediaList;
     QVariantList m_slideList;

@@ -6,9 +6,7 @@
 #include "model/slide.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -52,15 +50,6 @@ QStringList rowTexts(const InfoLog& record, int index)
             number(record.effectiveDeltaTime()), number(record.localStartTime()),
             number(record.localEndTime()), number(record.localEffectiveStartTime()),
             number(record.localEffectiveEndTime())};
-}
-
-QString localPath(const QString& address)
-{
-    QString path = address;
-    path.remove(QStringLiteral("file:///"));
-    if (path != address && QFileInfo(path).isRelative() && QDir::rootPath() == QLatin1String("/"))
-        path.prepend(QLatin1Char('/'));
-    return path;
 }
 
 namespace {

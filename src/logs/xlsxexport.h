@@ -16,10 +16,6 @@ QStringList headerTexts();
 // The 14 cell texts of a media or response record at position index of the log.
 QStringList rowTexts(const InfoLog& record, int index);
 
-// The file path of a save-dialog address: every "file:///" removed. Where that leaves a
-// relative path on a system whose absolute paths begin with "/", the slash is put back.
-QString localPath(const QString& address);
-
 // Writes a workbook with the sheet "Log", the header row and rows, all as text cells.
 // The file appears at path complete or not at all; an existing file is replaced only on
 // success. error receives why it failed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/generictaggableobject.h"
+#include "model/objecttype.h"
 
 // An entry of the image archive list; the archive code fills it through the setters.
 class ArchiveImage : public GenericTaggableObject
@@ -10,5 +11,5 @@ public:
     explicit ArchiveImage(QObject* parent = nullptr);
     ~ArchiveImage() override;
 
-    int type() const override { return 0; }
+    int type() const override { return ObjectType::ArchiveImage; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/generictaggableobject.h"
+#include "model/objecttype.h"
 
 // An entry of the text archive list; the archive code fills it through the setters.
 class ArchiveText : public GenericTaggableObject
@@ -10,5 +11,5 @@ public:
     explicit ArchiveText(QObject* parent = nullptr);
     ~ArchiveText() override;
 
-    int type() const override { return 3; }
+    int type() const override { return ObjectType::ArchiveText; }
 };

@@ -1,22 +1,24 @@
 #include "model/audioelement.h"
 
+#include "model/objecttype.h"
+
 AudioElement::AudioElement(QObject* parent, bool runtimeElement)
     : GenericElement(parent, runtimeElement)
 {
-    setType(2);
+    setType(ObjectType::Audio);
     setId(QStringLiteral("audioElement_%1").arg(randomId()));
     if (runtimeElement)
         createInfoLog();
 }
 
-AudioElement::AudioElement(const AudioElement& other)
-    : GenericElement(other)
+AudioElement::AudioElement(const AudioElement& other, bool runtimeElement)
+    : GenericElement(other, runtimeElement)
     , m_name(other.m_name)
     , m_audio(other.m_audio)
 {
-    setRuntimeElement(true);
-    // One record per copy: the base made one already when the source had one.
-    createInfoLog();
+    // Only what a run presents is logged.
+    if (runtimeElement)
+        createInfoLog();
 }
 
 AudioElement::~AudioElement() = default;

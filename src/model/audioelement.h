@@ -15,8 +15,9 @@ class AudioElement : public GenericElement
 public:
     // Editing constructor; a run-time element (runtimeElement true) gets its own record.
     explicit AudioElement(QObject* parent = nullptr, bool runtimeElement = false);
-    // Run-time copy: runtimeElement true, with a timing record; audioState restarts at 1.
-    AudioElement(const AudioElement& other);
+    // A run copy (the default) has a timing record of its own; an editing copy has none.
+    // audioState restarts at 1.
+    AudioElement(const AudioElement& other, bool runtimeElement = true);
     ~AudioElement() override;
 
     QString name() const { return m_name; }

@@ -2,6 +2,7 @@
 
 #include "model/audioelement.h"
 #include "model/imageelement.h"
+#include "model/objecttype.h"
 #include "model/textelement.h"
 
 #include <QDebug>
@@ -20,13 +21,13 @@ int add32(int a, int b)
 ContainerElement::ContainerElement(QObject* parent)
     : GenericElement(parent, false)
 {
-    setType(5);
+    setType(ObjectType::Container);
     setId(QStringLiteral("containerElement_%1").arg(randomId()));
     connectSelf();
 }
 
 ContainerElement::ContainerElement(const ContainerElement& other, bool runtimeElement)
-    : GenericElement(other)
+    : GenericElement(other, runtimeElement)
     , m_x(other.m_x)
     , m_y(other.m_y)
     , m_z(other.m_z)
@@ -36,19 +37,20 @@ ContainerElement::ContainerElement(const ContainerElement& other, bool runtimeEl
     , m_fixedTimes(other.m_fixedTimes)
     , m_randomImages(other.m_randomImages)
 {
-    setRuntimeElement(runtimeElement);
+    if (runtimeElement && other.infoLog())
+        createInfoLog();
     connectSelf();
     for (GenericElement* source : other.m_elements) {
         GenericElement* copy = nullptr;
         switch (source->type()) {
-        case 0:
-            copy = new ImageElement(*static_cast<ImageElement*>(source));
+        case ObjectType::Image:
+            copy = new ImageElement(*static_cast<ImageElement*>(source), runtimeElement);
             break;
-        case 2:
-            copy = new AudioElement(*static_cast<AudioElement*>(source));
+        case ObjectType::Audio:
+            copy = new AudioElement(*static_cast<AudioElement*>(source), runtimeElement);
             break;
-        case 3:
-            copy = new TextElement(*static_cast<TextElement*>(source));
+        case ObjectType::Text:
+            copy = new TextElement(*static_cast<TextElement*>(source), runtimeElement);
             break;
         default:
             continue;
@@ -118,7 +120,7 @@ void ContainerElement::removeElement(int index)
         return;
     GenericElement* element = m_elements.at(index);
     const int kind = element->type();
-    if (kind == 0 || kind == 2 || kind == 3) {
+    if (kind == ObjectType::Image || kind == ObjectType::Audio || kind == ObjectType::Text) {
         m_elements.removeAt(index);
         delete element;
     }

@@ -25,7 +25,8 @@ class ContainerElement : public GenericElement
 
 public:
     explicit ContainerElement(QObject* parent = nullptr);
-    // Run-time copy: copies of the image, audio and text elements of other, in order.
+    // Copies of the image, audio and text elements of other, in order, of the same kind as the
+    // container: run copies, with their records, or editing copies without.
     ContainerElement(const ContainerElement& other, bool runtimeElement);
     // Deletes the elements, last first.
     ~ContainerElement() override;

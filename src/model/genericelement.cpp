@@ -11,7 +11,7 @@ GenericElement::GenericElement(QObject* parent, bool runtimeElement)
     setIsMedia(true);
 }
 
-GenericElement::GenericElement(const GenericElement& other)
+GenericElement::GenericElement(const GenericElement& other, bool runtimeElement)
     : GenericObject(nullptr)
 {
     setIsMedia(other.isMedia());
@@ -28,10 +28,8 @@ GenericElement::GenericElement(const GenericElement& other)
     m_selected.store(other.selected());
     setTimes(other.localTime(), other.globalTime());
     setRuntimeObject(other.runtimeObject());
-    m_runtimeElement.store(other.runtimeElement());
+    m_runtimeElement.store(runtimeElement);
     setReferenceSlide(other.referenceSlide());
-    if (other.infoLog())
-        createInfoLog();
 }
 
 GenericElement::~GenericElement() = default;

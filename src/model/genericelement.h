@@ -26,8 +26,9 @@ class GenericElement : public GenericObject
 public:
     // Editing constructor: fresh randomId from qrand(), isMedia true, no timing record.
     GenericElement(QObject* parent, bool runtimeElement);
-    // Run-time copy: no parent; a new, empty record only when other has one.
-    GenericElement(const GenericElement& other);
+    // Copy with no parent and no record; runtimeElement says whether it is a run copy (the
+    // kinds decide which run copies get a record of their own).
+    GenericElement(const GenericElement& other, bool runtimeElement);
     GenericElement& operator=(const GenericElement&) = delete;
     ~GenericElement() override;
 

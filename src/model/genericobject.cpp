@@ -1,5 +1,6 @@
 #include "model/genericobject.h"
 
+#include "model/objecttype.h"
 #include "model/slide.h"
 
 GenericObject::GenericObject(QObject* parent)
@@ -29,15 +30,15 @@ void GenericObject::setTimes(qint64 localTime, qint64 globalTime)
 QString GenericObject::typeName() const
 {
     switch (m_type.load()) {
-    case 0:
+    case ObjectType::Image:
         return QStringLiteral("Image");
-    case 1:
+    case ObjectType::Video:
         return QStringLiteral("Video");
-    case 2:
+    case ObjectType::Audio:
         return QStringLiteral("Audio");
-    case 3:
+    case ObjectType::Text:
         return QStringLiteral("Text");
-    case 4:
+    case ObjectType::Input:
         return QStringLiteral("Input");
     default:
         return QStringLiteral("Unknown");

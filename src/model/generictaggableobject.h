@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+// The tag every imported media item and every new, cleared or copied slide carries; it never
+// enters the lists of known tags.
+inline const QString kAllTag = QStringLiteral("All");
+
 // A library item with a file, a name and tags (archive media, library and timeline slides).
 class GenericTaggableObject : public GenericObject
 {

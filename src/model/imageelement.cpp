@@ -1,23 +1,25 @@
 #include "model/imageelement.h"
 
+#include "model/objecttype.h"
+
 ImageElement::ImageElement(QObject* parent, bool runtimeElement)
     : GenericElement(parent, runtimeElement)
 {
-    setType(0);
+    setType(ObjectType::Image);
     setId(QStringLiteral("imageElement_%1").arg(randomId()));
     if (runtimeElement)
         createInfoLog();
 }
 
-ImageElement::ImageElement(const ImageElement& other)
-    : GenericElement(other)
+ImageElement::ImageElement(const ImageElement& other, bool runtimeElement)
+    : GenericElement(other, runtimeElement)
     , m_fillMode(other.m_fillMode)
     , m_name(other.m_name)
     , m_image(other.m_image)
 {
-    setRuntimeElement(true);
-    // One record per copy: the base made one already when the source had one.
-    createInfoLog();
+    // Only what a run presents is logged.
+    if (runtimeElement)
+        createInfoLog();
 }
 
 ImageElement::~ImageElement() = default;

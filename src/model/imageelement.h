@@ -15,8 +15,8 @@ class ImageElement : public GenericElement
 public:
     // Editing constructor; a run-time element (runtimeElement true) gets its own record.
     explicit ImageElement(QObject* parent = nullptr, bool runtimeElement = false);
-    // Run-time copy: runtimeElement true, with a timing record.
-    ImageElement(const ImageElement& other);
+    // A run copy (the default) has a timing record of its own; an editing copy has none.
+    ImageElement(const ImageElement& other, bool runtimeElement = true);
     ~ImageElement() override;
 
     int fillMode() const { return m_fillMode; }

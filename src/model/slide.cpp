@@ -4,6 +4,7 @@
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
+#include "model/objecttype.h"
 #include "model/textelement.h"
 
 #include <QDebug>
@@ -16,8 +17,6 @@
 namespace {
 
 enum MediaKind { ImageKind, AudioKind, TextKind };
-
-const int ContainerType = 5;
 
 // Window arithmetic is 32-bit; wrap instead of overflowing.
 int add32(int a, int b)
@@ -36,16 +35,17 @@ Slide::Slide(QObject* parent)
     : GenericTaggableObject(parent)
 {
     readDefaultSettings();
-    addTag(QStringLiteral("All"));
+    addTag(kAllTag);
 }
 
 Slide::Slide(const Slide& other, bool runtimeElement)
     : GenericTaggableObject(other.parent())
 {
-    if (runtimeElement || other.infoLog())
+    // Only run copies are logged.
+    if (runtimeElement)
         createInfoLog();
     for (GenericElement* element : other.m_elements) {
-        if (element->type() == ContainerType)
+        if (element->type() == ObjectType::Container)
             appendContainerCopy(*static_cast<ContainerElement*>(element), runtimeElement);
     }
     takeOverFrom(other);
@@ -123,15 +123,15 @@ void Slide::copyFrom(const Slide& other)
     setName(other.name());
     setMd5(other.md5());
     setOriginalFileName(other.originalFileName());
-    addTag(QStringLiteral("All"));
+    addTag(kAllTag);
     for (GenericElement* element : other.m_elements) {
-        if (element->type() == ContainerType)
+        if (element->type() == ObjectType::Container)
             appendContainerCopy(*static_cast<ContainerElement*>(element), false);
     }
     takeOverFrom(other);
     setSelectedElement(nullptr);
-    if (other.infoLog())
-        createInfoLog();
+    // An editing copy never carries a timing record, even of a run copy: every record ends
+    // up in the log.
 }
 
 void Slide::deleteElements()
@@ -167,7 +167,7 @@ void Slide::clear()
     m_selectedElement = nullptr;
     deleteInfoLog();
 
-    addTag(QStringLiteral("All"));
+    addTag(kAllTag);
     emit tagsChanged(tags());
     if (hadSelection)
         emit selectedElementChanged(nullptr);
@@ -273,7 +273,7 @@ void Slide::removeElemSlideEditor(int currentElementIndex, int index)
         return;
     }
     GenericElement* element = m_elements.at(currentElementIndex);
-    if (element->type() != ContainerType)
+    if (element->type() != ObjectType::Container)
         return;
     auto* container = static_cast<ContainerElement*>(element);
     container->removeElement(index);
@@ -291,7 +291,7 @@ void Slide::removeElemSlideEditor(int currentElementIndex, int index)
 void Slide::removeElement(int index)
 {
     qDebug().noquote() << QStringLiteral("Remove Element ") + QString::number(index);
-    if (index >= 0 && index < m_elements.count() && m_elements.at(index)->type() == ContainerType) {
+    if (index >= 0 && index < m_elements.count() && m_elements.at(index)->type() == ObjectType::Container) {
         GenericElement* container = m_elements.takeAt(index);
         if (m_selectedElement == container)
             setSelectedElement(nullptr);
@@ -304,7 +304,7 @@ void Slide::removeElement(int index)
 void Slide::movePosElemnt(int indexContainer, int from, int to)
 {
     if (indexContainer >= 0 && indexContainer < m_elements.count()
-        && m_elements.at(indexContainer)->type() == ContainerType) {
+        && m_elements.at(indexContainer)->type() == ObjectType::Container) {
         static_cast<ContainerElement*>(m_elements.at(indexContainer))->changePosElemnt(from, to);
         return;
     }
@@ -365,7 +365,7 @@ void Slide::updateRuntime(qint64 localTime, qint64 globalTime)
     }
 
     for (GenericElement* element : qAsConst(m_elements)) {
-        const bool container = element->type() == ContainerType;
+        const bool container = element->type() == ObjectType::Container;
         if (!container)
             element->updateTimes(localTime, globalTime);
         const int start = element->startPresentationTime();

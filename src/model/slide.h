@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/generictaggableobject.h"
+#include "model/objecttype.h"
 
 #include <QList>
 #include <QObject>
@@ -45,14 +46,15 @@ class Slide : public GenericTaggableObject
 public:
     // Defaults from the settings store; tag "All".
     explicit Slide(QObject* parent = nullptr);
-    // Run-time copy with the same parent as other; containers copied as run-time elements
-    // when runtimeElement is true. Tags, sourcePath and md5 are not copied.
+    // Copy with the same parent as other: a run copy (runtimeElement true) with timing records
+    // for itself and its media, or an editing copy without any. Tags, sourcePath and md5 are
+    // not copied.
     Slide(const Slide& other, bool runtimeElement);
     Slide& operator=(const Slide&) = delete;
     // Clears first, so the containers and the record go with it.
     ~Slide() override;
 
-    int type() const override { return 5; }
+    int type() const override { return ObjectType::Slide; }
 
     QQmlListProperty<GenericElement> elements();
     // The containers for C++ callers, in order.

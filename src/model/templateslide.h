@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/generictaggableobject.h"
+#include "model/objecttype.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ public:
     explicit TemplateSlide(QObject* parent = nullptr);
     ~TemplateSlide() override;
 
-    int type() const override { return 6; }
+    int type() const override { return ObjectType::TemplateSlide; }
     QString thumbnailPath() const { return m_thumbnailPath; }
 
 public slots:

@@ -1,18 +1,21 @@
 #include "model/textelement.h"
 
+#include "model/objecttype.h"
+#include "util/filenames.h"
+
 #include <QFile>
 
 TextElement::TextElement(QObject* parent, bool runtimeElement)
     : GenericElement(parent, runtimeElement)
 {
-    setType(3);
+    setType(ObjectType::Text);
     setId(QStringLiteral("textElement_%1").arg(randomId()));
     if (runtimeElement)
         createInfoLog();
 }
 
-TextElement::TextElement(const TextElement& other)
-    : GenericElement(other)
+TextElement::TextElement(const TextElement& other, bool runtimeElement)
+    : GenericElement(other, runtimeElement)
     , m_name(other.m_name)
     , m_textSource(other.m_textSource)
     , m_fontFamily(other.m_fontFamily)
@@ -23,10 +26,12 @@ TextElement::TextElement(const TextElement& other)
     , m_textHAlign(other.m_textHAlign)
     , m_isBold(other.m_isBold)
 {
-    // textPath stays empty: a run copy presents the text, it never edits the file.
-    setRuntimeElement(true);
-    // One record per copy: the base made one already when the source had one.
-    createInfoLog();
+    // A run copy presents the text and never touches the file; an editing copy goes back
+    // into projects and exports, which need it. Only what a run presents is logged.
+    if (runtimeElement)
+        createInfoLog();
+    else
+        m_textPath = other.m_textPath;
 }
 
 TextElement::~TextElement() = default;
@@ -84,7 +89,7 @@ QString TextElement::getTextHAlign() const
 void TextElement::addText(QString source, int slideDuration, int containerStart)
 {
     Q_UNUSED(containerStart)
-    const QString path = QString(source).remove(QStringLiteral("file:///"));
+    const QString path = localPathOf(source);
     QFile file(path);
     if (!path.isEmpty() && file.exists() && file.open(QIODevice::ReadOnly))
         m_textSource = QString::fromUtf8(file.readAll());

@@ -22,8 +22,9 @@ class TextElement : public GenericElement
 public:
     // Editing constructor; a run-time element (runtimeElement true) gets its own record.
     explicit TextElement(QObject* parent = nullptr, bool runtimeElement = false);
-    // Run-time copy: every field but textPath, runtimeElement true, with a timing record.
-    TextElement(const TextElement& other);
+    // A run copy (the default) has a timing record of its own and no textPath; an editing
+    // copy has every field and no record.
+    TextElement(const TextElement& other, bool runtimeElement = true);
     ~TextElement() override;
 
     QString name() const { return m_name; }

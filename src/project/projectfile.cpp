@@ -3,7 +3,6 @@
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
 #include "io/savefile.h"
-#include "library/archivefiles.h"
 #include "model/archiveaudio.h"
 #include "model/archiveimage.h"
 #include "model/archivetext.h"
@@ -13,6 +12,7 @@
 #include "project/projectxml.h"
 #include "project/slidemedia.h"
 #include "ui/timelineimageprovider.h"
+#include "util/filenames.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -92,11 +92,13 @@ void ApplicationCore::openProject(QString path)
     qDebug().noquote() << QStringLiteral("Open project ") + path;
     startProjectTask([this, path] {
         setLoading(true);
-        emit signalDeleteAllArrayVariant(&m_editingSlides);
 
         QString tempFolders[3];
         QSet<QString> knownMd5s[3];
+        // One step on the GUI thread: nothing there may see the old timeline deleted while the
+        // editor still points into it.
         runOnGuiThread([&] {
+            deleteAllSlideList(&m_editingSlides);
             m_slideUnderEdit = nullptr;
             emit editSlidesChanged(m_editingSlides);
             setCurrentProjectTRDuration(m_defaultDuration);
@@ -108,7 +110,7 @@ void ApplicationCore::openProject(QString path)
             knownMd5s[2] = md5sOf(m_archiveText);
         });
 
-        const QString localPath = localArchivePath(path);
+        const QString localPath = localPathOf(path);
         QFile file(localPath);
         QByteArray xml;
         bool exportedHeader = false;
@@ -139,7 +141,7 @@ void ApplicationCore::openProject(QString path)
                     allMediaKnown = false;
                 // The name comes from another installation: it may only name a file inside the
                 // temporary folder.
-                if (!ProjectRecordReader::isPlainFileName(record.name)) {
+                if (!isPlainFileName(record.name)) {
                     qDebug().noquote() << QStringLiteral("Refusing the media file name \"%1\" of the project").arg(record.name);
                     ++mediaNotUnpacked;
                     break;

@@ -3,9 +3,9 @@
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
 #include "io/savefile.h"
-#include "library/archivefiles.h"
 #include "project/projectrecordwriter.h"
 #include "project/projectxml.h"
+#include "util/filenames.h"
 
 #include <QDebug>
 #include <QFile>
@@ -24,7 +24,7 @@ bool isResource(const QString& path)
 
 QString ProjectFileWriter::filePath(const QString& projectPath, const QString& suffix)
 {
-    QString path = localArchivePath(projectPath);
+    QString path = localPathOf(projectPath);
     if (QFileInfo(path).suffix() != suffix)
         path += QLatin1Char('.') + suffix;
     return path;
@@ -75,7 +75,7 @@ bool ProjectFileWriter::write(const QString& filePath, const ProjectSnapshot& sn
         records.writeThumbnail(slide.name, thumbnail ? thumbnail(slide.name) : QByteArray());
     if (exported) {
         for (const ProjectMedia& medium : exportedMedia(snapshot)) {
-            const QString path = localArchivePath(medium.path);
+            const QString path = localPathOf(medium.path);
             if (medium.kind == ProjectRecord::Text)
                 qDebug().noquote() << QStringLiteral("exportText, path: ") + path;
             // A medium that cannot be read is left out; the rest of the project still goes.

@@ -28,17 +28,6 @@ ProjectRecordReader::ProjectRecordReader(QIODevice* device)
 {
 }
 
-bool ProjectRecordReader::isPlainFileName(const QString& name)
-{
-    if (name.trimmed().isEmpty() || name.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
-            return false;
-    }
-    return true;
-}
-
 QString ProjectRecordReader::decodeText(const QByteArray& bytes)
 {
     QTextCodec::ConverterState state;

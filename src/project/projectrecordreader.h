@@ -32,9 +32,6 @@ public:
     // True when the reading stopped on a damaged record rather than at the end.
     bool stopped() const { return m_stopped; }
 
-    // A media record's file name is only ever used as a plain name inside a temporary folder:
-    // no folder separator, no drive, no "..", nothing empty.
-    static bool isPlainFileName(const QString& name);
     // Record lines are written as UTF-8; older files hold Latin-1, which is taken whenever the
     // bytes are not valid UTF-8.
     static QString decodeText(const QByteArray& bytes);

@@ -1,12 +1,13 @@
 #include "project/slidemedia.h"
 
-#include "library/archivefiles.h"
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
+#include "model/objecttype.h"
 #include "model/slide.h"
 #include "model/textelement.h"
 #include "ui/timelineimageprovider.h"
+#include "util/filenames.h"
 
 #include <QFileInfo>
 
@@ -16,15 +17,15 @@ namespace {
 bool elementMedia(const GenericElement* element, ProjectMedia* medium)
 {
     switch (element->type()) {
-    case 0:
+    case ObjectType::Image:
         medium->kind = ProjectRecord::Image;
         medium->path = static_cast<const ImageElement*>(element)->image();
         break;
-    case 2:
+    case ObjectType::Audio:
         medium->kind = ProjectRecord::Audio;
         medium->path = static_cast<const AudioElement*>(element)->audio();
         break;
-    case 3:
+    case ObjectType::Text:
         medium->kind = ProjectRecord::Text;
         medium->path = static_cast<const TextElement*>(element)->textPath();
         break;
@@ -41,7 +42,7 @@ QList<ProjectMedia> containerMedia(const Slide& slide)
     QList<ProjectMedia> media;
     for (const GenericElement* top : slide.elementList()) {
         const auto* container = qobject_cast<const ContainerElement*>(top);
-        if (!container || top->type() != 5)
+        if (!container || top->type() != ObjectType::Container)
             continue;
         for (const GenericElement* element : container->elementList()) {
             ProjectMedia medium;
@@ -63,7 +64,7 @@ QStringList missingSlideMedia(const Slide& slide, const QString& imagesFolder)
 {
     QStringList missing;
     auto check = [&missing](const QString& path, const QString& name) {
-        if (isResource(path) || QFileInfo::exists(localArchivePath(path)) || missing.contains(name))
+        if (isResource(path) || QFileInfo::exists(localPathOf(path)) || missing.contains(name))
             return;
         missing.append(name);
     };

@@ -2,6 +2,7 @@
 
 #include "library/archivefiles.h"
 #include "model/containerelement.h"
+#include "model/objecttype.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "project/slidemedia.h"
@@ -139,13 +140,13 @@ void ApplicationCore::onEditSlideChanged(QVariantList editingSlides)
     qint64 total = 0;
     auto count = [&](const GenericElement* element) {
         switch (element->type()) {
-        case 0:
+        case ObjectType::Image:
             ++images;
             break;
-        case 2:
+        case ObjectType::Audio:
             ++audio;
             break;
-        case 3:
+        case ObjectType::Text:
             ++texts;
             break;
         default:
@@ -228,13 +229,15 @@ void ApplicationCore::startProjectTask(const std::function<void()>& task)
 
 void ApplicationCore::waitForProjectTasks()
 {
-    for (const QFuture<void>& task : qAsConst(m_projectTasks)) {
+    // The event loop runs while this waits, so tasks may be started (and finished ones
+    // dropped) meanwhile: take one task at a time instead of walking the list.
+    while (!m_projectTasks.isEmpty()) {
+        const QFuture<void> task = m_projectTasks.takeFirst();
         while (!task.isFinished()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             QThread::msleep(1);
         }
     }
-    m_projectTasks.clear();
 }
 
 void ApplicationCore::setCurrentProjectTRDuration(int value)

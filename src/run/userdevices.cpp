@@ -1,5 +1,7 @@
 #include "app/applicationcore.h"
 
+#include "run/userdevices.h"
+
 #include <QDebug>
 #include <QKeySequence>
 
@@ -7,7 +9,6 @@
 
 namespace {
 
-const QString kNoUserInputDevice = QStringLiteral("No User Input Device");
 const QString kDevicesArray = QStringLiteral("userInputDevices");
 const QString kDeviceName = QStringLiteral("deviceName");
 const QString kSeparator = QStringLiteral("@@-@@");

@@ -4,17 +4,13 @@
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
+#include "model/objecttype.h"
 #include "model/slide.h"
 #include "model/textelement.h"
 
 #include <QMutexLocker>
 
 namespace {
-
-constexpr int kImageType = 0;
-constexpr int kAudioType = 2;
-constexpr int kTextType = 3;
-constexpr int kContainerType = 5;
 
 const QString kTemplatePrefix = QStringLiteral("template_");
 
@@ -100,7 +96,7 @@ void SlideCreator::writeDocumentBody()
         return;
     writeRootBlock();
     for (GenericElement* element : m_currentSlide->elementList()) {
-        if (element && element->type() == kContainerType)
+        if (element && element->type() == ObjectType::Container)
             writeContainerBlock(static_cast<ContainerElement*>(element));
     }
     line(0, QStringLiteral("}"));
@@ -197,13 +193,13 @@ bool SlideCreator::writeContainerBlock(ContainerElement* c)
         if (!element)
             continue;
         switch (element->type()) {
-        case kImageType:
+        case ObjectType::Image:
             writeImageBlock(static_cast<ImageElement*>(element));
             break;
-        case kAudioType:
+        case ObjectType::Audio:
             writeAudioBlock(static_cast<AudioElement*>(element));
             break;
-        case kTextType:
+        case ObjectType::Text:
             writeTextBlock(static_cast<TextElement*>(element));
             break;
         default:

@@ -37,6 +37,9 @@ public:
     // Slide files: "vorelian", a line feed, then the ciphered template-form document. An
     // existing file is replaced only by a complete new one; error receives why a save failed.
     bool saveSlideFile(QString name, Slide* slide, QString* error = nullptr);
+    // The same for a document already written (writeSlideDocument): workers store slides
+    // through this, so that they never read a slide the GUI thread may delete.
+    bool saveSlideDocument(QString name, QString document, QString* error = nullptr);
     // path may be a local path or a "file:///" URL; the slide's sourcePath keeps it as passed.
     Slide* loadSlideFile(QString path);
 

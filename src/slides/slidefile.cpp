@@ -6,6 +6,7 @@
 #include "crypto/slidefilekey.h"
 #include "io/savefile.h"
 #include "model/slide.h"
+#include "util/filenames.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,14 +22,6 @@ const QByteArray kHeader = QByteArrayLiteral("vorelian");
 // A slide file holds one ciphered document; even uncompressed, the longest text the cipher
 // gives back fits in this with room to spare (Base64 adds a third).
 constexpr qint64 kMaxSlideFileSize = 24 * 1024 * 1024;
-
-// A slide name becomes a file name in the slide folder; names from imported projects must
-// not reach other folders.
-bool isPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
 
 } // namespace
 
@@ -63,14 +56,20 @@ bool SlideCreator::readSlideFileDocument(const QString& localPath, QString* docu
 bool SlideCreator::saveSlideFile(QString name, Slide* slide, QString* error)
 {
     QMutexLocker locker(&m_lock);
-    m_currentSlide = slide;
-    m_slideName = name;
-    m_fileText.clear();
-    m_stream.setString(&m_fileText, QIODevice::ReadWrite);
-    writeDocumentBody();
-    m_stream.flush();
-    m_stream.setString(nullptr);
+    if (!slide) {
+        qDebug().noquote() << QStringLiteral("Cannot save slide file \"%1\": %2").arg(name, QStringLiteral("not a file name"));
+        if (error)
+            *error = QStringLiteral("not a file name");
+        return false;
+    }
+    return saveSlideDocument(name, writeSlideDocument(slide), error);
+}
 
+bool SlideCreator::saveSlideDocument(QString name, QString document, QString* error)
+{
+    QMutexLocker locker(&m_lock);
+    m_slideName = name;
+    m_fileText = document;
     m_slideFolder = ApplicationCore::instance()->slideTemplatesPath();
     auto fail = [&](const QString& reason) {
         qDebug().noquote() << QStringLiteral("Cannot save slide file \"%1\": %2").arg(m_slideName, reason);
@@ -78,10 +77,9 @@ bool SlideCreator::saveSlideFile(QString name, Slide* slide, QString* error)
             *error = reason;
         return false;
     };
-    if (!slide || !isPlainFileName(m_slideName))
+    if (!isPlainFileName(m_slideName))
         return fail(QStringLiteral("not a file name"));
-    const QByteArray document = m_fileText.toUtf8();
-    if (document.size() > QeluCryptoUtilities::kMaxPlainSize)
+    if (m_fileText.toUtf8().size() > QeluCryptoUtilities::kMaxPlainSize)
         return fail(QStringLiteral("the slide is too large to be read again"));
     // Written beside the target and renamed over it only when complete, so that a failed save
     // never leaves a half-written file in place of a good one.
@@ -99,7 +97,7 @@ bool SlideCreator::saveSlideFile(QString name, Slide* slide, QString* error)
 Slide* SlideCreator::loadSlideFile(QString path)
 {
     QMutexLocker locker(&m_lock);
-    const QString localPath = QString(path).remove(QStringLiteral("file:///"));
+    const QString localPath = localPathOf(path);
     QString document;
     // A body that does not decipher is a document nothing can be read from.
     if (!readSlideFileDocument(localPath, &document) || document.isEmpty())

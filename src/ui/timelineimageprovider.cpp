@@ -1,5 +1,7 @@
 #include "ui/timelineimageprovider.h"
 
+#include "util/filenames.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QMutexLocker>
@@ -41,8 +43,7 @@ QImage TimelineImageProvider::thumbnailImage(const QString& id, const QSize& req
 
 void TimelineImageProvider::addFromFile(const QString& id, const QString& pathOrUrl)
 {
-    QString path = pathOrUrl;
-    path.remove(QStringLiteral("file:///"));
+    const QString path = localPathOf(pathOrUrl);
     // No path (a library slide without a thumbnail file) is no fault: the placeholder, quietly.
     QImage image;
     const QByteArray data = !path.isEmpty() && image.load(path) ? encodePng(image) : QByteArray();

@@ -8,43 +8,16 @@
 #include "run/runtimeengine.h"
 #include "soundfixture.h"
 #include "testmain.h"
+#include "xlsxreader.h"
 
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <functional>
 
 namespace {
-
-// The cell texts of every row of the first sheet, read with Python's standard library only.
-const char* const kSheetReader = R"PY(
-import json, sys, zipfile, xml.etree.ElementTree as ET
-m = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
-z = zipfile.ZipFile(sys.argv[1])
-names = [s.get('name') for s in ET.fromstring(z.read('xl/workbook.xml')).iter(m + 'sheet')]
-shared = []
-if 'xl/sharedStrings.xml' in z.namelist():
-    shared = [''.join(t.text or '' for t in si.iter(m + 't'))
-              for si in ET.fromstring(z.read('xl/sharedStrings.xml')).iter(m + 'si')]
-rows = []
-for row in ET.fromstring(z.read('xl/worksheets/sheet1.xml')).iter(m + 'row'):
-    cells = []
-    for c in row.iter(m + 'c'):
-        if c.get('t') == 's':
-            cells.append(shared[int(c.find(m + 'v').text)])
-        elif c.get('t') == 'inlineStr':
-            cells.append(''.join(t.text or '' for t in c.iter(m + 't')))
-        else:
-            v = c.find(m + 'v')
-            cells.append(v.text if v is not None else '')
-    rows.append(cells)
-print(json.dumps([names, rows]))
-)PY";
 
 GenericTaggableObject* item(QObject* o)
 {
@@ -273,29 +246,25 @@ void TestExperiment::fromMediaToExportedLog()
     // The spreadsheet, read back by an independent reader.
     const QString sheetPath = m_files.filePath(QStringLiteral("log.xlsx"));
     logs->exportText(QStringLiteral("file:///") + sheetPath);
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kSheetReader), sheetPath});
-    QVERIFY(python.waitForFinished(30000));
-    QCOMPARE(python.exitCode(), 0);
-    const QJsonArray book = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-    QCOMPARE(book.at(0).toArray().toVariantList(), QVariantList{QStringLiteral("Log")});
-    const QJsonArray rows = book.at(1).toArray();
-    QCOMPARE(rows.at(0).toArray().at(4).toString(), QStringLiteral("Start_Time"));
+    const vorelian_test::Workbook book = vorelian_test::readWorkbook(sheetPath);
+    QVERIFY(book.ok);
+    QCOMPARE(book.sheets, QStringList{QStringLiteral("Log")});
+    QCOMPARE(book.rows.at(0).at(4), QStringLiteral("Start_Time"));
     // Header, eight media presentations and the response.
-    QCOMPARE(rows.size(), 10);
+    QCOMPARE(book.rows.size(), 10);
     int inputRows = 0;
     int imageRows = 0;
-    for (int i = 1; i < rows.size(); ++i) {
-        const QJsonArray row = rows.at(i).toArray();
-        if (row.at(1).toString() == QLatin1String("Input")) {
+    for (int i = 1; i < book.rows.size(); ++i) {
+        const QStringList& row = book.rows.at(i);
+        if (row.at(1) == QLatin1String("Input")) {
             ++inputRows;
-            QCOMPARE(row.at(3).toString(), QStringLiteral("Left"));
-            QCOMPARE(row.at(4).toString(), QString::number(response->startTime()));
-            QCOMPARE(row.at(5).toString(), QString::number(response->endTime()));
-            QCOMPARE(row.at(6).toString(), QString::number(response->deltaTime()));
-        } else if (row.at(1).toString() == QLatin1String("Image")) {
+            QCOMPARE(row.at(3), QStringLiteral("Left"));
+            QCOMPARE(row.at(4), QString::number(response->startTime()));
+            QCOMPARE(row.at(5), QString::number(response->endTime()));
+            QCOMPARE(row.at(6), QString::number(response->deltaTime()));
+        } else if (row.at(1) == QLatin1String("Image")) {
             ++imageRows;
-            QCOMPARE(row.at(2).toString(), QStringLiteral("faces"));
+            QCOMPARE(row.at(2), QStringLiteral("faces"));
         }
     }
     QCOMPARE(inputRows, 1);

@@ -65,26 +65,18 @@ void TestArchiveFiles::digestOfStoredName()
 
 void TestArchiveFiles::localPath_data()
 {
-    QTest::addColumn<QString>("input");
+    QTest::addColumn<QUrl>("url");
     QTest::addColumn<QString>("local");
-    QTest::newRow("plain path") << "/tmp/a b.jpg" << "/tmp/a b.jpg";
-    QTest::newRow("file url") << "file:///tmp/a.jpg" << "/tmp/a.jpg";
-    QTest::newRow("getter form of a local path") << "file:////tmp/a.jpg" << "/tmp/a.jpg";
-    QTest::newRow("drive url") << "file:///C:/x/a.jpg" << "C:/x/a.jpg";
-    QTest::newRow("resource") << "qrc:/images/red_cross.png" << "qrc:/images/red_cross.png";
+    QTest::newRow("file url") << QUrl("file:///tmp/a.jpg") << "/tmp/a.jpg";
+    QTest::newRow("file url with space") << QUrl("file:///tmp/a%20b.jpg") << "/tmp/a b.jpg";
+    QTest::newRow("resource") << QUrl("qrc:/images/red_cross.png") << "qrc:/images/red_cross.png";
 }
 
 void TestArchiveFiles::localPath()
 {
-    QFETCH(QString, input);
+    QFETCH(QUrl, url);
     QFETCH(QString, local);
-#ifndef Q_OS_WIN
-    if (QString(QTest::currentDataTag()) == "drive url")
-        QSKIP("drive letters only exist on Windows");
-#endif
-    QCOMPARE(localArchivePath(input), local);
-    if (input.startsWith("file:///") && !input.startsWith("file:////"))
-        QCOMPARE(localArchivePath(QUrl(input)), local);
+    QCOMPARE(localArchivePath(url), local);
 }
 
 void TestArchiveFiles::textName_data()

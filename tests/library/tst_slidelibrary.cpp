@@ -85,6 +85,7 @@ private slots:
     void importEditingSlideOutsideTheTimeline_data();
     void importEditingSlideOutsideTheTimeline();
     void importEditingSlideStoresTimelineSlide();
+    void importEditingSlideOfASlideRemovedMeanwhile();
     void startUpLoadsTheLibrary();
 
 private:
@@ -410,8 +411,7 @@ void TestSlideLibrary::importEditingSlideStoresTimelineSlide()
     writeSlide("Faces", {"Faces"});
     reload();
     core()->addSlideToTimeLine(entry("Faces")->sourcePath());
-    if (core()->editingSlides().isEmpty())
-        QSKIP("the timeline cannot be filled yet");
+    QVERIFY(!core()->editingSlides().isEmpty());
     auto* timelineSlide = qobject_cast<Slide*>(core()->editingSlides().last().value<QObject*>());
     QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
     core()->asyncImportEditingSlide(core()->editingSlides().size() - 1, "stored.copy");
@@ -422,6 +422,31 @@ void TestSlideLibrary::importEditingSlideStoresTimelineSlide()
     QCOMPARE(timelineSlide->originalFileName(), QString("stored.copy"));
     // Without a picture in the provider the thumbnail is the black placeholder.
     QCOMPARE(QImage(thumbnailFile("stored.copy")).size(), QSize(300, 169));
+}
+
+void TestSlideLibrary::importEditingSlideOfASlideRemovedMeanwhile()
+{
+    writeSlide("Faces", {"Faces"});
+    reload();
+    while (!core()->editingSlides().isEmpty())
+        core()->removeSlide(0);
+    core()->addSlideToTimeLine(entry("Faces")->sourcePath());
+    QCOMPARE(core()->editingSlides().size(), 1);
+    // The busy cover goes up only when its signal arrives, so the user can still remove the
+    // slide while the store is under way.
+    QObject scope;
+    connect(core(), &ApplicationCore::loadingChanged, &scope, [this](bool loading) {
+        if (loading && !core()->editingSlides().isEmpty())
+            core()->removeSlide(0);
+    });
+    QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
+    core()->asyncImportEditingSlide(0, "kept");
+    QVERIFY(changed.wait(30000));
+    QTRY_VERIFY(!core()->loading());
+    QVERIFY(core()->editingSlides().isEmpty());
+    // What was asked for is stored: the slide as it was when the store began.
+    QCOMPARE(sorted(entryNames()), (QStringList{"Faces", "kept"}));
+    QCOMPARE(entry("kept")->tags(), QStringList{"Faces"});
 }
 
 void TestSlideLibrary::startUpLoadsTheLibrary()

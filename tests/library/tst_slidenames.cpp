@@ -8,31 +8,9 @@ class TestSlideNames : public QObject
 {
     Q_OBJECT
 private slots:
-    void plainNames_data();
-    void plainNames();
     void importPlan_data();
     void importPlan();
 };
-
-void TestSlideNames::plainNames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("plain");
-    QTest::newRow("simple") << "Faces 1" << true;
-    QTest::newRow("dot inside") << "my.slide" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("dot") << "." << false;
-    QTest::newRow("dot dot") << ".." << false;
-    QTest::newRow("slash") << "../elsewhere" << false;
-    QTest::newRow("backslash") << "..\\elsewhere" << false;
-}
-
-void TestSlideNames::plainNames()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, plain);
-    QCOMPARE(isPlainSlideName(name), plain);
-}
 
 void TestSlideNames::importPlan_data()
 {

@@ -223,8 +223,7 @@ void TestTagsFilters::removeAllTagSlideStopsAtUnreadableSlide()
         const QString path = saveSlide(name, {"All", "Drop"});
         QVERIFY(!path.isEmpty());
         TemplateSlide* entry = m_core->addTemplateSlide(path);
-        if (!entry)
-            QSKIP("the slide library does not list slides yet");
+        QVERIFY(entry);
         entry->setTags({"All", "Drop"});
         entries.append(entry);
     }

@@ -170,6 +170,11 @@ void TestMediaElements::runtimeCopies()
     // A copy of a copy still has exactly one record.
     ImageElement second(imageCopy);
     QCOMPARE(second.findChildren<InfoLog*>().count(), 1);
+    // Only run copies carry records, whatever they were copied from.
+    ImageElement editingCopy(imageCopy, false);
+    QVERIFY(!editingCopy.runtimeElement());
+    QVERIFY(!editingCopy.infoLog());
+    QCOMPARE(editingCopy.image(), QStringLiteral("file:///a.png"));
 
     AudioElement audio;
     audio.setName("s.mp3");
@@ -181,6 +186,7 @@ void TestMediaElements::runtimeCopies()
     QCOMPARE(audioCopy.audioState(), 1);
     QCOMPARE(audioCopy.type(), 2);
     QVERIFY(audioCopy.infoLog());
+    QVERIFY(!AudioElement(audioCopy, false).infoLog());
 
     TextElement text;
     text.setName("t.txt");
@@ -204,6 +210,10 @@ void TestMediaElements::runtimeCopies()
     QCOMPARE(textCopy.textPath(), QString());
     QVERIFY(textCopy.runtimeElement());
     QVERIFY(textCopy.infoLog());
+    // An editing copy keeps the file the text came from.
+    TextElement textEditingCopy(text, false);
+    QVERIFY(!textEditingCopy.infoLog());
+    QCOMPARE(textEditingCopy.textPath(), QStringLiteral("C:/t.txt"));
     QCOMPARE(text.textPath(), QStringLiteral("C:/t.txt"));
 }
 

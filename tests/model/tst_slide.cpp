@@ -20,6 +20,19 @@ ContainerElement* containerAt(const Slide& slide, int i)
     return qobject_cast<ContainerElement*>(slide.elementList().at(i));
 }
 
+// Timing records anywhere in a slide: its own, its containers' and their media's.
+int recordCount(const Slide& slide)
+{
+    int count = slide.infoLog() ? 1 : 0;
+    for (int i = 0; i < slide.elementList().count(); ++i) {
+        ContainerElement* container = containerAt(slide, i);
+        count += container->infoLog() ? 1 : 0;
+        for (GenericElement* media : container->elementList())
+            count += media->infoLog() ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace
 
 class TestSlide : public QObject
@@ -433,10 +446,12 @@ void TestSlide::runtimeCopy()
     QCOMPARE(qobject_cast<TextElement*>(containerAt(source, 1)->elementList().first())->textPath(),
              QStringLiteral("C:/t.txt"));
 
-    // An editing copy of a slide without a record has none.
+    // Editing copies carry no records, not even when copied from a run copy.
     Slide plain(source, false);
-    QVERIFY(!plain.infoLog());
+    QCOMPARE(recordCount(plain), 0);
     QVERIFY(!containerAt(plain, 0)->runtimeElement());
+    QCOMPARE(recordCount(copy), 4);
+    QCOMPARE(recordCount(Slide(copy, false)), 0);
 }
 
 void TestSlide::copyFromResetsSelection()
@@ -460,7 +475,7 @@ void TestSlide::copyFromResetsSelection()
     QCOMPARE(temp.tags(), QStringList({"faces", "All"}));
     QCOMPARE(temp.sourcePath(), QStringLiteral("file:///C:/lib/a.vql"));
     QCOMPARE(temp.name(), QStringLiteral("a"));
-    QVERIFY(!temp.infoLog());
+    QCOMPARE(recordCount(temp), 0);
     QCOMPARE(temp.elementList().count(), 2);
     for (int i = 0; i < 2; ++i) {
         QVERIFY(containerAt(temp, i) != containerAt(other, i));
@@ -473,7 +488,7 @@ void TestSlide::copyFromResetsSelection()
     QCOMPARE(other.selectedElement(), containerAt(other, 1));
 
     temp.copyFrom(run);
-    QVERIFY(temp.infoLog());
+    QCOMPARE(recordCount(temp), 0);
     QCOMPARE(temp.selectedElement(), nullptr);
     QVERIFY(!containerAt(temp, 0)->runtimeElement());
 }

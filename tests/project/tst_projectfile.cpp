@@ -1,4 +1,5 @@
 #include "app/applicationcore.h"
+#include "memorybound.h"
 #include "project/projecttestutil.h"
 #include "testmain.h"
 #include "ui/timelineimageprovider.h"
@@ -6,6 +7,7 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace project_test;
 
@@ -67,6 +69,8 @@ private slots:
     void hostileFilesAreHarmless_data();
     void hostileFilesAreHarmless();
     void largeProjectOpensInTurns();
+    void openingForgetsTheSlideUnderEditAtOnce();
+    void clearWaitsForProjectsOpenedMeanwhile();
 
 private:
     QString path(const QString& libraryName) const { return libraryEntry(m_core, libraryName)->sourcePath(); }
@@ -341,7 +345,14 @@ void TestProjectFile::hostileFilesAreHarmless()
     }
     const QString file = writeFile(m_dir.path() + "/hostile.ekpx", bytes);
     g_messages.clear();
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    {
+        // No length out of the file may make the reader ask for more memory than the file holds.
+        vorelian_test::MemoryBound bound(qint64(1) << 30);
+#ifdef Q_OS_LINUX
+        QVERIFY(bound.active());
+#endif
+        QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }, 20000));
+    }
     QCOMPARE(timeline(m_core).size(), slides);
     QVERIFY(!g_messages.join('\n').contains("HOSTILE RAN"));
     const QString applicationName = QCoreApplication::applicationName();
@@ -395,6 +406,37 @@ void TestProjectFile::largeProjectOpensInTurns()
     QCOMPARE(timeline(m_core).size(), count);
     QVERIFY2(partial.size() >= 2, qPrintable(QStringLiteral("%1 intermediate sizes seen").arg(partial.size())));
     QVERIFY(busy);
+}
+
+void TestProjectFile::openingForgetsTheSlideUnderEditAtOnce()
+{
+    m_core->addSlideToTimeLine(path("alpha"));
+    Slide* edited = timeline(m_core).first();
+    m_core->editTimelineSlide(edited);
+    // Whatever the interface does as soon as the old timeline is gone (here it accepts the
+    // edit) must not reach the deleted slide.
+    connect(edited, &QObject::destroyed, m_core, [this] { m_core->acceptTempSlide(); }, Qt::QueuedConnection);
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(m_dir.path() + "/missing.kpx"); }));
+    QVERIFY(timeline(m_core).isEmpty());
+    QVERIFY(m_core->projectSaved());
+}
+
+void TestProjectFile::clearWaitsForProjectsOpenedMeanwhile()
+{
+    // clear() serves the event loop while it waits for a project task; projects opened from
+    // there are waited for as well, before anything is deleted.
+    const QString missing = m_dir.path() + "/missing.kpx";
+    m_core->openProject(missing);
+    m_core->openProject(missing);
+    int opened = 0;
+    QTimer::singleShot(0, m_core, [&] {
+        for (; opened < 40; ++opened)
+            m_core->openProject(missing);
+    });
+    m_core->clear();
+    QCOMPARE(opened, 40);
+    QVERIFY(!m_core->loading());
+    QVERIFY(timeline(m_core).isEmpty());
 }
 
 VORELIAN_TEST_MAIN(TestProjectFile)

@@ -2,6 +2,7 @@
 #include "project/projectrecordreader.h"
 #include "project/projectrecordwriter.h"
 #include "project/projectxml.h"
+#include "memorybound.h"
 #include "testmain.h"
 
 #include <QBuffer>
@@ -38,8 +39,6 @@ private slots:
     void recordsRoundTrip();
     void damagedRecordsStopReading_data();
     void damagedRecordsStopReading();
-    void plainFileNames_data();
-    void plainFileNames();
     void recordTextIsUtf8OrLatin1();
     void xmlIsAsciiAndReadsBack();
     void damagedXmlKeepsSlidesBeforeError();
@@ -98,34 +97,15 @@ void TestProjectRecords::damagedRecordsStopReading()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, recordsBefore);
+    // A length taken on trust would ask for gigabytes here; the file holds a few bytes.
+    vorelian_test::MemoryBound bound(qint64(1) << 30);
+#ifdef Q_OS_LINUX
+    QVERIFY(bound.active());
+#endif
     bool stopped = false;
     const QList<ProjectRecord> records = readAll(file, &stopped);
     QVERIFY(stopped);
     QCOMPARE(records.size(), recordsBefore);
-}
-
-void TestProjectRecords::plainFileNames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("plain");
-    QTest::newRow("stored name") << "0123456789abcdef0123456789abcdef.jpg" << true;
-    QTest::newRow("non-ascii") << "Bild ü.png" << true;
-    QTest::newRow("parent") << ".." << false;
-    QTest::newRow("leading dot-dot") << "..hidden.jpg" << false;
-    QTest::newRow("traversal") << "../../evil.jpg" << false;
-    QTest::newRow("folder") << "sub/evil.jpg" << false;
-    QTest::newRow("backslash") << "..\\evil.jpg" << false;
-    QTest::newRow("absolute") << "/etc/passwd" << false;
-    QTest::newRow("drive") << "C:evil.jpg" << false;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("blank") << "  " << false;
-}
-
-void TestProjectRecords::plainFileNames()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, plain);
-    QCOMPARE(ProjectRecordReader::isPlainFileName(name), plain);
 }
 
 void TestProjectRecords::recordTextIsUtf8OrLatin1()

@@ -1,10 +1,15 @@
 #include "app/applicationcore.h"
+#include "logs/logmanager.h"
 #include "model/containerelement.h"
+#include "model/infolog.h"
 #include "model/slide.h"
+#include "model/templateslide.h"
 #include "run/runtimeengine.h"
 #include "testmain.h"
+#include "xlsxreader.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -45,6 +50,7 @@ private slots:
     void playWhilePausedResumes_data();
     void playWhilePausedResumes();
     void clearDuringARunStopsItFirst();
+    void logHoldsOnlyWhatTheRunPresented();
 
 private:
     // A library slide file of trCount TRs; returns its path.
@@ -332,6 +338,51 @@ void TestRunControl::clearDuringARunStopsItFirst()
     QVERIFY(!m_core->runTimeEngine()->isRunning());
     QVERIFY(m_core->runtimeSlides().isEmpty());
     QVERIFY(m_core->editingSlides().isEmpty());
+}
+
+void TestRunControl::logHoldsOnlyWhatTheRunPresented()
+{
+    auto* face = new Slide();
+    face->addImage(QStringLiteral("face.png"), QStringLiteral("face.png"), QStringLiteral("face.png"), QString(), 0, 0);
+    const QString path = storeSlide(QStringLiteral("face"), face);
+    m_core->addSlideToTimeLine(path);
+    Slide* timelineSlide = slideAt(m_core->editingSlides(), 0);
+
+    // Every way a slide is copied for editing and back: timeline edits accepted, a library
+    // slide opened in the editor and given a tag, and an edit left open.
+    for (int i = 0; i < 3; ++i) {
+        m_core->editTimelineSlide(timelineSlide);
+        m_core->acceptTempSlide();
+    }
+    QObject* entry = m_core->addTemplateSlide(path);
+    m_core->editTemplateSlide(entry);
+    m_core->editTags(entry, QStringLiteral("Faces"));
+    m_core->editTimelineSlide(timelineSlide);
+
+    m_core->startAdministration(true);
+    QVERIFY(finishRun());
+
+    // The run copy and the one picture it showed, nothing else.
+    Slide* copy = slideAt(m_core->runtimeSlides(), 0);
+    LogManager* logs = LogManager::instance();
+    const QList<InfoLog*> records = logs->logElements();
+    QCOMPARE(records.size(), 2);
+    for (InfoLog* record : records) {
+        GenericObject* source = record->sourceElement();
+        QVERIFY(source == copy || source->referenceSlide() == copy);
+        QVERIFY(record->startTime() >= 0);
+    }
+    QCOMPARE(logs->slideList().size(), 1);
+    QCOMPARE(logs->mediaList().keys(), QStringList{QStringLiteral("face.png")});
+    QCOMPARE(logs->mediaList().value(QStringLiteral("face.png")).toList().size(), 1);
+
+    QTemporaryDir folder;
+    const QString sheet = folder.filePath(QStringLiteral("log.xlsx"));
+    logs->exportText(QStringLiteral("file:///") + sheet);
+    const vorelian_test::Workbook book = vorelian_test::readWorkbook(sheet);
+    QVERIFY(book.ok);
+    QCOMPARE(book.rows.size(), 2);
+    QCOMPARE(book.rows.at(1).at(3), QStringLiteral("face.png"));
 }
 
 VORELIAN_TEST_MAIN(TestRunControl)

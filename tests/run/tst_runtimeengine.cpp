@@ -6,9 +6,11 @@
 #include "testmain.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTime>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,22 @@ public:
     QList<int> index;
 };
 
+// Runs an action on the GUI thread, and waits for it, the moment the engine thread begins
+// writing its end-of-run report.
+QtMessageHandler g_previousHandler = nullptr;
+std::function<void()> g_atReport;
+
+void reportHook(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (QThread::currentThread() != qApp->thread() && g_atReport
+        && message.startsWith(QLatin1String("******************************* REPORT"))) {
+        const std::function<void()> action = std::move(g_atReport);
+        g_atReport = nullptr;
+        QMetaObject::invokeMethod(qApp, action, Qt::BlockingQueuedConnection);
+    }
+    g_previousHandler(type, context, message);
+}
+
 } // namespace
 
 class TestRunTimeEngine : public QObject
@@ -51,12 +69,14 @@ private slots:
     void startWaitTakesOnlyItsKey();
     void threeSlidesRunInOrder();
     void pauseHoldsTheSlideClock();
+    void pauseInTheLastPassOfASlide();
     void stopBeforeFirstSlide_data();
     void stopBeforeFirstSlide();
     void countdownTextsDecreaseThenEmpty();
     void zeroLengthLastSlideEndsTheRun();
     void endWaitGivesUp();
     void startRunIgnoredWhileRunningOrEmpty();
+    void reportSurvivesRunCopiesDeletedMeanwhile();
 
 private:
     QVariantList makeSlides(int count, int trMs);
@@ -245,6 +265,42 @@ void TestRunTimeEngine::pauseHoldsTheSlideClock()
     QVERIFY(!recorder.msec.isEmpty());
 }
 
+void TestRunTimeEngine::pauseInTheLastPassOfASlide()
+{
+    RunTimeEngine engine;
+    const QVariantList slides = makeSlides(2, 200);
+    // On the engine thread: pause near the end of the first slide and hold the engine until
+    // the slide's time is up, so that the pass that ends the slide is the one that pauses.
+    std::atomic<bool> paused{false};
+    connect(m_slides[0].get(), &Slide::runningProgressChanged, m_slides[0].get(),
+            [&](qlonglong local) {
+                if (local < 150 || paused.exchange(true))
+                    return;
+                engine.setPaused(true);
+                QThread::msleep(200 - local + 30);
+            },
+            Qt::DirectConnection);
+
+    engine.startRun(slides, true, 0, -1);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.isInPause(), 2000);
+    QTest::qWait(300);
+    QVERIFY(!m_slides[1]->visible());
+    QElapsedTimer afterPause;
+    afterPause.start();
+    engine.setPaused(false);
+    QVERIFY(finish(engine, 200 + 2 * int(Slack)));
+
+    // The pause belongs to the slide that ended; the next one is still shown its full length.
+    QVERIFY2(afterPause.elapsed() >= 190, qPrintable(QString::number(afterPause.elapsed())));
+    const InfoLog* first = m_slides[0]->infoLog();
+    QVERIFY(first->localEndTime() >= 200);
+    QVERIFY(first->localEndTime() < 200 + Slack);
+    const InfoLog* second = m_slides[1]->infoLog();
+    QCOMPARE(second->localStartTime(), qint64(0));
+    QVERIFY(second->localEndTime() >= 200);
+    QCOMPARE(second->startTime(), first->endTime());
+}
+
 void TestRunTimeEngine::stopBeforeFirstSlide_data()
 {
     QTest::addColumn<int>("startKey");
@@ -370,6 +426,27 @@ void TestRunTimeEngine::startRunIgnoredWhileRunningOrEmpty()
     QVERIFY(finish(engine, 2000));
     QVERIFY(m_slides[0]->infoLog()->endTime() >= 50);
     QCOMPARE(m_slides[1]->infoLog()->startTime(), qint64(-1));
+}
+
+void TestRunTimeEngine::reportSurvivesRunCopiesDeletedMeanwhile()
+{
+    RunTimeEngine engine;
+    const QVariantList slides = makeSlides(3, 20);
+    // The interface may delete the run copies (and with them their records) while the engine
+    // thread writes the report.
+    g_atReport = [this] { m_slides.clear(); };
+    g_previousHandler = qInstallMessageHandler(reportHook);
+    engine.startRun(slides, true, 0, -1);
+    const bool finished = finish(engine, 4000);
+    qInstallMessageHandler(g_previousHandler);
+    QVERIFY(finished);
+    QVERIFY(m_slides.empty());
+    QVERIFY(!g_atReport);
+    // What is published afterwards never names a record that is gone.
+    LogManager* logs = LogManager::instance();
+    QVERIFY(logs->slideList().isEmpty());
+    QVERIFY(logs->mediaList().isEmpty());
+    QVERIFY(logs->logElements().isEmpty());
 }
 
 VORELIAN_TEST_MAIN(TestRunTimeEngine)
