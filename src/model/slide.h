@@ -82,7 +82,8 @@ public:
     int duration() const;
     int currentMsec() const { return int(localTime()); }
 
-    // Turns this slide into an editing copy of other; the selection is reset.
+    // Turns this slide into an editing copy of other, without timing records; the selection
+    // is reset.
     void copyFrom(const Slide& other);
     Q_INVOKABLE void clear();
 

@@ -4,6 +4,7 @@
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "testmain.h"
+#include "util/filenames.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -52,11 +53,6 @@ QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
-}
-
-QString localPath(const QString& sourcePath)
-{
-    return QString(sourcePath).remove("file:///");
 }
 
 } // namespace
@@ -207,7 +203,7 @@ void TestSlideLibrary::tagsCollectedOnce()
     QCOMPARE(entry("A")->tags(), (QStringList{"All", "Faces"}));
     QCOMPARE(entry("B")->tags(), (QStringList{"Faces", "Objects"}));
     QCOMPARE(entry("C")->tags(), (QStringList{"Houses"}));
-    QCOMPARE(localPath(entry("B")->sourcePath()), QFileInfo(slideFile("B")).absoluteFilePath());
+    QCOMPARE(localPathOf(entry("B")->sourcePath()), QFileInfo(slideFile("B")).absoluteFilePath());
     const QStringList known = core()->avaialableSlideTags();
     QCOMPARE(sorted(known), (QStringList{"Faces", "Houses", "Objects"}));
     QCOMPARE(known.count("Faces"), 1);
@@ -284,7 +280,7 @@ void TestSlideLibrary::deleteSlideThatCannotBeRemoved()
     writeSlide("A", {"Faces"});
     reload();
     const QString path = entry("A")->sourcePath();
-    QVERIFY(QFile::remove(localPath(path)));
+    QVERIFY(QFile::remove(localPathOf(path)));
     QSignalSpy slides(core(), &ApplicationCore::templateSlidesChanged);
     core()->deleteSlide(path);
     QVERIFY(MessageLog::contains("Cannot remove Slide!!!"));

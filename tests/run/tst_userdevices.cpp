@@ -6,6 +6,9 @@
 #include "testmain.h"
 
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,7 +67,8 @@ private slots:
 
 private:
     // Plays events: "P<ms>" press of button 1 at run time ms, "R<ms>" release, "Q<ms>" press
-    // of button 2, "S<ms>" its release, "X" a key that is no button, "W" 50 ms of event loop.
+    // of button 2, "S<ms>" its release, "X" a key that is no button, "W" the event loop until
+    // pending releases are confirmed.
     void play(const QStringList& events);
 
     ApplicationCore* m_core = nullptr;
@@ -103,7 +107,14 @@ void TestUserDevices::play(const QStringList& events)
     for (const QString& event : events) {
         const QChar kind = event.at(0);
         if (kind == QLatin1Char('W')) {
-            QTest::qWait(50);
+            // Until the releases waiting for confirmation are confirmed: a fixed wait can end
+            // before their timers are served on a busy machine.
+            const auto confirmed = [engine] {
+                const QList<QTimer*> timers = engine->findChildren<QTimer*>();
+                return std::none_of(timers.cbegin(), timers.cend(), [](QTimer* t) { return t->isActive(); });
+            };
+            QTest::qWait(20);
+            QVERIFY(QTest::qWaitFor(confirmed, 5000));
             continue;
         }
         if (kind == QLatin1Char('X')) {
