@@ -1,12 +1,12 @@
 #include "app/applicationcore.h"
 
-#include "library/archivefiles.h"
 #include "model/containerelement.h"
 #include "model/objecttype.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "project/slidemedia.h"
 #include "ui/timelineimageprovider.h"
+#include "util/filenames.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -31,7 +31,7 @@ Slide* ApplicationCore::loadTimelineSlide(const QString& slideTemplate)
 {
     Slide* slide = m_slideCreator.loadSlideFile(slideTemplate);
     if (!slide) {
-        reportFailure(QStringLiteral("Cannot open the slide file %1.").arg(localArchivePath(slideTemplate)));
+        reportFailure(QStringLiteral("Cannot open the slide file %1.").arg(localPathOf(slideTemplate)));
         return nullptr;
     }
     for (QObject* o : qAsConst(m_templateSlides)) {
