@@ -83,7 +83,8 @@ bool ApplicationCore::saveProject(QString name)
         return false;
     }
     setProjectSaved(true);
-    setCurrentProjectFile(projectPath);
+    // The file as written, never the dialog's "file:///" address: the window title shows it.
+    setCurrentProjectFile(filePath);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "testmain.h"
 
 #include <QGuiApplication>
+#include <QMutex>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -33,6 +34,34 @@ void touch(const QString& path)
     f.write("x");
 }
 
+// The busy flag as the busy counter's debug lines show it, from the first controller on. A
+// handler installed before the controller exists sees every line, whichever thread writes it;
+// a signal spy could only connect once the background start-up had begun.
+QMutex g_busyLock;
+QList<bool> g_busyChanges;
+bool g_busy = false;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordBusy(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QLatin1String prefix("SET LOADING ");
+    const int count = message.indexOf(QLatin1String(" COUNT "));
+    if (message.startsWith(prefix) && count > 0) {
+        const bool busy = message.midRef(count + 7).toInt() > 0;
+        QMutexLocker locker(&g_busyLock);
+        if (busy != g_busy)
+            g_busyChanges.append(busy);
+        g_busy = busy;
+    }
+    g_previousHandler(type, context, message);
+}
+
+QList<bool> busyChanges()
+{
+    QMutexLocker locker(&g_busyLock);
+    return g_busyChanges;
+}
+
 } // namespace
 
 class TestApplicationCore : public QObject
@@ -56,16 +85,17 @@ private slots:
 void TestApplicationCore::initTestCase()
 {
     registerQmlTypes();
+    g_previousHandler = qInstallMessageHandler(recordBusy);
 }
 
 void TestApplicationCore::cleanupTestCase()
 {
     delete ApplicationCore::instance();
+    qInstallMessageHandler(g_previousHandler);
 }
 
 void TestApplicationCore::firstStartWritesDefaults()
 {
-    QSignalSpy loading(ApplicationCore::instance(), &ApplicationCore::loadingChanged);
     ApplicationCore* core = ApplicationCore::instance();
     QVERIFY(core->waitForInitialisation());
     QVERIFY(!core->loading());
@@ -128,9 +158,7 @@ void TestApplicationCore::firstStartWritesDefaults()
     QVERIFY(core->projectSaved());
     QCOMPARE(core->currentRuntimeMsec(), QString("00:00.000"));
     // The overlay went up once and came down once.
-    QCOMPARE(loading.count(), 2);
-    QCOMPARE(loading.at(0).at(0).toBool(), true);
-    QCOMPARE(loading.at(1).at(0).toBool(), false);
+    QCOMPARE(busyChanges(), (QList<bool>{true, false}));
 }
 
 void TestApplicationCore::storedValuesOverrideDefaults()

@@ -110,12 +110,13 @@ void TestProjectFile::saveAndOpenRoundTrip()
     const QList<Slide*> before = timeline(m_core);
     const QStringList savedNames = names(before);
 
-    const QString projectPath = m_dir.path() + "/roundtrip";
+    // As the save dialog hands it over: a "file:///" address without the suffix.
+    const QString projectPath = QUrl::fromLocalFile(m_dir.path() + "/roundtrip").toString();
+    const QString file = m_dir.path() + "/roundtrip.kpx";
     m_core->saveProject(projectPath);
     QCOMPARE(m_core->projectSaved(), true);
-    QCOMPARE(m_core->currentProjectFile(), projectPath);
+    QCOMPARE(m_core->currentProjectFile(), file);
 
-    const QString file = projectPath + ".kpx";
     const QByteArray bytes = readFile(file);
     QVERIFY(bytes.startsWith("saved\nProject "));
     const QList<ProjectRecord> records = recordsOf(file);

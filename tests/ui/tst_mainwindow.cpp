@@ -195,7 +195,7 @@ void TestMainWindow::closeUnsavedYesSavesThenQuits()
     QVERIFY(m_ui->chooseFile(file));
     QVERIFY(vorelian_test::waitUntil([&] { return m_ui->quitRequests() == 1; }));
     QVERIFY(QFile::exists(file));
-    QCOMPARE(m_core->currentProjectFile(), QUrl::fromLocalFile(file).toString());
+    QCOMPARE(m_core->currentProjectFile(), file);
 }
 
 void TestMainWindow::openWithUnsavedChanges_data()
