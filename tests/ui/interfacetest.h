@@ -179,6 +179,20 @@ public:
         return waitUntil([&] { return isShown(name); }, timeoutMs);
     }
 
+    // Clicks a text field, selects all it holds and types the text in its place, as a person would.
+    bool replaceText(const QString& field, const QString& text)
+    {
+        if (!click(field))
+            return false;
+        QQuickWindow* window = item(field)->window();
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+        QCoreApplication::processEvents();
+        return true;
+    }
+
     // Clicks the centre of the item once it is shown, enabled and settled.
     bool click(const QString& name, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
     {

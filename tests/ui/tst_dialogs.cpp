@@ -92,13 +92,7 @@ bool TestDialogs::openPreferences(const QString& tab)
 
 void TestDialogs::typeInto(const QString& field, const QString& text)
 {
-    QVERIFY(m_ui->click(field));
-    QQuickWindow* window = m_ui->item(field)->window();
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(window, Qt::Key_Backspace);
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-    QCoreApplication::processEvents();
+    QVERIFY(m_ui->replaceText(field, text));
     QCOMPARE(this->text(field), text);
 }
 

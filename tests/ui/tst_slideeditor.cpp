@@ -134,13 +134,7 @@ QQuickItem* TestSlideEditor::viewOf(ContainerElement* container) const
 
 void TestSlideEditor::typeInto(const QString& field, const QString& text)
 {
-    QVERIFY(m_ui->click(field));
-    QQuickWindow* window = m_ui->item(field)->window();
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(window, Qt::Key_Backspace);
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-    QCoreApplication::processEvents();
+    QVERIFY(m_ui->replaceText(field, text));
     QCOMPARE(m_ui->object(field)->property("text").toString(), text);
 }
 
