@@ -8,6 +8,7 @@
 // Usage: bench_runtimeengine [slides (300)] [slide ms (100)] [latency runs (30)]
 
 #include "isolatedhome.h"
+#include "percentiles.h"
 #include "app/applicationcore.h"
 #include "logs/logmanager.h"
 #include "model/infolog.h"
@@ -71,18 +72,8 @@ struct Stats
 
 Stats stats(std::vector<double> values)
 {
-    Stats s;
-    if (values.empty())
-        return s;
-    std::sort(values.begin(), values.end());
-    auto at = [&](double q) {
-        size_t i = size_t(q * double(values.size()) + 0.999999);
-        return values[std::min(values.size() - 1, i == 0 ? 0 : i - 1)];
-    };
-    s.p50 = at(0.5);
-    s.p99 = at(0.99);
-    s.max = values.back();
-    return s;
+    const Percentiles p(std::move(values));
+    return {p.at(0.5), p.at(0.99), p.max()};
 }
 
 struct RunFigures

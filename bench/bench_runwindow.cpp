@@ -13,6 +13,7 @@
 // Usage: bench_runwindow [slides (100)] [slide ms (200)] [rounds (2)]
 
 #include "isolatedhome.h"
+#include "percentiles.h"
 #include "app/applicationcore.h"
 #include "app/interfacestartup.h"
 #include "app/qmlregistration.h"
@@ -88,18 +89,8 @@ struct Stats
 
 Stats stats(std::vector<double> values)
 {
-    Stats s;
-    if (values.empty())
-        return s;
-    std::sort(values.begin(), values.end());
-    auto at = [&](double q) {
-        size_t i = size_t(q * double(values.size()) + 0.999999);
-        return values[std::min(values.size() - 1, i == 0 ? 0 : i - 1)];
-    };
-    s.p50 = at(0.5);
-    s.p95 = at(0.95);
-    s.max = values.back();
-    return s;
+    const Percentiles p(std::move(values));
+    return {p.at(0.5), p.at(0.95), p.max()};
 }
 
 // What one run left: effective minus planned start of every slide and element (ms, from
