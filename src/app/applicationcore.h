@@ -240,6 +240,10 @@ public:
     // exported project is written in the background and reports through operationFailed.
     Q_INVOKABLE bool saveProject(QString name = "");
     Q_INVOKABLE void openProject(QString path);
+    // The demo project of the resources, opened like an exported project: its media stay in
+    // the temporary archive, and it has no file of its own, so a Save asks where to write.
+    Q_INVOKABLE void openDemoProject();
+    static const QString demoProjectPath;
     Q_INVOKABLE void exportProject(QString name);
     Q_INVOKABLE void importTempArchive();
 
@@ -602,6 +606,8 @@ private:
     // Project open, export and import run on the global pool; clear() waits for them, running
     // the event loop, since they call back into this thread.
     void startProjectTask(const std::function<void()>& task);
+    // The body of an open, on a pool thread; named: the file becomes the current project file.
+    void readProjectFile(const QString& path, bool named);
     // What reading a project's slides found so far.
     struct ProjectSlidesRead
     {

@@ -9,6 +9,7 @@
 #include <QQmlContext>
 #include <QQuickImageProvider>
 #include <QQuickWindow>
+#include <QSettings>
 
 void prepareInterface()
 {
@@ -22,6 +23,12 @@ void prepareInterface()
     // sound, every player of the views would warn and leave its object without a parent.
     QMediaPlayer warmUp;
     Q_UNUSED(warmUp)
+}
+
+bool isFirstStart()
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvik"), QStringLiteral("Vorelian"));
+    return settings.allKeys().isEmpty();
 }
 
 bool loadMainInterface(QQmlApplicationEngine* engine, ApplicationCore* core, QQuickImageProvider* thumbnails)

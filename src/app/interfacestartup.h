@@ -13,6 +13,10 @@ class QQuickImageProvider;
 // slide with a sound.
 void prepareInterface();
 
+// True before the first start has written any settings. Asked before the controller exists,
+// whose start-up writes the defaults.
+bool isFirstStart();
+
 // Gives the engine the network access of slide documents (local files only), exposes the
 // controller as "appCore" and thumbnails (provider, owned by the engine from here on) as
 // "timelineImageProvider", then loads "qrc:/main.qml". False when the main

@@ -20,6 +20,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VORELIAN_VERSION));
+    // Lets a Wayland desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vorelian"));
 
     auto* parser = new QCommandLineParser();
     parser->addVersionOption();
@@ -30,6 +32,7 @@ int main(int argc, char* argv[])
     parser->process(*app);
 
     prepareInterface();
+    const bool firstStart = isFirstStart();
 
     ApplicationCore* core = ApplicationCore::instance();
 
@@ -41,6 +44,9 @@ int main(int argc, char* argv[])
             const QFileInfo project(arguments.first());
             if (project.exists() && (project.suffix() == QLatin1String("kpx") || project.suffix() == QLatin1String("ekpx")))
                 core->openProject(arguments.first());
+        } else if (firstStart) {
+            // Something to preview and run at once, without filling the user's archive.
+            core->openDemoProject();
         }
         exitCode = app->exec();
     }

@@ -88,151 +88,165 @@ bool ApplicationCore::saveProject(QString name)
     return true;
 }
 
+const QString ApplicationCore::demoProjectPath = QStringLiteral(":/demo/VorelianDemo.ekpx");
+
 void ApplicationCore::openProject(QString path)
 {
     qDebug().noquote() << QStringLiteral("Open project ") + path;
-    startProjectTask([this, path] {
-        setLoading(true);
+    startProjectTask([this, path] { readProjectFile(path, true); });
+}
 
-        QString tempFolders[3];
-        QSet<QString> knownMd5s[3];
-        // One step on the GUI thread: nothing there may see the old timeline deleted while the
-        // editor still points into it.
-        runOnGuiThread([&] {
-            deleteAllSlideList(&m_editingSlides);
-            m_slideUnderEdit = nullptr;
-            emit editSlidesChanged(m_editingSlides);
-            setCurrentProjectTRDuration(m_defaultDuration);
-            tempFolders[0] = m_tempImagesArchivePath;
-            tempFolders[1] = m_tempAudioArchivePath;
-            tempFolders[2] = m_tempTextArchivePath;
-            knownMd5s[0] = md5sOf(m_archiveImages);
-            knownMd5s[1] = md5sOf(m_archiveAudio);
-            knownMd5s[2] = md5sOf(m_archiveText);
-        });
+void ApplicationCore::openDemoProject()
+{
+    qDebug().noquote() << QStringLiteral("Open project ") + demoProjectPath;
+    startProjectTask([this] { readProjectFile(demoProjectPath, false); });
+}
 
-        const QString localPath = localPathOf(path);
-        QFile file(localPath);
-        QByteArray xml;
-        bool exportedHeader = false;
-        bool allMediaKnown = true;
-        int mediaNotUnpacked = 0;
-        if (!file.open(QIODevice::ReadOnly))
-            reportFailure(QStringLiteral("Cannot open the project %1: %2").arg(localPath, file.errorString()));
-        ProjectRecordReader reader(&file);
-        ProjectRecord record;
-        while (file.isOpen() && reader.next(&record)) {
-            switch (record.kind) {
-            case ProjectRecord::Saved:
-            case ProjectRecord::Exported:
-                exportedHeader = record.kind == ProjectRecord::Exported;
-                runOnGuiThread([&] { setCurrentProjectIsExported(exportedHeader); });
-                break;
-            case ProjectRecord::Project:
-                xml = record.payload;
-                break;
-            case ProjectRecord::Thumbnail:
-                m_imageProvider->insertBytes(record.name, record.payload);
-                break;
-            case ProjectRecord::Image:
-            case ProjectRecord::Audio:
-            case ProjectRecord::Text: {
-                const int kind = record.kind == ProjectRecord::Image ? 0 : record.kind == ProjectRecord::Audio ? 1 : 2;
-                if (!knownMd5s[kind].contains(record.md5))
-                    allMediaKnown = false;
-                // The name comes from another installation: it may only name a file inside the
-                // temporary folder.
-                if (!isPlainFileName(record.name)) {
-                    qDebug().noquote() << QStringLiteral("Refusing the media file name \"%1\" of the project").arg(record.name);
-                    ++mediaNotUnpacked;
-                    break;
-                }
-                const QString target = tempFolders[kind] + QLatin1Char('/') + record.name;
-                if (!writeWholeFile(target, record.payload)) {
-                    ++mediaNotUnpacked;
-                    break;
-                }
-                GenericTaggableObject* item = nullptr;
-                if (kind == 0)
-                    item = emit signalAddImageToTempArchive(target);
-                else if (kind == 1)
-                    item = emit signalAddAudioToTempArchive(target);
-                else
-                    item = emit signalAddTextToTempArchive(target);
-                if (item) {
-                    runOnGuiThread([&] {
-                        item->setName(record.name);
-                        item->setMd5(record.md5);
-                        item->setOriginalFileName(record.originalFileName);
-                    });
-                }
-                break;
-            }
-            }
-        }
-        const bool opened = file.isOpen();
-        file.close();
+void ApplicationCore::readProjectFile(const QString& path, bool named)
+{
+    // A project opened at start (command line, demo) must not race the start-up, which sets
+    // the temporary folders, empties them and loads the archives it compares against.
+    m_initFuture.waitForFinished();
+    setLoading(true);
 
-        const bool projectExported = exportedHeader && !allMediaKnown;
-        // The XML is parsed and the slide code deciphered here; only what creates model objects
-        // runs on the GUI thread, a few slides per turn of its event loop, so that the window
-        // stays responsive (under the busy cover) while a large project opens.
-        ProjectXmlContent content = ProjectXml::read(ProjectRecordReader::decodeText(xml));
-        for (ProjectXmlSlide& entry : content.slides)
-            entry.code = QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey);
-        QSet<QString> templateNames;
-        runOnGuiThread([&] {
-            applyProjectTrTime(content.hasTrTime, content.trTime, content.trTimeText);
-            templateNames = templateSlideNames();
-        });
-        ProjectSlidesRead read;
-        for (int next = 0; next < content.slides.size();) {
-            runOnGuiThread([&] {
-                QElapsedTimer turn;
-                turn.start();
-                const int end = qMin(content.slides.size(), next + kSlidesPerTurn);
-                do {
-                    appendProjectSlide(content.slides.at(next), projectExported, templateNames, &read);
-                    ++next;
-                } while (next < end && turn.elapsed() < kTurnMilliseconds);
-            });
-        }
-        runOnGuiThread([&] {
-            emit editSlidesChanged(m_editingSlides);
-            if (!content.error.isEmpty())
-                qDebug().noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
-        });
-        const bool templatesMissing = !read.allTemplatesFound;
-
-        if (opened) {
-            QStringList problems;
-            if (read.refused > 0)
-                problems.append(QStringLiteral("%1 of its %2 slides could not be read").arg(read.refused).arg(content.slides.size()));
-            if (mediaNotUnpacked > 0)
-                problems.append(QStringLiteral("%1 of its media files could not be unpacked").arg(mediaNotUnpacked));
-            if (!content.error.isEmpty())
-                problems.append(QStringLiteral("its description is damaged (%1)").arg(content.error));
-            if (!problems.isEmpty())
-                reportFailure(QStringLiteral("The project %1 was opened incompletely: %2.")
-                                  .arg(localPath, problems.join(QStringLiteral("; "))));
-        }
-
-        runOnGuiThread([&] {
-            setCurrentProjectIsExported(templatesMissing || projectExported);
-            if (!m_currentProjectIsExported) {
-                for (const QVariant& v : qAsConst(m_editingSlides)) {
-                    if (Slide* slide = slideOf(v))
-                        reportMissingMedia(slide);
-                }
-            }
-            setProjectSaved(true);
-            setCurrentProjectFile(localPath);
-            emit tempArchiveImagesChanged(m_tempArchiveImages);
-            emit tempArchiveAudioChanged(m_tempArchiveAudio);
-            emit tempArchiveTextChanged(m_tempArchiveText);
-        });
-        setLoading(false);
+    QString tempFolders[3];
+    QSet<QString> knownMd5s[3];
+    // One step on the GUI thread: nothing there may see the old timeline deleted while the
+    // editor still points into it.
+    runOnGuiThread([&] {
+        deleteAllSlideList(&m_editingSlides);
+        m_slideUnderEdit = nullptr;
+        emit editSlidesChanged(m_editingSlides);
+        setCurrentProjectTRDuration(m_defaultDuration);
+        tempFolders[0] = m_tempImagesArchivePath;
+        tempFolders[1] = m_tempAudioArchivePath;
+        tempFolders[2] = m_tempTextArchivePath;
+        knownMd5s[0] = md5sOf(m_archiveImages);
+        knownMd5s[1] = md5sOf(m_archiveAudio);
+        knownMd5s[2] = md5sOf(m_archiveText);
     });
+
+    const QString localPath = localPathOf(path);
+    QFile file(localPath);
+    QByteArray xml;
+    bool exportedHeader = false;
+    bool allMediaKnown = true;
+    int mediaNotUnpacked = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        reportFailure(QStringLiteral("Cannot open the project %1: %2").arg(localPath, file.errorString()));
+    ProjectRecordReader reader(&file);
+    ProjectRecord record;
+    while (file.isOpen() && reader.next(&record)) {
+        switch (record.kind) {
+        case ProjectRecord::Saved:
+        case ProjectRecord::Exported:
+            exportedHeader = record.kind == ProjectRecord::Exported;
+            runOnGuiThread([&] { setCurrentProjectIsExported(exportedHeader); });
+            break;
+        case ProjectRecord::Project:
+            xml = record.payload;
+            break;
+        case ProjectRecord::Thumbnail:
+            m_imageProvider->insertBytes(record.name, record.payload);
+            break;
+        case ProjectRecord::Image:
+        case ProjectRecord::Audio:
+        case ProjectRecord::Text: {
+            const int kind = record.kind == ProjectRecord::Image ? 0 : record.kind == ProjectRecord::Audio ? 1 : 2;
+            if (!knownMd5s[kind].contains(record.md5))
+                allMediaKnown = false;
+            // The name comes from another installation: it may only name a file inside the
+            // temporary folder.
+            if (!isPlainFileName(record.name)) {
+                qDebug().noquote() << QStringLiteral("Refusing the media file name \"%1\" of the project").arg(record.name);
+                ++mediaNotUnpacked;
+                break;
+            }
+            const QString target = tempFolders[kind] + QLatin1Char('/') + record.name;
+            if (!writeWholeFile(target, record.payload)) {
+                ++mediaNotUnpacked;
+                break;
+            }
+            GenericTaggableObject* item = nullptr;
+            if (kind == 0)
+                item = emit signalAddImageToTempArchive(target);
+            else if (kind == 1)
+                item = emit signalAddAudioToTempArchive(target);
+            else
+                item = emit signalAddTextToTempArchive(target);
+            if (item) {
+                runOnGuiThread([&] {
+                    item->setName(record.name);
+                    item->setMd5(record.md5);
+                    item->setOriginalFileName(record.originalFileName);
+                });
+            }
+            break;
+        }
+        }
+    }
+    const bool opened = file.isOpen();
+    file.close();
+
+    const bool projectExported = exportedHeader && !allMediaKnown;
+    // The XML is parsed and the slide code deciphered here; only what creates model objects
+    // runs on the GUI thread, a few slides per turn of its event loop, so that the window
+    // stays responsive (under the busy cover) while a large project opens.
+    ProjectXmlContent content = ProjectXml::read(ProjectRecordReader::decodeText(xml));
+    for (ProjectXmlSlide& entry : content.slides)
+        entry.code = QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey);
+    QSet<QString> templateNames;
+    runOnGuiThread([&] {
+        applyProjectTrTime(content.hasTrTime, content.trTime, content.trTimeText);
+        templateNames = templateSlideNames();
+    });
+    ProjectSlidesRead read;
+    for (int next = 0; next < content.slides.size();) {
+        runOnGuiThread([&] {
+            QElapsedTimer turn;
+            turn.start();
+            const int end = qMin(content.slides.size(), next + kSlidesPerTurn);
+            do {
+                appendProjectSlide(content.slides.at(next), projectExported, templateNames, &read);
+                ++next;
+            } while (next < end && turn.elapsed() < kTurnMilliseconds);
+        });
+    }
+    runOnGuiThread([&] {
+        emit editSlidesChanged(m_editingSlides);
+        if (!content.error.isEmpty())
+            qDebug().noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
+    });
+    const bool templatesMissing = !read.allTemplatesFound;
+
+    if (opened) {
+        QStringList problems;
+        if (read.refused > 0)
+            problems.append(QStringLiteral("%1 of its %2 slides could not be read").arg(read.refused).arg(content.slides.size()));
+        if (mediaNotUnpacked > 0)
+            problems.append(QStringLiteral("%1 of its media files could not be unpacked").arg(mediaNotUnpacked));
+        if (!content.error.isEmpty())
+            problems.append(QStringLiteral("its description is damaged (%1)").arg(content.error));
+        if (!problems.isEmpty())
+            reportFailure(QStringLiteral("The project %1 was opened incompletely: %2.")
+                              .arg(localPath, problems.join(QStringLiteral("; "))));
+    }
+
+    runOnGuiThread([&] {
+        setCurrentProjectIsExported(templatesMissing || projectExported);
+        if (!m_currentProjectIsExported) {
+            for (const QVariant& v : qAsConst(m_editingSlides)) {
+                if (Slide* slide = slideOf(v))
+                    reportMissingMedia(slide);
+            }
+        }
+        setProjectSaved(true);
+        setCurrentProjectFile(named ? localPath : QString());
+        emit tempArchiveImagesChanged(m_tempArchiveImages);
+        emit tempArchiveAudioChanged(m_tempArchiveAudio);
+        emit tempArchiveTextChanged(m_tempArchiveText);
+    });
+    setLoading(false);
 }
 
 QSet<QString> ApplicationCore::templateSlideNames() const

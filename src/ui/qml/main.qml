@@ -26,6 +26,8 @@ ApplicationWindow {
     property bool closingWindow: false
     // File > Open is waiting for the answer to the unsaved-changes question.
     property bool openingProject: false
+    // The open under way is of the demo project rather than a file chosen in the dialog.
+    property bool openingDemo: false
     // What follows a save chosen in the Save dialog on behalf of a flow: "close", "open" or "".
     property string afterSave: ""
 
@@ -86,7 +88,7 @@ ApplicationWindow {
                 CustomMenuItem {
                     objectName: "menuFileOpen"
                     text: "Open"
-                    onTriggered: mainWindow.openProjectFlow()
+                    onTriggered: mainWindow.openProjectFlow(false)
                 }
                 CustomMenuItem {
                     objectName: "menuFileSave"
@@ -132,6 +134,11 @@ ApplicationWindow {
             Menu {
                 objectName: "menuHelp"
                 title: "?"
+                CustomMenuItem {
+                    objectName: "menuHelpDemo"
+                    text: "Open Demo Project"
+                    onTriggered: mainWindow.openProjectFlow(true)
+                }
                 CustomMenuItem {
                     objectName: "menuHelpAbout"
                     text: "About"
@@ -366,7 +373,7 @@ ApplicationWindow {
         onNo: {
             if (mainWindow.openingProject) {
                 mainWindow.openingProject = false
-                projectFileDialog.openIn("open")
+                mainWindow.continueOpening()
             } else {
                 appCore.projectSaved = true
                 mainWindow.closeUnlessRunning()
@@ -558,7 +565,7 @@ ApplicationWindow {
         if (then === "close")
             closeUnlessRunning()
         else if (then === "open")
-            projectFileDialog.openIn("open")
+            continueOpening()
     }
 
     // The slide library's "Add New Slide" (slide null) and "Edit". The media of an exported
@@ -618,12 +625,22 @@ ApplicationWindow {
         deleteFromSlideOrDiag.open()
     }
 
-    function openProjectFlow() {
+    // File > Open (the file dialog) or ? > Open Demo Project, after the unsaved-changes question.
+    function openProjectFlow(demo) {
+        openingDemo = demo
         if (!projectSaved) {
             openingProject = true
             projectSaveDlg.open()
             return
         }
-        projectFileDialog.openIn("open")
+        continueOpening()
+    }
+
+    function continueOpening() {
+        if (openingDemo)
+            appCore.openDemoProject()
+        else
+            projectFileDialog.openIn("open")
+        openingDemo = false
     }
 }

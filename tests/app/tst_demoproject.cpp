@@ -1,0 +1,125 @@
+#include "model/containerelement.h"
+#include "model/generictaggableobject.h"
+#include "model/slide.h"
+#include "run/runtimeengine.h"
+#include "testmain.h"
+#include "ui/interfacetest.h"
+
+#include <QFile>
+
+using vorelian_test::MainWindowHarness;
+
+// The demo project of the resources: what a first start opens, and ? > Open Demo Project.
+class TestDemoProject : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void opensFromTheMenuWithoutTouchingTheArchive();
+    void playsWithTheStartKey();
+
+private:
+    bool openDemoFromMenu();
+
+    bool m_firstStartBeforeController = false;
+    ApplicationCore* m_core = nullptr;
+    std::unique_ptr<MainWindowHarness> m_ui;
+};
+
+void TestDemoProject::initTestCase()
+{
+    // The start-up writes the settings' defaults; before it, the home has none.
+    m_firstStartBeforeController = isFirstStart();
+    prepareInterface();
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    QVERIFY(m_firstStartBeforeController);
+    QVERIFY(!isFirstStart());
+    QVERIFY(QFile::exists(ApplicationCore::demoProjectPath));
+}
+
+void TestDemoProject::cleanup()
+{
+    m_core->stopAdministration();
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }));
+    m_ui.reset();
+    m_core->newProject();
+}
+
+bool TestDemoProject::openDemoFromMenu()
+{
+    m_ui = std::make_unique<MainWindowHarness>();
+    if (!m_ui->load())
+        return false;
+    return m_ui->click(QStringLiteral("menuHelpTitle")) && m_ui->click(QStringLiteral("menuHelpDemo"))
+        && vorelian_test::waitUntil([&] { return !m_core->loading() && m_core->editingSlides().size() == 8; }, 20000);
+}
+
+void TestDemoProject::opensFromTheMenuWithoutTouchingTheArchive()
+{
+    QVERIFY(openDemoFromMenu());
+
+    QCOMPARE(m_core->currentProjectTRDuration(), 2000);
+    QVERIFY(m_core->projectSaved());
+    QVERIFY(m_core->currentProjectIsExported());
+    // No file of its own: a Save asks where to write.
+    QCOMPARE(m_core->currentProjectFile(), QString());
+    QCOMPARE(m_ui->mainWindow()->title(), QStringLiteral("Vorelian"));
+
+    // Rest and stimulus alternate, two TRs each.
+    const QVariantList slides = m_core->editingSlides();
+    int images = 0;
+    int sounds = 0;
+    int texts = 0;
+    for (int i = 0; i < slides.size(); ++i) {
+        auto* slide = qobject_cast<Slide*>(slides.at(i).value<QObject*>());
+        QVERIFY(slide);
+        QCOMPARE(slide->stimulus(), i % 2 == 1);
+        QCOMPARE(slide->trCount(), 2);
+        for (GenericElement* top : slide->elementList()) {
+            auto* container = qobject_cast<ContainerElement*>(top);
+            QVERIFY(container);
+            for (GenericElement* element : container->elementList()) {
+                images += element->type() == 0;
+                sounds += element->type() == 2;
+                texts += element->type() == 3;
+            }
+        }
+    }
+    QCOMPARE(images, 5);
+    QCOMPARE(sounds, 2);
+    QCOMPARE(texts, 4);
+    QCOMPARE(m_core->currRestCount(), 4);
+    QCOMPARE(m_core->currTotalDuration(), 32000);
+
+    // The media wait in the temporary archive; the user's archive and library stay empty.
+    QCOMPARE(m_core->tempArchiveImages().size(), 3);
+    QCOMPARE(m_core->tempArchiveAudio().size(), 1);
+    QCOMPARE(m_core->tempArchiveText().size(), 1);
+    QVERIFY(m_core->archiveImages().isEmpty());
+    QVERIFY(m_core->archiveAudio().isEmpty());
+    QVERIFY(m_core->archiveText().isEmpty());
+    QVERIFY(m_core->templateSlides().isEmpty());
+    for (QObject* o : m_core->tempArchiveImages())
+        QVERIFY(QFile::exists(qobject_cast<GenericTaggableObject*>(o)->sourcePath().remove(QStringLiteral("file://"))));
+}
+
+void TestDemoProject::playsWithTheStartKey()
+{
+    QVERIFY(openDemoFromMenu());
+    QVERIFY(m_ui->click(QStringLiteral("playButton")));
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(m_ui->keyClick(m_core->waitKey()));
+    RunTimeEngine* engine = m_core->runTimeEngine();
+    // Past the rest slide to the checkerboard with its tone.
+    QVERIFY(vorelian_test::waitUntil([&] { return engine->currentRuntimeIndex() == 1; }, 10000));
+    const QVariantList copies = m_core->runtimeSlides();
+    QCOMPARE(copies.size(), 8);
+    QVERIFY(m_ui->click(QStringLiteral("stopButton")));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }, 10000));
+}
+
+VORELIAN_TEST_MAIN(TestDemoProject)
+#include "tst_demoproject.moc"
