@@ -3,6 +3,7 @@
 #include "app/applicationcore.h"
 #include "slides/slidenetworkaccessfactory.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMediaPlayer>
 #include <QQmlApplicationEngine>
@@ -29,6 +30,18 @@ bool isFirstStart()
 {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvik"), QStringLiteral("Vorelian"));
     return settings.allKeys().isEmpty();
+}
+
+void openStartProject(ApplicationCore* core, const QStringList& arguments, bool firstStart)
+{
+    if (!arguments.isEmpty()) {
+        const QFileInfo project(arguments.first());
+        if (project.exists() && (project.suffix() == QLatin1String("kpx") || project.suffix() == QLatin1String("ekpx")))
+            core->openProject(arguments.first());
+    } else if (firstStart) {
+        // Something to preview and run at once, without filling the user's archive.
+        core->openDemoProject();
+    }
 }
 
 bool loadMainInterface(QQmlApplicationEngine* engine, ApplicationCore* core, QQuickImageProvider* thumbnails)

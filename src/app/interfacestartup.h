@@ -3,6 +3,7 @@
 class ApplicationCore;
 class QQmlApplicationEngine;
 class QQuickImageProvider;
+class QStringList;
 
 // What start-up does around the QML engine. Shared by main(), the interface tests and the
 // screenshot tool, so that they load the interface exactly as users get it.
@@ -16,6 +17,10 @@ void prepareInterface();
 // True before the first start has written any settings. Asked before the controller exists,
 // whose start-up writes the defaults.
 bool isFirstStart();
+
+// What start-up opens: the project named first on the command line when that file exists with
+// the suffix "kpx" or "ekpx" (anything else is ignored), else on a first start the demo.
+void openStartProject(ApplicationCore* core, const QStringList& arguments, bool firstStart);
 
 // Gives the engine the network access of slide documents (local files only), exposes the
 // controller as "appCore" and thumbnails (provider, owned by the engine from here on) as

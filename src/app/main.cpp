@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 
@@ -39,15 +38,7 @@ int main(int argc, char* argv[])
     auto* engine = new QQmlApplicationEngine();
     int exitCode = -1;
     if (loadMainInterface(engine, core, core->releaseTimelineImageProvider())) {
-        const QStringList arguments = parser->positionalArguments();
-        if (!arguments.isEmpty()) {
-            const QFileInfo project(arguments.first());
-            if (project.exists() && (project.suffix() == QLatin1String("kpx") || project.suffix() == QLatin1String("ekpx")))
-                core->openProject(arguments.first());
-        } else if (firstStart) {
-            // Something to preview and run at once, without filling the user's archive.
-            core->openDemoProject();
-        }
+        openStartProject(core, parser->positionalArguments(), firstStart);
         exitCode = app->exec();
     }
 

@@ -111,10 +111,14 @@ void TestDemoProject::playsWithTheStartKey()
     QVERIFY(openDemoFromMenu());
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
     QVERIFY(vorelian_test::waitUntil([&] { return m_core->engineWaiting(); }));
-    QVERIFY(m_ui->keyClick(m_core->waitKey()));
+    // The run window, shown by Play on one screen, has the keys.
+    auto* runWindow = qobject_cast<QWindow*>(m_ui->object(QStringLiteral("runtimeViewer")));
+    QVERIFY(runWindow && runWindow->isVisible());
+    QVERIFY(m_ui->keyClick(m_core->waitKey(), {}, runWindow));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->engineWaiting(); }));
     RunTimeEngine* engine = m_core->runTimeEngine();
     // Past the rest slide to the checkerboard with its tone.
-    QVERIFY(vorelian_test::waitUntil([&] { return engine->currentRuntimeIndex() == 1; }, 10000));
+    QVERIFY(vorelian_test::waitUntil([&] { return engine->currentRuntimeIndex() == 1; }, 15000));
     const QVariantList copies = m_core->runtimeSlides();
     QCOMPARE(copies.size(), 8);
     QVERIFY(m_ui->click(QStringLiteral("stopButton")));

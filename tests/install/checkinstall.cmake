@@ -3,6 +3,8 @@
 #
 #   cmake -DBUILD_DIR=... -DPREFIX=... -P checkinstall.cmake
 
+cmake_minimum_required(VERSION 3.16)
+
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)

@@ -139,14 +139,15 @@ int main(int argc, char* argv[])
         qFatal("cannot create %s", qPrintable(outDir));
 
     prepareInterface();
+    // As the application starts: a fresh home opens the demo project.
+    const bool firstStart = isFirstStart() && !parser.isSet(demo);
     vorelian_test::MainWindowHarness ui;
     if (!ui.load())
         return 1;
-    if (!arguments.isEmpty()) {
-        const QString project = QFileInfo(arguments.first()).absoluteFilePath();
-        if (!vorelian_test::runTask(ui.core(), [&] { ui.core()->openProject(project); }))
-            qWarning() << "opening" << project << "did not finish";
-    }
+    const QStringList projects = arguments.isEmpty() ? QStringList() : QStringList{QFileInfo(arguments.first()).absoluteFilePath()};
+    if ((!projects.isEmpty() || firstStart)
+        && !vorelian_test::runTask(ui.core(), [&] { openStartProject(ui.core(), projects, firstStart); }))
+        qWarning() << "opening" << projects << "did not finish";
     if (parser.isSet(demo) && !buildDemoProject(ui.core()))
         qFatal("the demo project could not be built");
     for (QString name : parser.values(click)) {
