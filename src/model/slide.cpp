@@ -24,6 +24,13 @@ int add32(int a, int b)
     return int(quint32(a) + quint32(b));
 }
 
+// Both ends inclusive.
+bool inWindow(const GenericElement* element, qint64 localTime)
+{
+    const int start = element->startPresentationTime();
+    return start <= localTime && localTime <= add32(start, element->duration());
+}
+
 int trDuration()
 {
     return ApplicationCore::instance()->currentProjectTRDuration();
@@ -368,9 +375,7 @@ void Slide::updateRuntime(qint64 localTime, qint64 globalTime)
         const bool container = element->type() == ObjectType::Container;
         if (!container)
             element->updateTimes(localTime, globalTime);
-        const int start = element->startPresentationTime();
-        element->setVisible(start <= localTime
-                            && localTime <= add32(start, element->duration()));
+        element->setVisible(inWindow(element, localTime));
         if (container)
             static_cast<ContainerElement*>(element)->updateRuntime(localTime, globalTime);
     }
@@ -382,15 +387,16 @@ void Slide::setVisible(bool visible)
     if (m_visible.load() == visible)
         return;
     if (visible) {
-        const int slideDuration = duration();
+        // The same window as the tick that came just before: an element that outlasts the
+        // slide is on screen from its start, not hidden here and shown again a tick later
+        // with a record that opened, closed and reopened.
+        const qint64 local = qMax<qint64>(0, localTime());
         for (GenericElement* element : qAsConst(m_elements)) {
-            const int start = element->startPresentationTime();
-            const int length = element->duration();
             qDebug().noquote() << QStringLiteral("Slide element %1 start %2 duration %3")
                                       .arg(element->id())
-                                      .arg(start)
-                                      .arg(length);
-            element->setVisible(start <= 0 && add32(start, length) <= slideDuration);
+                                      .arg(element->startPresentationTime())
+                                      .arg(element->duration());
+            element->setVisible(inWindow(element, local));
         }
     } else {
         for (GenericElement* element : qAsConst(m_elements))

@@ -4,6 +4,7 @@
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
+#include "model/infolog.h"
 #include "model/slide.h"
 #include "model/textelement.h"
 
@@ -54,6 +55,7 @@ private slots:
     void ticks_data();
     void ticks();
     void visibilityRule();
+    void recordsOfAShownSlide();
     void runningRestartsProgress();
     void clearResets();
     void runtimeCopy();
@@ -298,7 +300,8 @@ void TestSlide::visibilityRule()
     slide.setVisible(true);
     QCOMPARE(spy.count(), 1);
     QVERIFY(slide.visible());
-    QVERIFY(!containerAt(slide, 0)->visible());
+    // A container that outlasts the slide is shown from the slide's start, as the tick shows it.
+    QVERIFY(containerAt(slide, 0)->visible());
     QVERIFY(containerAt(slide, 1)->visible());
     QVERIFY(!containerAt(slide, 2)->visible());
     QCOMPARE(record->startTime(), qint64(5000));
@@ -317,6 +320,38 @@ void TestSlide::visibilityRule()
     QCOMPARE(record->deltaTime(), qint64(6000));
     slide.setVisible(false);
     QCOMPARE(spy.count(), 2);
+}
+
+void TestSlide::recordsOfAShownSlide()
+{
+    // Made when the TR was longer: the container outlasts the slide.
+    Slide editing;
+    editing.setTrCount(3);
+    editing.addImage("a.png", "a", "a", "a", 0, 0);
+    containerAt(editing, 0)->setDuration(8000);
+
+    Slide slide(editing, true);
+    InfoLog* record = containerAt(slide, 0)->elementList().first()->infoLog();
+    QVERIFY(record);
+    QSignalSpy ends(record, &InfoLog::endTimeChanged);
+    QSignalSpy starts(record, &InfoLog::startTimeChanged);
+
+    slide.updateRuntime(0, 5000);
+    slide.setRunning(true);
+    slide.setVisible(true);
+    slide.updateRuntime(1, 5001);
+    // Shown once from the slide's start: not closed at the start and opened again a tick later.
+    QCOMPARE(starts.count(), 1);
+    QCOMPARE(ends.count(), 0);
+    QCOMPARE(record->startTime(), qint64(5000));
+    QCOMPARE(record->localStartTime(), qint64(0));
+
+    slide.updateRuntime(6000, 11000);
+    slide.setRunning(false);
+    slide.setVisible(false);
+    QCOMPARE(ends.count(), 1);
+    QCOMPARE(record->endTime(), qint64(11000));
+    QCOMPARE(record->deltaTime(), qint64(6000));
 }
 
 void TestSlide::runningRestartsProgress()
