@@ -12,7 +12,7 @@
 namespace vorelian_test {
 
 // Reads a workbook with nothing but Python's standard library: sheet names, column rules
-// and the cell texts of the first sheet placed by their cell references.
+// and the cell texts of one sheet (the first unless told) placed by their cell references.
 inline const char* const XlsxReader = R"PY(
 import json, re, sys, zipfile, xml.etree.ElementTree as ET
 ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
@@ -23,7 +23,7 @@ shared = []
 if 'xl/sharedStrings.xml' in z.namelist():
     for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns):
         shared.append(''.join(t.text or '' for t in si.iter('{%s}t' % ns['m'])))
-sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))
+sheet = ET.fromstring(z.read('xl/worksheets/sheet%s.xml' % sys.argv[2]))
 cols = [[int(c.get('min')), int(c.get('max')), float(c.get('width'))] for c in sheet.iter('{%s}col' % ns['m'])]
 rows = []
 for row in sheet.iter('{%s}row' % ns['m']):
@@ -53,11 +53,11 @@ struct Workbook
     bool ok = false;
 };
 
-inline Workbook readWorkbook(const QString& path)
+inline Workbook readWorkbook(const QString& path, int sheet = 1)
 {
     Workbook book;
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(XlsxReader), path});
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(XlsxReader), path, QString::number(sheet)});
     if (!python.waitForFinished(30000) || python.exitCode() != 0) {
         qWarning() << python.readAllStandardError();
         return book;

@@ -1,5 +1,6 @@
 #include "logs/logmanager.h"
 
+#include "logs/bidsevents.h"
 #include "logs/xlsxexport.h"
 #include "util/filenames.h"
 
@@ -65,6 +66,21 @@ void writeRecordReport(const RecordValues& record)
         debugLine(QStringLiteral("   Effective Delta Time:         ") + QString::number(record.effectiveDeltaTime));
     }
     debugLine(QStringLiteral("###############################################################"));
+}
+
+void writePulseReport(const QVector<ScannerPulse>& pulses, int trMs)
+{
+    debugLine(QStringLiteral("Scanner pulses: ") + QString::number(pulses.size()));
+    for (int i = 0; i < pulses.size(); ++i) {
+        const qint64 gap = scannerpulses::interval(pulses, i);
+        debugLine(QStringLiteral("   Pulse %1 at %2 ms%3%4")
+                      .arg(pulses.at(i).number)
+                      .arg(pulses.at(i).time)
+                      .arg(gap < 0 ? QString() : QStringLiteral(", interval %1 ms").arg(gap))
+                      .arg(pulses.at(i).emulated ? QStringLiteral(" (emulated)") : QString()));
+    }
+    for (const QString& warning : scannerpulses::warnings(pulses, trMs))
+        qWarning().noquote() << warning;
 }
 
 } // namespace
@@ -189,12 +205,32 @@ void LogManager::setTotalDuration(qint64 totalDuration)
     emit totalDurationChanged(totalDuration);
 }
 
+QVector<ScannerPulse> LogManager::pulses() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_pulses;
+}
+
+int LogManager::pulseTrMs() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_pulseTrMs;
+}
+
+void LogManager::setPulses(const QVector<ScannerPulse>& pulses, int trMs)
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    m_pulses = scannerpulses::numbered(pulses);
+    m_pulseTrMs = trMs;
+}
+
 void LogManager::resetRun()
 {
     {
         std::lock_guard<std::mutex> locker(m_lock);
         m_mediaList.clear();
         m_slideList.clear();
+        m_pulses.clear();
     }
     emit mediaListChanged(QVariantMap());
     emit slideListChanged(QVariantList());
@@ -206,6 +242,8 @@ void LogManager::report()
     // A record leaves the list, under this lock, before it is freed: while the lock is held
     // every listed record can be read. The interface may delete run copies at any moment.
     QList<RecordValues> records;
+    QVector<ScannerPulse> pulses;
+    int trMs = 0;
     {
         std::lock_guard<std::mutex> locker(m_lock);
         m_mediaList.clear();
@@ -214,6 +252,8 @@ void LogManager::report()
         records.reserve(m_logElements.size());
         for (InfoLog* record : qAsConst(m_logElements))
             records.append(valuesOf(record));
+        pulses = m_pulses;
+        trMs = m_pulseTrMs;
     }
     debugLine(QStringLiteral("******************************* REPORT ****************************"));
 
@@ -229,6 +269,8 @@ void LogManager::report()
         }
         writeRecordReport(record);
     }
+    if (!pulses.isEmpty())
+        writePulseReport(pulses, trMs);
 
     QList<InfoLog*> live;
     QVariantMap media;
@@ -271,11 +313,23 @@ bool LogManager::exportText(QString path)
     }
     const QString file = localPathOf(path);
     QString error;
-    if (xlsxexport::writeLogSheet(file, rows, &error)) {
+    if (xlsxexport::writeLogSheet(file, rows, &error, scannerpulses::sheetRows(pulses()))) {
         qDebug().noquote() << QStringLiteral("XLSX SAVED!!");
         return true;
     }
     qDebug().noquote() << QStringLiteral("Error saving XLSX");
     emit exportFailed(QStringLiteral("The timing log could not be exported to %1: %2.").arg(file, error));
+    return false;
+}
+
+bool LogManager::exportBidsEvents(QString path)
+{
+    qDebug().noquote() << QStringLiteral("Exporting BIDS events to ") + path;
+    QString error;
+    if (bidsevents::write(path, logElements(), pulses(), &error))
+        return true;
+    const QString base = bidsevents::basePath(path);
+    emit exportFailed(QStringLiteral("The BIDS events could not be exported to %1: %2.")
+                          .arg(base + QStringLiteral("_events.tsv"), error.isEmpty() ? QStringLiteral("no file name") : error));
     return false;
 }

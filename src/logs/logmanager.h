@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logs/scannerpulses.h"
 #include "model/infolog.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVector>
 
 #include <mutex>
 
@@ -41,15 +43,27 @@ public:
     void registerInfoLog(InfoLog* record);
     void unregisterInfoLog(InfoLog* record);
 
-    // Start of a run: empties the media and slide lists and the total duration.
+    // The scanner pulses of the last run, numbered in time order, and the TR they are held to.
+    QVector<ScannerPulse> pulses() const;
+    int pulseTrMs() const;
+    // Called by the run engine at the end of a run, before the report.
+    void setPulses(const QVector<ScannerPulse>& pulses, int trMs);
+
+    // Start of a run: empties the media and slide lists, the pulses and the total duration.
     void resetRun();
     // End of a run: sorts the records, rebuilds the lists and writes the text report to
-    // the debug log, from the values the records held when it began.
+    // the debug log, from the values the records held when it began, then the scanner pulses
+    // and what they tell.
     void report();
 
-    // Writes the media and response records as the "Log" sheet of an .xlsx workbook; false
+    // Writes the media and response records as the "Log" sheet of an .xlsx workbook, and
+    // the scanner pulses as the sheet "Pulses" when there were any; false
     // (and exportFailed) when the workbook could not be written, an existing one kept.
     Q_INVOKABLE bool exportText(QString path);
+    // Writes the last run as a BIDS events file pair, "<name>_events.tsv" and
+    // "<name>_events.json", for the name chosen in path; false (and exportFailed) when
+    // either could not be written.
+    Q_INVOKABLE bool exportBidsEvents(QString path);
 
 public slots:
     void setTotalDuration(qint64 totalDuration);
@@ -76,5 +90,7 @@ private:
     qint64 m_totalDuration = 0;
     QVariantMap m_mediaList;
     QVariantList m_slideList;
+    QVector<ScannerPulse> m_pulses;
+    int m_pulseTrMs = 0;
     bool m_listsAnnouncePending = false;
 };

@@ -1,6 +1,7 @@
 #include "logs/xlsxexport.h"
 
 #include "io/savefile.h"
+#include "logs/scannerpulses.h"
 #include "model/genericobject.h"
 #include "model/infolog.h"
 #include "model/slide.h"
@@ -55,7 +56,7 @@ QStringList rowTexts(const InfoLog& record, int index)
 namespace {
 
 // Builds the workbook at a scratch path; libxlsxwriter only writes whole files by name.
-bool buildWorkbook(const QString& scratchPath, const QList<QStringList>& rows)
+bool buildWorkbook(const QString& scratchPath, const QList<QStringList>& rows, const QList<QStringList>& pulseRows)
 {
     const QByteArray fileName = QFile::encodeName(scratchPath);
     lxw_workbook* workbook = workbook_new(fileName.constData());
@@ -67,17 +68,26 @@ bool buildWorkbook(const QString& scratchPath, const QList<QStringList>& rows)
     qDebug().noquote() << QStringLiteral("2");
 
     qDebug().noquote() << QStringLiteral("Adding Header to XLSX");
-    auto writeRow = [&](lxw_row_t row, const QStringList& texts) {
+    auto writeRow = [&](lxw_worksheet* target, lxw_row_t row, const QStringList& texts) {
         for (int column = 0; ok && column < texts.size(); ++column) {
             // libxlsxwriter takes UTF-8, so every script survives.
             const QByteArray text = texts.at(column).toUtf8();
-            ok = worksheet_write_string(sheet, row, lxw_col_t(column), text.constData(), nullptr)
+            ok = worksheet_write_string(target, row, lxw_col_t(column), text.constData(), nullptr)
                  == LXW_NO_ERROR;
         }
     };
-    writeRow(0, headerTexts());
+    writeRow(sheet, 0, headerTexts());
     for (int i = 0; ok && i < rows.size(); ++i)
-        writeRow(lxw_row_t(i + 1), rows.at(i));
+        writeRow(sheet, lxw_row_t(i + 1), rows.at(i));
+
+    if (ok && !pulseRows.isEmpty()) {
+        lxw_worksheet* pulses = workbook_add_worksheet(workbook, "Pulses");
+        ok = pulses && worksheet_set_column(pulses, 0, 3, 14, nullptr) == LXW_NO_ERROR;
+        if (ok)
+            writeRow(pulses, 0, scannerpulses::sheetHeader());
+        for (int i = 0; ok && i < pulseRows.size(); ++i)
+            writeRow(pulses, lxw_row_t(i + 1), pulseRows.at(i));
+    }
 
     // Closing writes the file and frees the workbook whatever happened before.
     const bool saved = workbook_close(workbook) == LXW_NO_ERROR;
@@ -86,7 +96,8 @@ bool buildWorkbook(const QString& scratchPath, const QList<QStringList>& rows)
 
 } // namespace
 
-bool writeLogSheet(const QString& path, const QList<QStringList>& rows, QString* error)
+bool writeLogSheet(const QString& path, const QList<QStringList>& rows, QString* error,
+                   const QList<QStringList>& pulseRows)
 {
     auto fail = [error](const QString& reason) {
         if (error)
@@ -99,7 +110,7 @@ bool writeLogSheet(const QString& path, const QList<QStringList>& rows, QString*
     if (!scratch.isValid())
         return fail(QStringLiteral("no temporary folder"));
     const QString scratchPath = scratch.filePath(QStringLiteral("log.xlsx"));
-    if (!buildWorkbook(scratchPath, rows))
+    if (!buildWorkbook(scratchPath, rows, pulseRows))
         return fail(QStringLiteral("the workbook could not be built"));
 
     QFile built(scratchPath);

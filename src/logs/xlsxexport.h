@@ -16,9 +16,11 @@ QStringList headerTexts();
 // The 14 cell texts of a media or response record at position index of the log.
 QStringList rowTexts(const InfoLog& record, int index);
 
-// Writes a workbook with the sheet "Log", the header row and rows, all as text cells.
+// Writes a workbook with the sheet "Log", the header row and rows, all as text cells, and
+// when the run logged scanner pulses a second sheet "Pulses" with their rows.
 // The file appears at path complete or not at all; an existing file is replaced only on
 // success. error receives why it failed.
-bool writeLogSheet(const QString& path, const QList<QStringList>& rows, QString* error = nullptr);
+bool writeLogSheet(const QString& path, const QList<QStringList>& rows, QString* error = nullptr,
+                   const QList<QStringList>& pulseRows = {});
 
 } // namespace xlsxexport

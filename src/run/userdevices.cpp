@@ -31,10 +31,19 @@ void storeUserDevices(QSettings* settings, const QVariantMap& devices)
     settings->endArray();
 }
 
-// Key events count only during a run and only for the buttons of the selected device.
-bool isLoggedButton(bool running, const QVariantMap& devices, const QString& device, const QString& key, QString* label)
+// The text a key types names the same key as its code when it is one character whose
+// capital is that code (letters, digits, punctuation, the space bar).
+bool typesStartKey(const QString& text, int startKey)
 {
-    if (!running)
+    return text.size() == 1 && startKey > 0 && int(text.at(0).toUpper().unicode()) == startKey;
+}
+
+// Key events count only during a run and only for the buttons of the selected device. The
+// start key is the scanner's pulse, never a response, even where a device shares it.
+bool isLoggedButton(bool running, const QVariantMap& devices, const QString& device, const QString& key,
+                    int startKey, QString* label)
+{
+    if (!running || typesStartKey(key, startKey))
         return false;
     const QVariantMap buttons = devices.value(device).toMap();
     if (!buttons.contains(key))
@@ -70,7 +79,7 @@ void ApplicationCore::removeUserInputDevice(QString deviceName)
 void ApplicationCore::userInputDevicePressed(QString key)
 {
     QString label;
-    if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, key, &label))
+    if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, key, m_waitKey, &label))
         return;
     qDebug().noquote() << QStringLiteral("PRESSED USER ") + (label.isEmpty() ? key : label);
     m_engine.userInputDevicePressed(key, m_currentUserDevice, label);
@@ -79,7 +88,7 @@ void ApplicationCore::userInputDevicePressed(QString key)
 void ApplicationCore::userInputDeviceReleased(QString key)
 {
     QString label;
-    if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, key, &label))
+    if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, key, m_waitKey, &label))
         return;
     qDebug().noquote() << QStringLiteral("RELEASED USER ") + (label.isEmpty() ? key : label);
     m_engine.userInputDeviceReleased(key);

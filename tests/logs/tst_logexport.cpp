@@ -25,6 +25,7 @@ private slots:
     void cleanup();
     void mediaAndResponseRows();
     void emptyLogGivesHeaderOnly();
+    void pulsesGetASheetOfTheirOwn();
     void pathTakenAsGiven_data();
     void pathTakenAsGiven();
     void unwritablePathLeavesNothing_data();
@@ -112,6 +113,24 @@ void TestLogExport::emptyLogGivesHeaderOnly()
     const Workbook book = readWorkbook(path);
     QVERIFY(book.ok);
     QCOMPARE(book.rows, QList<QStringList>{xlsxexport::headerTexts()});
+}
+
+void TestLogExport::pulsesGetASheetOfTheirOwn()
+{
+    LogManager* logs = LogManager::instance();
+    logs->setPulses({ScannerPulse{0, -2000, false}, ScannerPulse{0, 0, false}, ScannerPulse{0, 2030, true}}, 2000);
+    const QString path = m_dir.filePath(QStringLiteral("pulses.xlsx"));
+    const bool written = logs->exportText(path);
+    logs->setPulses({}, 0);
+    QVERIFY(written);
+
+    const Workbook book = readWorkbook(path, 2);
+    QVERIFY(book.ok);
+    QCOMPARE(book.sheets, (QStringList{QStringLiteral("Log"), QStringLiteral("Pulses")}));
+    QCOMPARE(book.rows, (QList<QStringList>{{"Pulse", "Time", "Interval", "Source"},
+                                            {"1", "-2000", "<none>", "scanner"},
+                                            {"2", "0", "2000", "scanner"},
+                                            {"3", "2030", "2030", "emulated"}}));
 }
 
 void TestLogExport::pathTakenAsGiven_data()

@@ -55,6 +55,7 @@ private slots:
     void resetEmptiesListsAndTotal();
     void stoppedRunReportsWithZeroTotal();
     void deletedRecordsLeaveTheLists();
+    void reportListsPulsesAndWarns();
 
 private:
     // A record without source, made to look like the given kind.
@@ -86,6 +87,7 @@ void TestLogManager::cleanup()
     }
     m_records.clear();
     m_slides.clear();
+    m_logs->setPulses({}, 0);
 }
 
 InfoLog* TestLogManager::record(int kind, const QString& name, qint64 start, qint64 end)
@@ -240,6 +242,33 @@ void TestLogManager::deletedRecordsLeaveTheLists()
     QCOMPARE(mediaSpy.at(0).at(0).toMap(), m_logs->mediaList());
     QTest::qWait(20);
     QCOMPARE(mediaSpy.count(), 1);
+}
+
+void TestLogManager::reportListsPulsesAndWarns()
+{
+    // Out of order as the engine may record them; the third is emulated.
+    m_logs->setPulses({ScannerPulse{0, 2000, false}, ScannerPulse{0, 0, false}, ScannerPulse{0, 4000, true},
+                       ScannerPulse{0, 8000, false}},
+                      2000);
+    QTest::ignoreMessage(QtWarningMsg, "Missed scanner pulse: pulse 4 at 8000 ms came 4000 ms after pulse 3 (TR 2000 ms)");
+
+    s_previousHandler = qInstallMessageHandler(captureLines);
+    m_logs->report();
+    qInstallMessageHandler(s_previousHandler);
+    s_previousHandler = nullptr;
+
+    const QStringList expected{QStringLiteral("******************************* REPORT ****************************"),
+                               QStringLiteral("Scanner pulses: 4"),
+                               QStringLiteral("   Pulse 1 at 0 ms"),
+                               QStringLiteral("   Pulse 2 at 2000 ms, interval 2000 ms"),
+                               QStringLiteral("   Pulse 3 at 4000 ms, interval 2000 ms (emulated)"),
+                               QStringLiteral("   Pulse 4 at 8000 ms, interval 4000 ms")};
+    QCOMPARE(s_lines, expected);
+    QCOMPARE(m_logs->pulses().at(3).number, 4);
+
+    // A new run starts without them.
+    m_logs->resetRun();
+    QVERIFY(m_logs->pulses().isEmpty());
 }
 
 VORELIAN_TEST_MAIN(TestLogManager)

@@ -64,6 +64,7 @@ private slots:
     void unlabelledButtonLogsItsText();
     void nextRunStartDropsRecordsAndPendingReleases();
     void recordsLiveFromRunEndToNextRunStart();
+    void startKeyIsNeverAResponse();
 
 private:
     // Plays events: "P<ms>" press of button 1 at run time ms, "R<ms>" release, "Q<ms>" press
@@ -99,6 +100,7 @@ void TestUserDevices::cleanup()
             m_core->removeUserInputDevice(name);
     }
     m_core->setCurrentUserDevice(kNone);
+    m_core->setWaitKey(Qt::Key_Space);
 }
 
 void TestUserDevices::play(const QStringList& events)
@@ -350,6 +352,18 @@ void TestUserDevices::recordsLiveFromRunEndToNextRunStart()
     QTRY_VERIFY(finished());
     QVERIFY(responseRecords().isEmpty());
     m_core->removeSlide(0);
+}
+
+void TestUserDevices::startKeyIsNeverAResponse()
+{
+    // The scanner's trigger types "1", which is also a button of the box.
+    m_core->setWaitKey(Qt::Key_1);
+    m_core->setRunning(true);
+    play({"P1000", "R1200", "Q1300", "S1400", "W"});
+    m_core->runTimeEngine()->onCreateUserInputInfoLogs();
+    const QList<InfoLog*> records = responseRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first()->referenceObjectName(), QStringLiteral("2"));
 }
 
 VORELIAN_TEST_MAIN(TestUserDevices)
