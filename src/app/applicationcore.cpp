@@ -212,6 +212,8 @@ void ApplicationCore::backgroundInitialisation()
             {QStringLiteral("defaultDuration"), 4000},
             {QStringLiteral("defaultWaitKey"), 32},
             {QStringLiteral("defaultDummyScanCount"), 0},
+            {QStringLiteral("emulateScannerPulses"), false},
+            {QStringLiteral("keepSlidesInStep"), false},
             {QStringLiteral("useSecondScreen"), true},
             {QStringLiteral("defaultEditSize"), QStringLiteral("1366x768")},
             {QStringLiteral("lastUsedPath"), QDir::homePath()},
@@ -227,6 +229,8 @@ void ApplicationCore::backgroundInitialisation()
         setWindowBgColor(s.value(QStringLiteral("defaultWindowBgColor"), QStringLiteral("black")).toString());
         setWaitKey(s.value(QStringLiteral("defaultWaitKey")).toInt());
         setDummyScanCount(s.value(QStringLiteral("defaultDummyScanCount")).toInt());
+        setEmulateScannerPulses(s.value(QStringLiteral("emulateScannerPulses")).toBool());
+        setKeepSlidesInStep(s.value(QStringLiteral("keepSlidesInStep")).toBool());
         setDefaultSlideBgColor(s.value(QStringLiteral("defaultSlideBackgroundColor")).toString());
         setDefaultSlideColorFrom(s.value(QStringLiteral("defaultSliderGradientFrom")).toString());
         setDefaultSlideColorTo(s.value(QStringLiteral("defaultSliderGradientTo")).toString());
@@ -372,6 +376,24 @@ void ApplicationCore::setDummyScanCount(int value)
     m_dummyScanCount = value;
     m_settings->setValue(QStringLiteral("defaultDummyScanCount"), value);
     emit dummyScanCountChanged(m_dummyScanCount);
+}
+
+void ApplicationCore::setEmulateScannerPulses(bool value)
+{
+    if (m_emulateScannerPulses == value)
+        return;
+    m_emulateScannerPulses = value;
+    m_settings->setValue(QStringLiteral("emulateScannerPulses"), value);
+    emit emulateScannerPulsesChanged(value);
+}
+
+void ApplicationCore::setKeepSlidesInStep(bool value)
+{
+    if (m_keepSlidesInStep == value)
+        return;
+    m_keepSlidesInStep = value;
+    m_settings->setValue(QStringLiteral("keepSlidesInStep"), value);
+    emit keepSlidesInStepChanged(value);
 }
 
 void ApplicationCore::setWindowBgColor(QString value)

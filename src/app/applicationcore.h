@@ -56,6 +56,8 @@ class ApplicationCore : public QObject
     Q_PROPERTY(int defaultDuration READ defaultDuration WRITE setDefaultDuration NOTIFY defaultDurationChanged)
     Q_PROPERTY(int waitKey READ waitKey WRITE setWaitKey NOTIFY waitKeyChanged)
     Q_PROPERTY(int dummyScanCount READ dummyScanCount WRITE setDummyScanCount NOTIFY dummyScanCountChanged)
+    Q_PROPERTY(bool emulateScannerPulses READ emulateScannerPulses WRITE setEmulateScannerPulses NOTIFY emulateScannerPulsesChanged)
+    Q_PROPERTY(bool keepSlidesInStep READ keepSlidesInStep WRITE setKeepSlidesInStep NOTIFY keepSlidesInStepChanged)
     Q_PROPERTY(QString archivePath READ archivePath WRITE setArchivePath NOTIFY archivePathChanged)
     Q_PROPERTY(QString tempArchivePath READ tempArchivePath WRITE setTempArchivePath NOTIFY tempArchivePathChanged)
     Q_PROPERTY(QString imagesArchivePath READ imagesArchivePath WRITE setImagesArchivePath NOTIFY imagesArchivePathChanged)
@@ -153,6 +155,10 @@ public:
     int defaultDuration() const { return m_defaultDuration; }
     int waitKey() const { return m_waitKey; }
     int dummyScanCount() const { return m_dummyScanCount; }
+    // Pilot runs: the application delivers the scanner's pulses itself, one each project TR.
+    bool emulateScannerPulses() const { return m_emulateScannerPulses; }
+    // Each slide ends at its planned time from the start of the run.
+    bool keepSlidesInStep() const { return m_keepSlidesInStep; }
     QString archivePath() const { return m_archivePath; }
     QString tempArchivePath() const { return m_tempArchivePath; }
     QString imagesArchivePath() const { return m_imagesArchivePath; }
@@ -308,6 +314,8 @@ public slots:
     void setDefaultDuration(int defaultDuration);
     void setWaitKey(int waitKey);
     void setDummyScanCount(int dummyScanCount);
+    void setEmulateScannerPulses(bool emulateScannerPulses);
+    void setKeepSlidesInStep(bool keepSlidesInStep);
     void setArchivePath(QString archivePath);
     void setTempArchivePath(QString tempArchivePath);
     void setImagesArchivePath(QString imagesArchivePath);
@@ -395,6 +403,8 @@ signals:
     void defaultDurationChanged(int defaultDuration);
     void waitKeyChanged(int waitKey);
     void dummyScanCountChanged(int dummyScanCount);
+    void emulateScannerPulsesChanged(bool emulateScannerPulses);
+    void keepSlidesInStepChanged(bool keepSlidesInStep);
     void archivePathChanged(QString archivePath);
     void tempArchivePathChanged(QString tempArchivePath);
     void imagesArchivePathChanged(QString imagesArchivePath);
@@ -511,6 +521,8 @@ private:
     int m_defaultDuration = 0;
     int m_waitKey = 32;
     int m_dummyScanCount = 0;
+    bool m_emulateScannerPulses = false;
+    bool m_keepSlidesInStep = false;
     QString m_archivePath;
     QString m_tempArchivePath;
     QString m_imagesArchivePath;

@@ -3,11 +3,14 @@
 #include "logs/logmanager.h"
 #include "model/infolog.h"
 #include "model/slide.h"
+#include "run/realtimescheduling.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QTime>
 #include <QTimer>
+
+#include <thread>
 
 namespace {
 
@@ -43,7 +46,8 @@ RunTimeEngine::~RunTimeEngine()
     qDeleteAll(m_createdRecords);
 }
 
-void RunTimeEngine::startRun(const QVariantList& slides, bool preview, int dummyScanTime, int startKey)
+void RunTimeEngine::startRun(const QVariantList& slides, bool preview, int dummyScanTime, int startKey,
+                             const RunOptions& options)
 {
     if (slides.isEmpty() || isRunning())
         return;
@@ -59,6 +63,9 @@ void RunTimeEngine::startRun(const QVariantList& slides, bool preview, int dummy
     setDummyScanTime(dummyScanTime);
     m_previewRun = preview;
     m_runSlides = runSlides;
+    m_options = options;
+    // Started here, before the thread: the start key reads it from this thread.
+    m_clock.start();
     // Cleared here rather than in run(): a stop that comes before the thread gets going
     // must still count.
     m_stopRequested.store(false);
@@ -90,7 +97,11 @@ void RunTimeEngine::requestStop()
 
 void RunTimeEngine::checkStartKey(int key)
 {
-    if (key != startKey() || !waiting())
+    if (key != startKey())
+        return;
+    if (m_acceptPulses.load())
+        recordPulse(clockMsec(), false);
+    if (!waiting())
         return;
     std::lock_guard<std::mutex> locker(m_keyLock);
     m_keyReceived = true;
@@ -99,14 +110,30 @@ void RunTimeEngine::checkStartKey(int key)
 
 void RunTimeEngine::run()
 {
-    m_clock.start();
     LogManager* logs = LogManager::instance();
     logs->resetRun();
     emit removeUserInputInfoLogs();
+    {
+        std::lock_guard<std::mutex> locker(m_pulseLock);
+        m_pulses.clear();
+    }
+    m_runStartClock.store(-1);
+    m_emulating = m_options.emulatePulses && !m_previewRun && m_options.trMs > 0;
+    m_emulatorStarted = false;
 
     setIsInPause(false);
     setRunning(true);
     m_active.store(true);
+
+    RealTimeScheduling scheduling;
+    if (m_options.realTime) {
+        QString why;
+        if (scheduling.raise(&why))
+            qDebug().noquote() << QStringLiteral("Run engine on real-time scheduling");
+        else
+            qInfo().noquote() << QStringLiteral("Real-time scheduling refused (%1); the run engine runs at normal priority").arg(why);
+    }
+    m_realTime = scheduling.raised();
 
     if (!m_previewRun) {
         waitForStartKey();
@@ -116,6 +143,10 @@ void RunTimeEngine::run()
 
     qint64 runTimeTotal = 0;
     present(runTimeTotal);
+    m_acceptPulses.store(false);
+    // The end of the run waits and reports at the priority of everything else.
+    scheduling.restore();
+    m_realTime = false;
 
     if (!m_stopRequested.load() && !m_previewRun) {
         qDebug().noquote() << QStringLiteral("---------------------                 TOTAL DURATION ")
@@ -126,8 +157,47 @@ void RunTimeEngine::run()
     setRunning(false);
     setCurrentMsec(0);
     emit createUserInputInfoLogs();
+    logs->setPulses(runPulses(), m_options.trMs);
     logs->setTotalDuration(runTimeTotal);
     logs->report();
+}
+
+void RunTimeEngine::recordPulse(qint64 clockTime, bool emulated)
+{
+    std::lock_guard<std::mutex> locker(m_pulseLock);
+    m_pulses.append(ScannerPulse{0, clockTime, emulated});
+}
+
+QVector<ScannerPulse> RunTimeEngine::runPulses()
+{
+    // A run stopped before its first slide keeps the clock of its own start.
+    const qint64 origin = qMax<qint64>(0, m_runStartClock.load());
+    std::lock_guard<std::mutex> locker(m_pulseLock);
+    QVector<ScannerPulse> pulses = m_pulses;
+    for (ScannerPulse& pulse : pulses)
+        pulse.time -= origin;
+    return scannerpulses::numbered(pulses);
+}
+
+void RunTimeEngine::startEmulator(qint64 clockTime)
+{
+    if (!m_emulating || m_emulatorStarted)
+        return;
+    m_emulatorStarted = true;
+    recordPulse(clockTime, true);
+    m_nextEmulatedPulse = clockTime + m_options.trMs;
+}
+
+void RunTimeEngine::deliverDuePulses(qint64 clockTime)
+{
+    if (!m_emulatorStarted)
+        return;
+    // Stamped with the time they were due: a scanner keeps its beat while the engine sleeps
+    // or a pause holds it.
+    while (m_nextEmulatedPulse <= clockTime) {
+        recordPulse(m_nextEmulatedPulse, true);
+        m_nextEmulatedPulse += m_options.trMs;
+    }
 }
 
 void RunTimeEngine::waitForStartKey()
@@ -139,7 +209,14 @@ void RunTimeEngine::waitForStartKey()
         std::lock_guard<std::mutex> locker(m_keyLock);
         m_keyReceived = false;
     }
+    m_acceptPulses.store(true);
     setWaiting(true);
+    if (m_emulating) {
+        // The emulator's first pulse is the key that releases the run.
+        startEmulator(clockMsec());
+        setWaiting(false);
+        return;
+    }
     {
         std::unique_lock<std::mutex> locker(m_keyLock);
         m_keyCondition.wait(locker, [this] { return m_keyReceived || m_stopRequested.load(); });
@@ -158,6 +235,7 @@ void RunTimeEngine::countDownDummyScans()
     qint64 remaining = total - elapsed.elapsed();
     while (remaining > 0 && m_active.load() && !m_stopRequested.load()) {
         msleep(1);
+        deliverDuePulses(clockMsec());
         emit dummyCountdown(QTime(0, 0).addMSecs(int(remaining)).toString(QStringLiteral("mm:ss.zzz")));
         remaining = total - elapsed.elapsed();
     }
@@ -169,6 +247,7 @@ void RunTimeEngine::present(qint64& runTimeTotal)
     if (!m_active.load() || m_stopRequested.load())
         return;
 
+    const bool keepInStep = m_options.keepInStep;
     const int count = m_runSlides.size();
     Slide* first = m_runSlides.first();
     first->updateRuntime(0, 0);
@@ -178,6 +257,10 @@ void RunTimeEngine::present(qint64& runTimeTotal)
     m_currentRuntimeIndex.store(0);
     emit currentRuntimeIndexChanged(0);
     qint64 runStart = clockMsec();
+    m_runStartClock.store(runStart);
+    // Without a start wait the emulator starts with the first slide; pulses count from here.
+    startEmulator(runStart);
+    m_acceptPulses.store(true);
     qint64 slideStart = runStart;
 
     qint64 completed = 0; // elapsed times of the slides already over
@@ -210,19 +293,35 @@ void RunTimeEngine::present(qint64& runTimeTotal)
         passTimer.start();
         const int index = m_currentRuntimeIndex.load();
         Slide* slide = m_runSlides.at(index);
-        if (local < slide->duration()) {
+        const int duration = slide->duration();
+        if (local < duration) {
+            deliverDuePulses(now);
             slide->updateRuntime(local, global);
             setCurrentMsec(completed + local);
         } else {
-            slide->updateRuntime(local, global);
+            // In step, the slide's last tick is its planned end, which its record keeps; the
+            // next slide's clock starts where the plan puts it, so this pass's lateness is
+            // taken from it rather than added to every slide after it.
+            const qint64 plannedEnd = slideStart - runStart + duration;
+            if (keepInStep)
+                slide->updateRuntime(duration, plannedEnd);
+            else
+                slide->updateRuntime(local, global);
             slide->setRunning(false);
             slide->setVisible(false);
             const int next = index + 1;
             m_currentRuntimeIndex.store(next);
+            qint64 nextStartGlobal = global;
+            if (keepInStep) {
+                slideStart += paused + duration;
+                nextStartGlobal = slideStart - runStart;
+                completed += duration;
+            } else {
+                // A pause taken in this pass belongs to the slide that just ended, not the next.
+                slideStart = now + pausedThisPass;
+                completed += local;
+            }
             paused = 0;
-            // A pause taken in this pass belongs to the slide that just ended, not the next.
-            slideStart = now + pausedThisPass;
-            completed += local;
             if (next == count) {
                 Slide* last = m_runSlides.last();
                 last->setVisible(false);
@@ -231,17 +330,33 @@ void RunTimeEngine::present(qint64& runTimeTotal)
                 runTimeTotal = now - runStart;
                 break;
             }
+            deliverDuePulses(now);
             Slide* following = m_runSlides.at(next);
             following->setRunning(true);
-            following->updateRuntime(0, global);
+            following->updateRuntime(0, nextStartGlobal);
             following->setVisible(true);
         }
 
-        if (passTimer.elapsed() == 0)
+        if (m_realTime || keepInStep)
+            sleepToNextPass(slideStart + paused + m_runSlides.at(m_currentRuntimeIndex.load())->duration());
+        else if (passTimer.elapsed() == 0)
             msleep(1);
         else
             yieldCurrentThread();
     }
+}
+
+void RunTimeEngine::sleepToNextPass(qint64 slideEnd)
+{
+    // At most a millisecond, never a spin: a real-time thread that only yielded would keep
+    // every ordinary thread off its core. Close to a slide's end the sleep stops at the end
+    // itself, so the switch comes on the millisecond it is due rather than up to one later.
+    const qint64 toEnd = slideEnd * 1000000 - m_clock.nsecsElapsed();
+    const qint64 sleepNs = qBound<qint64>(0, toEnd, 1000000);
+    if (sleepNs > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(sleepNs));
+    else
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
 }
 
 void RunTimeEngine::waitForLastRecord()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logs/scannerpulses.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QMap>
@@ -8,6 +10,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVector>
 
 #include <atomic>
 #include <condition_variable>
@@ -16,6 +19,21 @@
 
 class InfoLog;
 class Slide;
+
+// How a run keeps time with the scanner; the defaults are the plain run.
+struct RunOptions
+{
+    // The application delivers the start key itself every trMs on the run clock, the first
+    // one releasing the run (not in previews).
+    bool emulatePulses = false;
+    // Each slide ends at its planned time from the run's start (the sum of the lengths
+    // before it), so that a late switch is not carried into the slides after it.
+    bool keepInStep = false;
+    // Ask the system for real-time scheduling of the engine thread while the run lasts.
+    bool realTime = false;
+    // The project's TR: the emulator's period and the figure the pulses are checked against.
+    int trMs = 0;
+};
 
 // Presents a run on its own high-priority thread: waits for the scanner's start key, counts
 // down the dummy scans, then shows the run slides one after the other on a millisecond
@@ -48,10 +66,12 @@ public:
     int dummyScanTime() const { return m_dummyScanTime.load(); }
 
     // Ignored for an empty list or while a run is going. slides holds Slide pointers.
-    void startRun(const QVariantList& slides, bool preview, int dummyScanTime, int startKey);
+    void startRun(const QVariantList& slides, bool preview, int dummyScanTime, int startKey,
+                  const RunOptions& options = RunOptions());
     void setPaused(bool paused);
     void requestStop();
-    // Releases the start wait when key is the start key and the engine is waiting.
+    // The start key during a run is a scanner pulse, logged from the one that releases the
+    // run on; it releases the start wait when the engine is waiting.
     void checkStartKey(int key);
 
     // Response buttons of the selected device, in the GUI thread: times are currentMsec.
@@ -101,15 +121,37 @@ private:
     void waitForStartKey();
     void countDownDummyScans();
     void present(qint64& runTimeTotal);
+    // Sleeps until the next pass: a millisecond, or less where the slide ends sooner.
+    void sleepToNextPass(qint64 slideEnd);
     void waitForLastRecord();
+    // Scanner pulses, from the GUI thread (the start key) and the engine thread (emulated).
+    void recordPulse(qint64 clockTime, bool emulated);
+    // The pulses of the run on the run clock (0 = the first slide shown).
+    QVector<ScannerPulse> runPulses();
+    // The emulator, on the engine thread: its first pulse now, then one each TR.
+    void startEmulator(qint64 clockTime);
+    void deliverDuePulses(qint64 clockTime);
 
     QList<Slide*> m_runSlides;
     bool m_previewRun = false;
+    RunOptions m_options;
     std::atomic<bool> m_active{false};
     std::atomic<bool> m_stopRequested{false};
     QElapsedTimer m_clock;
     std::atomic<int> m_endWaitStepMs{3000};
     std::atomic<int> m_endWaitLimitMs{9000};
+
+    std::mutex m_pulseLock;
+    QVector<ScannerPulse> m_pulses; // times on m_clock, under the pulse lock
+    std::atomic<bool> m_acceptPulses{false};
+    std::atomic<qint64> m_runStartClock{-1};
+    // The emulator's state (engine thread only).
+    bool m_emulating = false;
+    bool m_emulatorStarted = false;
+    // The engine thread runs real-time: it must sleep every pass, since a yield lets no
+    // ordinary thread in.
+    bool m_realTime = false;
+    qint64 m_nextEmulatedPulse = 0;
 
     // Standard primitives rather than Qt's: thread checkers see through them.
     std::mutex m_keyLock;

@@ -51,6 +51,7 @@ private slots:
     void playWhilePausedResumes();
     void clearDuringARunStopsItFirst();
     void logHoldsOnlyWhatTheRunPresented();
+    void scannerPreferencesReachTheRun();
 
 private:
     // A library slide file of trCount TRs; returns its path.
@@ -116,6 +117,8 @@ void TestRunControl::cleanup()
         m_core->removeSlide(0);
     m_core->setDummyScanCount(0);
     m_core->setCurrentProjectTRDuration(20);
+    m_core->setEmulateScannerPulses(false);
+    m_core->setKeepSlidesInStep(false);
 }
 
 void TestRunControl::runCopiesBindToTheirIndex()
@@ -383,6 +386,35 @@ void TestRunControl::logHoldsOnlyWhatTheRunPresented()
     QVERIFY(book.ok);
     QCOMPARE(book.rows.size(), 2);
     QCOMPARE(book.rows.at(1).at(3), QStringLiteral("face.png"));
+}
+
+void TestRunControl::scannerPreferencesReachTheRun()
+{
+    m_core->setEmulateScannerPulses(true);
+    m_core->setKeepSlidesInStep(true);
+    m_core->setCurrentProjectTRDuration(50);
+    for (int i = 0; i < 3; ++i)
+        m_core->addSlideToTimeLine(m_plainPath);
+
+    // Nobody presses the start key: the emulator's first pulse releases the run.
+    m_core->startAdministration(false);
+    QTRY_VERIFY(m_core->running());
+    QVERIFY(finishRun());
+
+    const QVector<ScannerPulse> pulses = m_core->logManager()->pulses();
+    QVERIFY(pulses.size() >= 3);
+    QCOMPARE(m_core->logManager()->pulseTrMs(), 50);
+    for (int i = 0; i < pulses.size(); ++i) {
+        QVERIFY(pulses.at(i).emulated);
+        if (i > 0)
+            QCOMPARE(scannerpulses::interval(pulses, i), qint64(50));
+    }
+    // In step: each slide's record is its planned place in the run.
+    for (int i = 0; i < 3; ++i) {
+        const InfoLog* record = qobject_cast<Slide*>(m_core->runtimeSlides().at(i).value<QObject*>())->infoLog();
+        QCOMPARE(record->startTime(), qint64(50 * i));
+        QCOMPARE(record->endTime(), qint64(50 * (i + 1)));
+    }
 }
 
 VORELIAN_TEST_MAIN(TestRunControl)

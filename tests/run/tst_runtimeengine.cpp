@@ -77,6 +77,11 @@ private slots:
     void endWaitGivesUp();
     void startRunIgnoredWhileRunningOrEmpty();
     void reportSurvivesRunCopiesDeletedMeanwhile();
+    void startKeyPressesArePulses();
+    void emulatorReleasesTheRunAndPulsesEachTr_data();
+    void emulatorReleasesTheRunAndPulsesEachTr();
+    void lateSwitch_data();
+    void lateSwitch();
 
 private:
     QVariantList makeSlides(int count, int trMs);
@@ -447,6 +452,138 @@ void TestRunTimeEngine::reportSurvivesRunCopiesDeletedMeanwhile()
     QVERIFY(logs->slideList().isEmpty());
     QVERIFY(logs->mediaList().isEmpty());
     QVERIFY(logs->logElements().isEmpty());
+}
+
+void TestRunTimeEngine::startKeyPressesArePulses()
+{
+    RunTimeEngine engine;
+    LogManager* logs = LogManager::instance();
+    const QVariantList slides = makeSlides(3, 200);
+    RunOptions options;
+    options.trMs = 200;
+
+    engine.startRun(slides, false, 0, Qt::Key_Space, options);
+    // Before the run waits for it, the start key is nothing.
+    engine.checkStartKey(Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.waiting(), 2000);
+    QTest::qWait(20);
+    engine.checkStartKey(Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(m_slides[1]->visible(), 2000);
+    engine.checkStartKey(Qt::Key_Space);
+    engine.checkStartKey(Qt::Key_A);
+    QTRY_VERIFY_WITH_TIMEOUT(m_slides[2]->visible(), 2000);
+    engine.checkStartKey(Qt::Key_Space);
+    QVERIFY(finish(engine, 2000));
+
+    const QVector<ScannerPulse> pulses = logs->pulses();
+    QCOMPARE(pulses.size(), 3);
+    QCOMPARE(logs->pulseTrMs(), 200);
+    // The releasing press comes just before the first slide, on the run clock.
+    QVERIFY2(pulses.at(0).time <= 0 && pulses.at(0).time > -Slack, qPrintable(QString::number(pulses.at(0).time)));
+    QVERIFY(pulses.at(1).time >= 200 && pulses.at(1).time < 400 + Slack);
+    QVERIFY(pulses.at(2).time >= 400 && pulses.at(2).time < 600 + Slack);
+    for (int i = 0; i < pulses.size(); ++i) {
+        QCOMPARE(pulses.at(i).number, i + 1);
+        QVERIFY(!pulses.at(i).emulated);
+    }
+}
+
+void TestRunTimeEngine::emulatorReleasesTheRunAndPulsesEachTr_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<int>("dummyScanTime");
+    QTest::newRow("run") << false << 0;
+    QTest::newRow("run with dummy scans") << false << 200;
+    QTest::newRow("preview") << true << 0;
+}
+
+void TestRunTimeEngine::emulatorReleasesTheRunAndPulsesEachTr()
+{
+    QFETCH(bool, preview);
+    QFETCH(int, dummyScanTime);
+    RunTimeEngine engine;
+    Recorder recorder(&engine);
+    const QVariantList slides = makeSlides(3, 100);
+    RunOptions options;
+    options.emulatePulses = true;
+    options.trMs = 100;
+
+    // Nobody presses the start key.
+    engine.startRun(slides, preview, dummyScanTime, Qt::Key_Space, options);
+    QVERIFY(finish(engine, 3000));
+    QVERIFY(m_slides[2]->infoLog()->endTime() >= 300);
+
+    const QVector<ScannerPulse> pulses = LogManager::instance()->pulses();
+    if (preview) {
+        QVERIFY(recorder.waiting.isEmpty());
+        QVERIFY(pulses.isEmpty());
+        return;
+    }
+    // The start wait, released at once, then the countdown.
+    QCOMPARE(recorder.waiting.size(), dummyScanTime > 0 ? 4 : 2);
+    // The first pulse released the run, the dummy scans before the first slide.
+    QVERIFY(pulses.size() >= 3 + dummyScanTime / 100);
+    QVERIFY2(pulses.first().time <= -dummyScanTime && pulses.first().time > -dummyScanTime - Slack,
+             qPrintable(QString::number(pulses.first().time)));
+    for (int i = 0; i < pulses.size(); ++i) {
+        QVERIFY(pulses.at(i).emulated);
+        QCOMPARE(pulses.at(i).number, i + 1);
+        if (i > 0)
+            QCOMPARE(scannerpulses::interval(pulses, i), qint64(100));
+    }
+    QVERIFY(pulses.last().time < 300);
+    QVERIFY(scannerpulses::warnings(pulses, 100).isEmpty());
+}
+
+void TestRunTimeEngine::lateSwitch_data()
+{
+    QTest::addColumn<bool>("keepInStep");
+    QTest::addColumn<bool>("realTime");
+    QTest::newRow("slip") << false << false;
+    QTest::newRow("in step") << true << false;
+    QTest::newRow("in step, real-time where allowed") << true << true;
+}
+
+void TestRunTimeEngine::lateSwitch()
+{
+    QFETCH(bool, keepInStep);
+    QFETCH(bool, realTime);
+    RunTimeEngine engine;
+    const QVariantList slides = makeSlides(4, 100);
+    RunOptions options;
+    options.keepInStep = keepInStep;
+    options.realTime = realTime;
+    // The first slide's presentation stalls for 40 ms near its end.
+    bool stalled = false;
+    connect(m_slides[0].get(), &Slide::runningProgressChanged, m_slides[0].get(),
+            [&stalled](qint64 progress) {
+                if (!stalled && progress >= 80) {
+                    stalled = true;
+                    QThread::msleep(40);
+                }
+            },
+            Qt::DirectConnection);
+
+    engine.startRun(slides, false, 0, -1, options);
+    QVERIFY(finish(engine, 2000));
+    QVERIFY(stalled);
+
+    const qint64 total = LogManager::instance()->totalDuration();
+    const InfoLog* first = m_slides[0]->infoLog();
+    if (!keepInStep) {
+        // The overrun is carried into every slide after it.
+        QVERIFY2(first->endTime() >= 120, qPrintable(QString::number(first->endTime())));
+        QVERIFY2(total >= 420, qPrintable(QString::number(total)));
+        return;
+    }
+    // Every slide ends at its planned time, the overrun taken from the one after the stall.
+    for (int i = 0; i < 4; ++i) {
+        const InfoLog* record = m_slides[size_t(i)]->infoLog();
+        QCOMPARE(record->startTime(), qint64(100 * i));
+        QCOMPARE(record->endTime(), qint64(100 * (i + 1)));
+        QCOMPARE(record->localEndTime(), qint64(100));
+    }
+    QVERIFY2(total >= 400 && total < 400 + Slack, qPrintable(QString::number(total)));
 }
 
 VORELIAN_TEST_MAIN(TestRunTimeEngine)
