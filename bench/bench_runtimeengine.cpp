@@ -1,9 +1,13 @@
-// Timing of the run engine, headless: slide overrun and drift over a run of equal slides,
-// with the other core idle and busy, the engine thread's processor share while presenting,
-// and the latency from the start key to the first slide. Every figure is printed beside a
-// baseline measured in the same run: a bare loop on its own thread that polls the same
-// millisecond clock with the same sleep-or-yield rule, and a bare mutex and wait condition
-// hand-over for the start key.
+// Timing of the run engine, headless: how late each slide switch comes and how far the run
+// drifts over a run of equal slides, with slides that slip (each ends a length after the
+// last switch) and slides kept in step (each ends at its planned time), at normal priority
+// and with real-time scheduling where the system grants it, with the other core idle and
+// busy; the engine thread's processor share while presenting, and the latency from the
+// start key to the first slide. Switch times are taken on the engine thread as the slides
+// change, not from the records (kept in step, those hold the plan). Every figure is printed
+// beside a baseline measured in the same run: a bare loop on its own thread that polls the
+// same millisecond clock with the same sleep-or-yield rule, and a bare mutex and wait
+// condition hand-over for the start key.
 //
 // Usage: bench_runtimeengine [slides (300)] [slide ms (100)] [latency runs (30)]
 
@@ -13,6 +17,7 @@
 #include "logs/logmanager.h"
 #include "model/infolog.h"
 #include "model/slide.h"
+#include "run/realtimescheduling.h"
 #include "run/runtimeengine.h"
 
 #include <QApplication>
@@ -28,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -78,8 +84,8 @@ Stats stats(std::vector<double> values)
 
 struct RunFigures
 {
-    std::vector<double> overrunMs; // from the records, whole ms
-    double driftMs = 0;
+    std::vector<double> overrunMs; // lateness of each switch
+    double driftMs = 0;            // end of the run against its planned end
     double cpuShare = 0;           // of one core, while presenting
 };
 
@@ -168,41 +174,46 @@ public:
         }
     }
 
-    RunFigures presentRun()
+    RunFigures presentRun(const RunOptions& options)
     {
         m_core->setCurrentProjectTRDuration(m_slideMs);
         RunTimeEngine engine;
         double cpuStart = 0;
-        Clock::time_point wallStart;
         RunFigures figures;
-        Slide* first = m_slides.front().get();
-        Slide* last = m_slides.back().get();
-        // Direct connections: these run on the engine thread at the first show and the
-        // last hide, so they measure that thread.
-        QObject::connect(first, &Slide::visibleChanged, first, [&](bool visible) {
-            if (visible) {
-                cpuStart = threadCpuMicros();
-                wallStart = Clock::now();
-            }
-        }, Qt::DirectConnection);
-        QObject::connect(last, &Slide::visibleChanged, last, [&](bool visible) {
-            if (!visible)
-                figures.cpuShare = (threadCpuMicros() - cpuStart) / microsSince(wallStart, Clock::now());
-        }, Qt::DirectConnection);
+        const size_t count = m_slides.size();
+        std::vector<Clock::time_point> shown(count);
+        Clock::time_point ended;
+        // Direct connections: these run on the engine thread as the slides change, so they
+        // time the switches and measure that thread.
+        for (size_t i = 0; i < count; ++i) {
+            Slide* slide = m_slides[i].get();
+            QObject::connect(slide, &Slide::visibleChanged, slide, [&, i, count](bool visible) {
+                if (visible) {
+                    shown[i] = Clock::now();
+                    if (i == 0)
+                        cpuStart = threadCpuMicros();
+                } else if (i + 1 == count) {
+                    ended = Clock::now();
+                    figures.cpuShare = (threadCpuMicros() - cpuStart) / microsSince(shown[0], ended);
+                }
+            }, Qt::DirectConnection);
+        }
 
-        engine.startRun(m_list, false, 0, -1);
+        engine.startRun(m_list, false, 0, -1, options);
         while (!engine.isFinished())
             spin(20);
-        QObject::disconnect(first, &Slide::visibleChanged, first, nullptr);
-        QObject::disconnect(last, &Slide::visibleChanged, last, nullptr);
+        for (const auto& slide : m_slides)
+            QObject::disconnect(slide.get(), &Slide::visibleChanged, slide.get(), nullptr);
 
-        qint64 planned = 0;
-        for (const auto& slide : m_slides) {
-            const InfoLog* record = slide->infoLog();
-            figures.overrunMs.push_back(double(record->endTime() - record->startTime() - slide->duration()));
-            planned += slide->duration();
+        // Slipping, a switch is due a slide length after the previous one; in step, at its
+        // planned time from the first.
+        const double length = m_slideMs;
+        for (size_t i = 0; i < count; ++i) {
+            const Clock::time_point next = i + 1 < count ? shown[i + 1] : ended;
+            const double due = options.keepInStep ? length * double(i + 1) : microsSince(shown[0], shown[i]) / 1000.0 + length;
+            figures.overrunMs.push_back(microsSince(shown[0], next) / 1000.0 - due);
         }
-        figures.driftMs = double(LogManager::instance()->totalDuration() - planned);
+        figures.driftMs = microsSince(shown[0], ended) / 1000.0 - length * double(count);
         return figures;
     }
 
@@ -295,18 +306,32 @@ void printStats(const char* what, size_t n, const Stats& s, const Stats& base, c
                 ratio(s.p99, base.p99), ratio(s.max, base.max), target);
 }
 
-void printRun(const char* label, const RunFigures& engine, const RunFigures& bare, bool withTargets)
+void printRun(const char* mode, const RunFigures& engine, const RunFigures& bare, const char* overrunTarget,
+              const char* driftTarget)
 {
     const Stats s = stats(engine.overrunMs);
     const Stats b = stats(bare.overrunMs);
-    std::printf("--- %s\n", label);
-    printStats("slide overrun (records)", engine.overrunMs.size(), s, b,
-               withTargets ? "p99 <= 1 ms, max <= 3 ms" : "-");
-    std::printf("%-40s N=%-4zu %8.0f ms | baseline %5.0f ms (N=%zu)\n", "accumulated drift",
-                engine.overrunMs.size(), engine.driftMs, bare.driftMs, bare.overrunMs.size());
+    const std::string what = std::string(mode) + ": switch lateness";
+    printStats(what.c_str(), engine.overrunMs.size(), s, b, overrunTarget);
+    std::printf("%-40s N=%-4zu %8.1f ms | baseline %5.0f ms (bare loop, slipping) | target %s\n",
+                (std::string(mode) + ": drift over the run").c_str(), engine.overrunMs.size(), engine.driftMs,
+                bare.driftMs, driftTarget);
     std::printf("%-40s N=1    %7.2f %% of a core | baseline %5.2f %% | ratio %.2f | target < 10 %%\n",
-                "engine thread CPU while presenting", engine.cpuShare * 100, bare.cpuShare * 100,
+                (std::string(mode) + ": engine thread CPU").c_str(), engine.cpuShare * 100, bare.cpuShare * 100,
                 ratio(engine.cpuShare, bare.cpuShare));
+}
+
+// Whether the system grants this process real-time scheduling, asked on a thread of its own.
+bool realTimeGranted()
+{
+    bool granted = false;
+    std::thread probe([&] {
+        RealTimeScheduling scheduling;
+        granted = scheduling.raise(nullptr);
+        scheduling.restore();
+    });
+    probe.join();
+    return granted;
 }
 
 void dropDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
@@ -335,17 +360,30 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     Bench bench(slides, slideMs);
 
+    const bool realTime = realTimeGranted();
+    std::printf("real-time scheduling %s\n", realTime ? "granted" : "refused: the real-time rows run at normal priority");
+    RunOptions slip;
+    RunOptions inStep;
+    inStep.keepInStep = true;
+    RunOptions slipRealTime = slip;
+    slipRealTime.realTime = true;
+    RunOptions inStepRealTime = inStep;
+    inStepRealTime.realTime = true;
     {
         const RunFigures bare = bareRun(slides, slideMs);
-        const RunFigures engine = bench.presentRun();
-        printRun("other core idle", engine, bare, true);
+        std::printf("--- other core idle\n");
+        printRun("slipping", bench.presentRun(slip), bare, "p99 <= 1 ms, max <= 3 ms", "-");
+        printRun("in step", bench.presentRun(inStep), bare, "p99 <= 1 ms, max <= 3 ms", "<= 1 ms");
         std::fflush(stdout);
     }
     {
         Spinner busy;
         const RunFigures bare = bareRun(slides, slideMs);
-        const RunFigures engine = bench.presentRun();
-        printRun("other core busy (one spinning thread)", engine, bare, false);
+        std::printf("--- other core busy (one spinning thread)\n");
+        printRun("slipping", bench.presentRun(slip), bare, "-", "-");
+        printRun("in step", bench.presentRun(inStep), bare, "-", "<= 1 ms");
+        printRun("slipping, real-time", bench.presentRun(slipRealTime), bare, "max <= 3 ms", "-");
+        printRun("in step, real-time", bench.presentRun(inStepRealTime), bare, "max <= 3 ms", "<= 1 ms");
         std::fflush(stdout);
     }
     {
