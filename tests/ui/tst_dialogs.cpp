@@ -35,6 +35,7 @@ private slots:
     void cleanup();
 
     void startKeyIsStoredOnOkOnly();
+    void scannerOptionsAreStoredOnOkOnly();
     void sizeFieldsWrittenWhileSecondScreenDisablesThem();
     void outOfRangeValueDisablesOk_data();
     void outOfRangeValueDisablesOk();
@@ -81,6 +82,8 @@ void TestDialogs::cleanup()
             m_core->removeUserInputDevice(device);
     m_core->setCurrentUserDevice(QStringLiteral("No User Input Device"));
     m_core->setWaitKey(Qt::Key_Space);
+    m_core->setEmulateScannerPulses(false);
+    m_core->setKeepSlidesInStep(false);
 }
 
 bool TestDialogs::openPreferences(const QString& tab)
@@ -146,6 +149,43 @@ void TestDialogs::startKeyIsStoredOnOkOnly()
     QCOMPARE(m_core->waitKey(), int(Qt::Key_F5));
     QVERIFY(openPreferences());
     QCOMPARE(text(QStringLiteral("startKeyField")), QStringLiteral("F5"));
+}
+
+void TestDialogs::scannerOptionsAreStoredOnOkOnly()
+{
+    QVERIFY(m_ui->load());
+    const QStringList boxes{QStringLiteral("emulatePulsesBox"), QStringLiteral("keepInStepBox")};
+    auto checked = [&](const QString& box) { return m_ui->object(box)->property("checked").toBool(); };
+
+    // Off by default; Cancel forgets what was ticked.
+    QVERIFY(openPreferences());
+    for (const QString& box : boxes) {
+        QVERIFY(!checked(box));
+        QVERIFY(m_ui->click(box));
+        QVERIFY(checked(box));
+    }
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Cancel")));
+    QVERIFY(!m_core->emulateScannerPulses());
+    QVERIFY(!m_core->keepSlidesInStep());
+
+    QVERIFY(openPreferences());
+    for (const QString& box : boxes) {
+        QVERIFY(!checked(box));
+        QVERIFY(m_ui->click(box));
+    }
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
+    QVERIFY(m_core->emulateScannerPulses());
+    QVERIFY(m_core->keepSlidesInStep());
+    QCOMPARE(m_core->settings()->value(QStringLiteral("emulateScannerPulses")).toBool(), true);
+    QCOMPARE(m_core->settings()->value(QStringLiteral("keepSlidesInStep")).toBool(), true);
+
+    // Reopened, the dialog shows what is stored; unticking one stores that too.
+    QVERIFY(openPreferences());
+    QVERIFY(checked(boxes.at(0)) && checked(boxes.at(1)));
+    QVERIFY(m_ui->click(boxes.at(0)));
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
+    QVERIFY(!m_core->emulateScannerPulses());
+    QVERIFY(m_core->keepSlidesInStep());
 }
 
 void TestDialogs::sizeFieldsWrittenWhileSecondScreenDisablesThem()

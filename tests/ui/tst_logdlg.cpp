@@ -42,6 +42,7 @@ private slots:
     void checkBoxesHideTheirBars();
     void wheelZooms();
     void exportWritesTheWorkbook();
+    void exportWritesBidsEvents();
 
 private:
     // Runs the one-slide timeline, pressing the device's two buttons during it.
@@ -289,7 +290,7 @@ void TestLogDlg::exportWritesTheWorkbook()
 
     const vorelian_test::Workbook book = vorelian_test::readWorkbook(written);
     QVERIFY(book.ok);
-    QCOMPARE(book.sheets, QStringList{QStringLiteral("Log")});
+    QCOMPARE(book.sheets, (QStringList{QStringLiteral("Log"), QStringLiteral("Pulses")}));
     // The header, the two pictures and the two presses.
     QCOMPARE(book.rows.size(), 5);
     QStringList names;
@@ -298,6 +299,45 @@ void TestLogDlg::exportWritesTheWorkbook()
     names.sort();
     QCOMPARE(names, (QStringList{QStringLiteral("Image blue.png"), QStringLiteral("Image red.png"),
                                  QStringLiteral("Input 2"), QStringLiteral("Input Left")}));
+
+    // The start key that released the run is its one scanner pulse.
+    const vorelian_test::Workbook pulses = vorelian_test::readWorkbook(written, 2);
+    QVERIFY(pulses.ok);
+    QCOMPARE(pulses.rows.size(), 2);
+    QCOMPARE(pulses.rows.at(1).at(0), QStringLiteral("1"));
+    QCOMPARE(pulses.rows.at(1).at(3), QStringLiteral("scanner"));
+}
+
+void TestLogDlg::exportWritesBidsEvents()
+{
+    run();
+    m_core->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
+    openLog();
+    QVERIFY(item(QStringLiteral("exportBidsButton"))->isEnabled());
+    QVERIFY(m_ui->click(QStringLiteral("exportBidsButton")));
+    QFileDialog* dialog = m_ui->fileDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Export to BIDS events"));
+    QVERIFY(m_ui->chooseFile(m_files.filePath(QStringLiteral("sub-01_task-faces"))));
+    const QString tsv = m_files.filePath(QStringLiteral("sub-01_task-faces_events.tsv"));
+    QVERIFY(vorelian_test::waitUntil([&] { return QFile::exists(tsv); }));
+    QVERIFY(QFile::exists(m_files.filePath(QStringLiteral("sub-01_task-faces_events.json"))));
+
+    QFile file(tsv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.takeFirst().startsWith(QStringLiteral("onset\tduration\ttrial_type\t")));
+    // The slide, its two pictures and the two presses, each timed from the releasing pulse.
+    QCOMPARE(lines.size(), 5);
+    QStringList kinds;
+    for (const QString& line : lines) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        QVERIFY2(cells.at(0).toDouble() >= 0, qPrintable(line));
+        kinds.append(cells.at(2) + QLatin1Char(' ') + (cells.at(2) == QLatin1String("response") ? cells.at(8) : cells.at(4)));
+    }
+    kinds.sort();
+    QCOMPARE(kinds, (QStringList{QStringLiteral("response 2"), QStringLiteral("response Left"), QStringLiteral("stimulus blue.png"),
+                                 QStringLiteral("stimulus n/a"), QStringLiteral("stimulus red.png")}));
 }
 
 VORELIAN_TEST_MAIN(TestLogDlg)

@@ -9,7 +9,7 @@ import "qrc:/logic/TimeRuler.js" as TimeRuler
 
 // The timing log of the last run: a row of slides, then a track per medium and per response
 // button with the planned times along the top and the effective ones along the bottom, on a
-// time axis zoomed as the timeline's is. Exports the log as a spreadsheet.
+// time axis zoomed as the timeline's is. Exports the log as a spreadsheet and as BIDS events.
 DialogWindow {
     id: logDlg
 
@@ -82,6 +82,15 @@ DialogWindow {
                 focusPolicy: Qt.NoFocus
                 enabled: logDlg.tracks.length > 0
                 onClicked: logDlg.chooseExportFile()
+            }
+            Button {
+                objectName: "exportBidsButton"
+                text: "Export to BIDS events"
+                icon.source: "qrc:/images/document.png"
+                icon.color: "transparent"
+                focusPolicy: Qt.NoFocus
+                enabled: logDlg.tracks.length > 0 || logDlg.slides.length > 0
+                onClicked: logDlg.chooseBidsFile()
             }
         }
     }
@@ -386,6 +395,16 @@ DialogWindow {
         onAccepted: appCore.logManager.exportText(file.toString())
     }
 
+    // The name chosen here gets "_events.tsv" and "_events.json".
+    Platform.FileDialog {
+        id: bidsDialog
+        objectName: "bidsExportDialog"
+        title: "Export to BIDS events"
+        fileMode: Platform.FileDialog.SaveFile
+        nameFilters: ["BIDS events (*_events.tsv)", "All files (*)"]
+        onAccepted: appCore.logManager.exportBidsEvents(file.toString())
+    }
+
     function zoom(forward) {
         timeLineResolution = TimeRuler.zoomed(timeLineResolution, forward)
     }
@@ -393,5 +412,10 @@ DialogWindow {
     function chooseExportFile() {
         exportDialog.folder = appCore.lastUsedPath
         exportDialog.open()
+    }
+
+    function chooseBidsFile() {
+        bidsDialog.folder = appCore.lastUsedPath
+        bidsDialog.open()
     }
 }

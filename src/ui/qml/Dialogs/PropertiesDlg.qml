@@ -170,6 +170,20 @@ DialogWindow {
                                         propertiesDlg.pendingWaitKey = event.key
                                 }
                             }
+
+                            // A pilot run without a scanner: the application gives the pulses.
+                            CustomCheckBox {
+                                id: emulatePulsesBox
+                                objectName: "emulatePulsesBox"
+                                Layout.columnSpan: 2
+                                text: "Emulate scanner pulses"
+                            }
+                            CustomCheckBox {
+                                id: keepInStepBox
+                                objectName: "keepInStepBox"
+                                Layout.columnSpan: 2
+                                text: "Keep slides in step with the scanner"
+                            }
                         }
                     }
 
@@ -412,6 +426,8 @@ DialogWindow {
         heightField.text = appCore.editingDefaultSize.height
         dummyScanField.text = appCore.dummyScanCount
         pendingWaitKey = appCore.waitKey
+        emulatePulsesBox.checked = appCore.emulateScannerPulses
+        keepInStepBox.checked = appCore.keepSlidesInStep
         pendingWindowBgColor = appCore.windowBgColor
         pendingSlideBgColor = appCore.defaultSlideBgColor
         pendingSlideColorFrom = appCore.defaultSlideColorFrom
@@ -452,5 +468,7 @@ DialogWindow {
         appCore.defaultBgType = useBgImageBox.checked
         appCore.defaultBgImage = pendingBgImage
         appCore.defaultBgFillMode = fillModeBox.currentIndex
+        appCore.emulateScannerPulses = emulatePulsesBox.checked
+        appCore.keepSlidesInStep = keepInStepBox.checked
     }
 }
