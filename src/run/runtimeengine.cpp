@@ -184,6 +184,7 @@ void RunTimeEngine::startEmulator(qint64 clockTime)
     if (!m_emulating || m_emulatorStarted)
         return;
     m_emulatorStarted = true;
+    qInfo().noquote() << QStringLiteral("Scanner pulses are emulated: the run does not wait for the scanner");
     recordPulse(clockTime, true);
     m_nextEmulatedPulse = clockTime + m_options.trMs;
 }

@@ -248,7 +248,8 @@ void TestExperiment::fromMediaToExportedLog()
     logs->exportText(QStringLiteral("file:///") + sheetPath);
     const vorelian_test::Workbook book = vorelian_test::readWorkbook(sheetPath);
     QVERIFY(book.ok);
-    QCOMPARE(book.sheets, QStringList{QStringLiteral("Log")});
+    // The log, and the start key that released the run as its one scanner pulse.
+    QCOMPARE(book.sheets, (QStringList{QStringLiteral("Log"), QStringLiteral("Pulses")}));
     QCOMPARE(book.rows.at(0).at(4), QStringLiteral("Start_Time"));
     // Header, eight media presentations and the response.
     QCOMPARE(book.rows.size(), 10);

@@ -531,7 +531,8 @@ void TestRunTimeEngine::emulatorReleasesTheRunAndPulsesEachTr()
         if (i > 0)
             QCOMPARE(scannerpulses::interval(pulses, i), qint64(100));
     }
-    QVERIFY(pulses.last().time < 300);
+    // None after the run has ended.
+    QVERIFY(pulses.last().time <= LogManager::instance()->totalDuration());
     QVERIFY(scannerpulses::warnings(pulses, 100).isEmpty());
 }
 

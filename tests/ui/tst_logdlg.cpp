@@ -313,7 +313,12 @@ void TestLogDlg::exportWritesBidsEvents()
     run();
     m_core->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
     openLog();
-    QVERIFY(item(QStringLiteral("exportBidsButton"))->isEnabled());
+    QQuickItem* button = item(QStringLiteral("exportBidsButton"));
+    QVERIFY(button->isEnabled());
+    // The tool bar holds both exports beside the check boxes.
+    QVERIFY(button->mapToScene(QPointF(button->width(), 0)).x() <= logWindow()->width() - 10);
+    QVERIFY(item(QStringLiteral("exportXlsxButton"))->mapToScene(QPointF()).x()
+            >= item(QStringLiteral("viewEffectiveBox"))->mapToScene(QPointF(item(QStringLiteral("viewEffectiveBox"))->width(), 0)).x());
     QVERIFY(m_ui->click(QStringLiteral("exportBidsButton")));
     QFileDialog* dialog = m_ui->fileDialog();
     QVERIFY(dialog);

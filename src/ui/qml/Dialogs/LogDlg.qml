@@ -53,11 +53,12 @@ DialogWindow {
         z: 1
         color: Theme.colorPanelsToolBar
 
+        // Tight enough for both exports beside the check boxes at the window's width.
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 10
             anchors.rightMargin: 10
-            spacing: 20
+            spacing: 8
 
             CustomCheckBox {
                 id: plannedBox
