@@ -1,10 +1,10 @@
 #include "logs/bidsevents.h"
 
 #include "io/savefile.h"
-#include "logs/xlsxexport.h"
 #include "model/genericobject.h"
 #include "model/infolog.h"
 #include "model/slide.h"
+#include "util/filenames.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -136,8 +136,11 @@ QList<QStringList> rows(const QList<InfoLog*>& records, const QVector<ScannerPul
     for (const InfoLog* record : records) {
         if (record->logSourceType() != 2 || record->startTime() < 0)
             continue;
-        const qint64 press = record->startTime();
-        const qint64 held = record->endTime() >= press ? record->endTime() - press : -1;
+        // On the run's clock, as slides and pulses are; the record's own times leave pauses out.
+        const QVariantMap extra = record->extraData();
+        const qint64 press = extra.value(QStringLiteral("runPressMsec"), record->startTime()).toLongLong();
+        const qint64 release = extra.value(QStringLiteral("runReleaseMsec"), record->endTime()).toLongLong();
+        const qint64 held = release >= press ? release - press : -1;
         // Timed from the slide on screen when the button went down.
         const ShownSlide* during = nullptr;
         for (const ShownSlide& slide : slides) {
@@ -145,13 +148,13 @@ QList<QStringList> rows(const QList<InfoLog*>& records, const QVector<ScannerPul
                 break;
             during = &slide;
         }
-        QString button = record->extraData().value(QStringLiteral("friendlyName")).toString();
+        QString button = extra.value(QStringLiteral("friendlyName")).toString();
         if (button.isEmpty())
             button = record->referenceObjectName();
         events.append({press, 2,
                        {at(press), length(held), QStringLiteral("response"), cell(during ? during->name : QString()),
                         kNotAvailable, kNotAvailable, during ? seconds(press - during->onset) : kNotAvailable,
-                        cell(record->extraData().value(QStringLiteral("device")).toString()), cell(button)}});
+                        cell(extra.value(QStringLiteral("device")).toString()), cell(button)}});
     }
 
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
@@ -221,7 +224,7 @@ QByteArray sidecar()
 
 QString basePath(const QString& address)
 {
-    QString path = xlsxexport::localPath(address);
+    QString path = localPathOf(address);
     for (const QString& suffix : {QStringLiteral("_events.tsv"), QStringLiteral("_events.json"), QStringLiteral(".tsv"),
                                   QStringLiteral(".json")}) {
         if (path.endsWith(suffix, Qt::CaseInsensitive)) {

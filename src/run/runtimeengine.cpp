@@ -466,7 +466,8 @@ void RunTimeEngine::userInputDevicePressed(const QString& key, const QString& de
         m_pressTable.insert(key, QVariantMap{{QStringLiteral("timer"), QVariant::fromValue<QObject*>(timer)},
                                              {QStringLiteral("device"), device},
                                              {QStringLiteral("friendlyName"), friendlyName},
-                                             {QStringLiteral("pressMsec"), currentMsec()}});
+                                             {QStringLiteral("pressMsec"), currentMsec()},
+                                             {QStringLiteral("pressClock"), clockMsec()}});
         return;
     }
     QTimer* timer = releaseTimer(entry.value());
@@ -476,6 +477,7 @@ void RunTimeEngine::userInputDevicePressed(const QString& key, const QString& de
         return;
     }
     entry.value().insert(QStringLiteral("pressMsec"), currentMsec());
+    entry.value().insert(QStringLiteral("pressClock"), clockMsec());
 }
 
 void RunTimeEngine::userInputDeviceReleased(const QString& key)
@@ -484,12 +486,17 @@ void RunTimeEngine::userInputDeviceReleased(const QString& key)
     if (entry == m_pressTable.end())
         return;
     entry.value().insert(QStringLiteral("tempRelease"), currentMsec());
+    entry.value().insert(QStringLiteral("tempReleaseClock"), clockMsec());
     if (QTimer* timer = releaseTimer(entry.value()))
         timer->start();
 }
 
 void RunTimeEngine::onCreateUserInputInfoLogs()
 {
+    // The run's clock, on which slides and pulses are stamped, goes on through pauses; the
+    // record's own times, like the progress shown, leave pauses out.
+    const qint64 origin = qMax<qint64>(0, m_runStartClock.load());
+    auto onRunClock = [origin](const QVariant& clock) { return clock.toLongLong() - origin; };
     const QStringList keys = m_completedPresses.uniqueKeys();
     for (const QString& key : keys) {
         // values() gives the newest first.
@@ -500,7 +507,9 @@ void RunTimeEngine::onCreateUserInputInfoLogs()
             record->setEndTime(press.value(QStringLiteral("releaseMsec")).toLongLong());
             record->setReferenceObjectName(key);
             record->setExtraData({{QStringLiteral("device"), press.value(QStringLiteral("device"))},
-                                  {QStringLiteral("friendlyName"), press.value(QStringLiteral("friendlyName"))}});
+                                  {QStringLiteral("friendlyName"), press.value(QStringLiteral("friendlyName"))},
+                                  {QStringLiteral("runPressMsec"), onRunClock(press.value(QStringLiteral("pressClock")))},
+                                  {QStringLiteral("runReleaseMsec"), onRunClock(press.value(QStringLiteral("releaseClock")))}});
         }
     }
 }
@@ -523,6 +532,7 @@ void RunTimeEngine::onInsertTimer()
             continue;
         QVariantMap press = entry.value();
         press.insert(QStringLiteral("releaseMsec"), press.value(QStringLiteral("tempRelease")));
+        press.insert(QStringLiteral("releaseClock"), press.value(QStringLiteral("tempReleaseClock")));
         m_completedPresses.insert(entry.key(), press);
     }
 }

@@ -63,6 +63,7 @@ private slots:
     void cleanup();
     void rowsFromTheRun();
     void withoutPulsesTheFirstSlideIsTheOrigin();
+    void responseOnTheRunClock();
     void basePath_data();
     void basePath();
     void filesAreWrittenUnderTheChosenName();
@@ -77,6 +78,7 @@ private:
     QTemporaryDir m_dir;
     std::vector<std::unique_ptr<QObject>> m_objects;
     QVector<ScannerPulse> m_pulses;
+    InfoLog* m_press = nullptr;
 };
 
 void TestBidsEvents::initTestCase()
@@ -122,6 +124,7 @@ void TestBidsEvents::makeRun()
 
     auto* press = new InfoLog(nullptr);
     m_objects.emplace_back(press);
+    m_press = press;
     press->setReferenceObjectName(QStringLiteral("1"));
     press->setExtraData({{QStringLiteral("device"), QStringLiteral("Box")}, {QStringLiteral("friendlyName"), QStringLiteral("Left")}});
     press->setStartTime(1200);
@@ -154,6 +157,20 @@ void TestBidsEvents::withoutPulsesTheFirstSlideIsTheOrigin()
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(0).mid(0, 2), (QStringList{"0.016", "2.000"}));
     QCOMPARE(rows.at(3).at(0), QStringLiteral("2.000"));
+}
+
+void TestBidsEvents::responseOnTheRunClock()
+{
+    // A pause of 1400 ms before the press: the record's own times leave it out, the run's
+    // clock of slides and pulses does not.
+    makeRun();
+    m_press->setExtraData({{QStringLiteral("device"), QStringLiteral("Box")},
+                           {QStringLiteral("friendlyName"), QStringLiteral("Left")},
+                           {QStringLiteral("runPressMsec"), 2600},
+                           {QStringLiteral("runReleaseMsec"), 2800}});
+    const QList<QStringList> rows = bidsevents::rows(LogManager::instance()->logElements(), m_pulses);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(3), (QStringList{"6.600", "0.200", "response", "rest break", "n/a", "n/a", "0.600", "Box", "Left"}));
 }
 
 void TestBidsEvents::basePath_data()

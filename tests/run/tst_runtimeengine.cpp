@@ -70,6 +70,7 @@ private slots:
     void threeSlidesRunInOrder();
     void pauseHoldsTheSlideClock();
     void pauseInTheLastPassOfASlide();
+    void pressAfterAPauseOnTheRunClock();
     void stopBeforeFirstSlide_data();
     void stopBeforeFirstSlide();
     void countdownTextsDecreaseThenEmpty();
@@ -304,6 +305,39 @@ void TestRunTimeEngine::pauseInTheLastPassOfASlide()
     QCOMPARE(second->localStartTime(), qint64(0));
     QVERIFY(second->localEndTime() >= 200);
     QCOMPARE(second->startTime(), first->endTime());
+}
+
+void TestRunTimeEngine::pressAfterAPauseOnTheRunClock()
+{
+    RunTimeEngine engine;
+    const QVariantList slides = makeSlides(3, 300);
+    const qint64 pauseMs = 400;
+    engine.startRun(slides, true, 0, -1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_slides[0]->visible(), 2000);
+    engine.setPaused(true);
+    QTest::qWait(int(pauseMs));
+    engine.setPaused(false);
+    QTRY_VERIFY_WITH_TIMEOUT(m_slides[1]->visible(), 2000);
+    engine.userInputDevicePressed(QStringLiteral("1"), QStringLiteral("Box"), QStringLiteral("Left"));
+    QTest::qWait(50);
+    engine.userInputDeviceReleased(QStringLiteral("1"));
+    QVERIFY(finish(engine, 900 + 2 * int(Slack)));
+
+    const InfoLog* press = nullptr;
+    for (InfoLog* record : LogManager::instance()->logElements()) {
+        if (record->logSourceType() == 2)
+            press = record;
+    }
+    QVERIFY(press);
+    // The record's own times leave the pause out; on the run's clock, which stamps the slides,
+    // the press comes after the second slide's onset, the pause included.
+    const qint64 onRunClock = press->extraData().value(QStringLiteral("runPressMsec")).toLongLong();
+    const qint64 released = press->extraData().value(QStringLiteral("runReleaseMsec")).toLongLong();
+    QVERIFY2(onRunClock - press->startTime() >= pauseMs - 20,
+             qPrintable(QStringLiteral("%1 %2").arg(onRunClock).arg(press->startTime())));
+    QVERIFY(onRunClock >= m_slides[1]->infoLog()->startTime());
+    QVERIFY(onRunClock < m_slides[1]->infoLog()->endTime());
+    QVERIFY(released - onRunClock >= 50);
 }
 
 void TestRunTimeEngine::stopBeforeFirstSlide_data()

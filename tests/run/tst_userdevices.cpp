@@ -277,7 +277,8 @@ void TestUserDevices::recordCarriesButtonAndDevice()
     QCOMPARE(record->referenceObjectName(), QStringLiteral("1"));
     QCOMPARE(record->logSourceType(), 2);
     QVERIFY(!record->sourceElement());
-    QCOMPARE(record->extraData(), (QVariantMap{{"device", "Box"}, {"friendlyName", "Left"}}));
+    QCOMPARE(record->extraData().value("device").toString(), QStringLiteral("Box"));
+    QCOMPARE(record->extraData().value("friendlyName").toString(), QStringLiteral("Left"));
 }
 
 void TestUserDevices::unlabelledButtonLogsItsText()
@@ -291,7 +292,8 @@ void TestUserDevices::unlabelledButtonLogsItsText()
     m_core->runTimeEngine()->onCreateUserInputInfoLogs();
     const QList<InfoLog*> records = responseRecords();
     QCOMPARE(records.size(), 1);
-    QCOMPARE(records.first()->extraData(), (QVariantMap{{"device", "Plain"}, {"friendlyName", ""}}));
+    QCOMPARE(records.first()->extraData().value("device").toString(), QStringLiteral("Plain"));
+    QCOMPARE(records.first()->extraData().value("friendlyName").toString(), QString());
 }
 
 void TestUserDevices::nextRunStartDropsRecordsAndPendingReleases()
