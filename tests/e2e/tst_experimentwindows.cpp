@@ -334,7 +334,10 @@ void TestExperimentWindows::reviewAndExportLog()
     QVERIFY(waitUntil([&] { return QFile::exists(path(QStringLiteral("run.xlsx"))); }));
     const vorelian_test::Workbook book = vorelian_test::readWorkbook(path(QStringLiteral("run.xlsx")));
     QVERIFY(book.ok);
-    QCOMPARE(book.sheets, QStringList{QStringLiteral("Log")});
+    // The start key that released the run was the scanner's first pulse.
+    QCOMPARE(book.sheets, (QStringList{QStringLiteral("Log"), QStringLiteral("Pulses")}));
+    QCOMPARE(m_core->logManager()->pulses().size(), 1);
+    QVERIFY(!m_core->logManager()->pulses().first().emulated);
     QCOMPARE(book.rows.value(0).value(4), QStringLiteral("Start_Time"));
     const QString all = [&] {
         QStringList cells;
