@@ -315,6 +315,8 @@ void TestExperimentWindows::runWithTrigger()
     QTest::qWait(60);
     QTest::keyRelease(runWindow, Qt::Key_1);
     QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    // The report that fills the log's lists is the engine's last act after the run.
+    QVERIFY(waitUntil([&] { return engine->isFinished(); }, 10000));
 }
 
 void TestExperimentWindows::reviewAndExportLog()
