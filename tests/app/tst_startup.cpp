@@ -25,7 +25,9 @@ struct Launch
     }
 
     // Waits until the output holds text the given number of times, or the timeout passes.
-    bool waitFor(const QByteArray& text, int times = 1, int timeoutMs = 20000)
+    // Generous: a checked build on a busy machine needs most of a minute to start and open
+    // the demo of a first start; the limit only catches a hang.
+    bool waitFor(const QByteArray& text, int times = 1, int timeoutMs = 90000)
     {
         QElapsedTimer t;
         t.start();
