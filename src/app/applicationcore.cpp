@@ -1,6 +1,7 @@
 #include "app/applicationcore.h"
 
 #include "app/folders.h"
+#include "app/preferences.h"
 #include "app/screenlayout.h"
 #include "logs/logmanager.h"
 #include "model/slide.h"
@@ -45,6 +46,8 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     m_settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope,
                                QStringLiteral("Orvik"), QStringLiteral("Vorelian"), this);
+    m_context.setSettings(m_settings);
+    SessionContext::install(&m_context);
     m_logManager = LogManager::instance(this);
     connect(m_logManager, &LogManager::exportFailed, this, &ApplicationCore::operationFailed);
 
@@ -77,7 +80,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
     m_engineWaiting = false;
     m_waitKey = 32;
     m_dummyScanCount = 0;
-    m_currentProjectTRDuration = -1;
     m_currTotalDuration = m_currRestCount = m_currImagesCount = m_currAudioCount = 0;
     m_currTextCount = m_currSlideCount = m_currElementsCount = 0;
     m_currentRuntimeMsec = QStringLiteral("00:00.000");
@@ -201,30 +203,10 @@ void ApplicationCore::backgroundInitialisation()
                 (this->*k.setter)(value);
         }
 
-        const QList<QPair<QString, QVariant>> defaults = {
-            {QStringLiteral("defaultSlideBackgroundColor"), QStringLiteral("darkgrey")},
-            {QStringLiteral("defaultSliderGradientFrom"), QStringLiteral("red")},
-            {QStringLiteral("defaultSliderGradientTo"), QStringLiteral("yellow")},
-            {QStringLiteral("defaultSliderBackGroundType"), 0},
-            {QStringLiteral("defaultSlideBackgroundImage"), QStringLiteral("qrc:/images/red_cross.png")},
-            {QStringLiteral("defaultSlideUseBackgroundImage"), false},
-            {QStringLiteral("defaultSlideBackgroundImageFillMode"), 1},
-            {QStringLiteral("defaultDuration"), 4000},
-            {QStringLiteral("defaultWaitKey"), 32},
-            {QStringLiteral("defaultDummyScanCount"), 0},
-            {QStringLiteral("emulateScannerPulses"), false},
-            {QStringLiteral("keepSlidesInStep"), false},
-            {QStringLiteral("useSecondScreen"), true},
-            {QStringLiteral("defaultEditSize"), QStringLiteral("1366x768")},
-            {QStringLiteral("lastUsedPath"), QDir::homePath()},
-        };
-        for (const auto& d : defaults) {
-            if (!s.contains(d.first))
-                s.setValue(d.first, d.second);
-        }
+        writeDefaultPreferences(s);
 
         setDefaultDuration(s.value(QStringLiteral("defaultDuration")).toInt());
-        if (m_currentProjectTRDuration != m_defaultDuration)
+        if (currentProjectTRDuration() != m_defaultDuration)
             setCurrentProjectTRDuration(m_defaultDuration);
         setWindowBgColor(s.value(QStringLiteral("defaultWindowBgColor"), QStringLiteral("black")).toString());
         setWaitKey(s.value(QStringLiteral("defaultWaitKey")).toInt());
@@ -330,6 +312,12 @@ void ApplicationCore::updateScreens()
     setScreenCount(layout.screenCount);
     if (layout.switchOffSecondScreen)
         setExpandSecondScreen(false);
+}
+
+void ApplicationCore::updateContextFolders()
+{
+    m_context.setFolders({m_imagesArchivePath, m_audioArchivePath, m_textArchivePath, m_tempImagesArchivePath,
+                          m_tempAudioArchivePath, m_tempTextArchivePath, m_slideTemplatesPath});
 }
 
 void ApplicationCore::deleteAllArray(QList<QObject*>* list)
@@ -518,6 +506,7 @@ void ApplicationCore::setSecondScreenGeoemtry(QRect value)
     if (m_secondScreenGeoemtry == value)
         return;
     m_secondScreenGeoemtry = value;
+    m_context.setPresentationScreen(value);
     emit secondScreenGeoemtryChanged(m_secondScreenGeoemtry);
 }
 
@@ -542,6 +531,7 @@ void ApplicationCore::setSlideTemplatesPath(QString value)
     if (m_slideTemplatesPath == value)
         return;
     m_slideTemplatesPath = value;
+    updateContextFolders();
     emit slideTemplatesPathChanged(m_slideTemplatesPath);
 }
 
@@ -558,6 +548,7 @@ void ApplicationCore::setImagesArchivePath(QString value)
     if (m_imagesArchivePath == value)
         return;
     m_imagesArchivePath = value;
+    updateContextFolders();
     emit imagesArchivePathChanged(m_imagesArchivePath);
 }
 
@@ -566,6 +557,7 @@ void ApplicationCore::setAudioArchivePath(QString value)
     if (m_audioArchivePath == value)
         return;
     m_audioArchivePath = value;
+    updateContextFolders();
     emit audioArchivePathChanged(m_audioArchivePath);
 }
 
@@ -574,6 +566,7 @@ void ApplicationCore::setTextArchivePath(QString value)
     if (m_textArchivePath == value)
         return;
     m_textArchivePath = value;
+    updateContextFolders();
     emit textArchivePathChanged(m_textArchivePath);
 }
 
@@ -582,6 +575,7 @@ void ApplicationCore::setTempImagesArchivePath(QString value)
     if (m_tempImagesArchivePath == value)
         return;
     m_tempImagesArchivePath = value;
+    updateContextFolders();
     emit tempImagesArchivePathChanged(m_tempImagesArchivePath);
 }
 
@@ -590,6 +584,7 @@ void ApplicationCore::setTempAudioArchivePath(QString value)
     if (m_tempAudioArchivePath == value)
         return;
     m_tempAudioArchivePath = value;
+    updateContextFolders();
     emit tempAudioArchivePathChanged(m_tempAudioArchivePath);
 }
 
@@ -598,5 +593,6 @@ void ApplicationCore::setTempTextArchivePath(QString value)
     if (m_tempTextArchivePath == value)
         return;
     m_tempTextArchivePath = value;
+    updateContextFolders();
     emit tempTextArchivePathChanged(m_tempTextArchivePath);
 }

@@ -3,6 +3,7 @@
 #include "logs/logmanager.h"
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
+#include "util/sessioncontext.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -228,7 +229,7 @@ public:
     int currTextCount() const { return m_currTextCount; }
     int currSlideCount() const { return m_currSlideCount; }
     int currElementsCount() const { return m_currElementsCount; }
-    int currentProjectTRDuration() const { return m_currentProjectTRDuration.load(); }
+    int currentProjectTRDuration() const { return m_context.trDuration(); }
     Q_INVOKABLE void editTimelineSlide(QObject* s = nullptr);
     Q_INVOKABLE void addSlideToTimeLine(QString slideTemplate);
     Q_INVOKABLE void replaceSlide(int pos, QString slideTemplate);
@@ -486,6 +487,8 @@ private:
     // Stops a run in progress and waits for the engine thread to end.
     void stopRunAndWait();
     void updateScreens();
+    // Hands the current folders to the lower layers' context.
+    void updateContextFolders();
     // Runs f on the GUI thread and waits for it; runs it directly when already there.
     void runOnGuiThread(const std::function<void()>& f);
     // Writes message to the log as a warning and announces it through operationFailed.
@@ -495,8 +498,10 @@ private:
     QMutex m_busyLock;
     int m_busyCount = 0;
     std::atomic<bool> m_loading{false};
+    // What the lower layers read of this session (TR, folders, settings, presentation screen).
+    SessionContext m_context;
     RunTimeEngine m_engine;
-    SlideCreator m_slideCreator;
+    SlideCreator m_slideCreator{&m_context};
     TimelineImageProvider* m_imageProvider = nullptr;
     std::unique_ptr<TimelineImageProvider> m_ownedImageProvider;
     QSettings* m_settings = nullptr;
@@ -643,8 +648,6 @@ private:
     int m_currTextCount = 0;
     int m_currSlideCount = 0;
     int m_currElementsCount = 0;
-    // Read by slides on any thread to compute their duration.
-    std::atomic<int> m_currentProjectTRDuration{-1};
     QString m_currentProjectFile;
     bool m_projectSaved = true;
     bool m_currentProjectIsExported = false;

@@ -1,11 +1,11 @@
 #include "model/slide.h"
 
-#include "app/applicationcore.h"
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
 #include "model/objecttype.h"
 #include "model/textelement.h"
+#include "util/sessioncontext.h"
 
 #include <QDebug>
 #include <QQmlEngine>
@@ -33,7 +33,7 @@ bool inWindow(const GenericElement* element, qint64 localTime)
 
 int trDuration()
 {
-    return ApplicationCore::instance()->currentProjectTRDuration();
+    return SessionContext::current()->trDuration();
 }
 
 } // namespace
@@ -67,7 +67,7 @@ Slide::~Slide()
 
 void Slide::readDefaultSettings()
 {
-    QSettings* settings = ApplicationCore::instance()->settings();
+    QSettings* settings = SessionContext::current()->settings();
     auto value = [settings](const char* key) {
         return settings ? settings->value(QLatin1String(key)) : QVariant();
     };

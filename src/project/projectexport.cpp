@@ -30,7 +30,7 @@ void ApplicationCore::exportProject(QString name)
     const QString filePath = ProjectFileWriter::filePath(name, QStringLiteral("ekpx"));
     // Taken here, on the GUI thread, so that the task never reads the live slides.
     const ProjectSnapshot snapshot =
-        projectSnapshot(m_editingSlides, name, m_currentProjectTRDuration, m_imagesArchivePath);
+        projectSnapshot(m_editingSlides, name, currentProjectTRDuration(), m_imagesArchivePath);
     const auto thumbnails = projectThumbnails(m_imageProvider);
     startProjectTask([this, filePath, snapshot, thumbnails] {
         setLoading(true);

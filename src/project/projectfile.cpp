@@ -73,7 +73,7 @@ bool ApplicationCore::saveProject(QString name)
     }
     const QString filePath = ProjectFileWriter::filePath(projectPath, QStringLiteral("kpx"));
     const ProjectSnapshot snapshot =
-        projectSnapshot(m_editingSlides, projectPath, m_currentProjectTRDuration, m_imagesArchivePath);
+        projectSnapshot(m_editingSlides, projectPath, currentProjectTRDuration(), m_imagesArchivePath);
     QString error;
     const bool written =
         ProjectFileWriter::write(filePath, snapshot, false, projectThumbnails(m_imageProvider), &error);

@@ -242,9 +242,9 @@ void ApplicationCore::waitForProjectTasks()
 
 void ApplicationCore::setCurrentProjectTRDuration(int value)
 {
-    if (m_currentProjectTRDuration == value)
+    if (m_context.trDuration() == value)
         return;
-    m_currentProjectTRDuration = value;
+    m_context.setTrDuration(value);
     refreshTimeline();
     emit currentProjectTRDurationChanged(value);
 }

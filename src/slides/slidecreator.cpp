@@ -1,12 +1,12 @@
 #include "slides/slidecreator.h"
 
-#include "app/applicationcore.h"
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
 #include "model/objecttype.h"
 #include "model/slide.h"
 #include "model/textelement.h"
+#include "util/sessioncontext.h"
 
 #include <QMutexLocker>
 
@@ -26,9 +26,15 @@ QString quoted(const QString& value)
 
 } // namespace
 
-SlideCreator::SlideCreator(QObject* parent)
+SlideCreator::SlideCreator(SessionContext* context, QObject* parent)
     : QObject(parent)
+    , m_context(context)
 {
+}
+
+SessionContext* SlideCreator::context() const
+{
+    return m_context ? m_context : SessionContext::current();
 }
 
 SlideCreator::~SlideCreator() = default;
@@ -112,7 +118,7 @@ bool SlideCreator::writeRootBlock()
     Slide* s = m_currentSlide;
     if (!s)
         return false;
-    const QRect screen = ApplicationCore::instance()->secondScreenGeoemtry();
+    const QRect screen = context()->presentationScreen();
     line(0, QStringLiteral("import QtQuick 2.9"));
     line(0, QStringLiteral("import QtQuick.Controls 2.2"));
     line(0, QStringLiteral("import QtMultimedia 5.12"));

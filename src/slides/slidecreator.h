@@ -11,6 +11,7 @@ class ContainerElement;
 class GenericElement;
 class ImageElement;
 class QQmlEngine;
+class SessionContext;
 class Slide;
 class SlideDocument;
 class TextElement;
@@ -22,7 +23,8 @@ class SlideCreator : public QObject
 {
     Q_OBJECT
 public:
-    explicit SlideCreator(QObject* parent = nullptr);
+    // context gives the folders and the presentation screen; without one, the installed one.
+    explicit SlideCreator(SessionContext* context = nullptr, QObject* parent = nullptr);
     ~SlideCreator() override;
 
     // Generator: the document of slide in template form.
@@ -71,6 +73,9 @@ private:
     void writeDocumentBody();
     void line(int tabs, const QString& text);
 
+    SessionContext* context() const;
+
+    SessionContext* m_context = nullptr;
     Slide* m_currentSlide = nullptr;
     QString m_slideFolder;
     QTextStream m_stream;

@@ -1,12 +1,12 @@
 // The slide file half of SlideCreator: ".vql" files holding a ciphered slide document.
 #include "slides/slidecreator.h"
 
-#include "app/applicationcore.h"
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
 #include "io/savefile.h"
 #include "model/slide.h"
 #include "util/filenames.h"
+#include "util/sessioncontext.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +70,7 @@ bool SlideCreator::saveSlideDocument(QString name, QString document, QString* er
     QMutexLocker locker(&m_lock);
     m_slideName = name;
     m_fileText = document;
-    m_slideFolder = ApplicationCore::instance()->slideTemplatesPath();
+    m_slideFolder = context()->slideTemplatesFolder();
     auto fail = [&](const QString& reason) {
         qDebug().noquote() << QStringLiteral("Cannot save slide file \"%1\": %2").arg(m_slideName, reason);
         if (error)

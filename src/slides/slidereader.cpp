@@ -3,7 +3,6 @@
 // engine.
 #include "slides/slidecreator.h"
 
-#include "app/applicationcore.h"
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
@@ -12,6 +11,7 @@
 #include "slides/slidedocument.h"
 #include "slides/slidedocumentvalidator.h"
 #include "slides/slidenetworkaccessfactory.h"
+#include "util/sessioncontext.h"
 
 #include <QMutexLocker>
 #include <QPair>
@@ -100,12 +100,12 @@ struct ArchiveFolders
     QString text;
 };
 
-ArchiveFolders archiveFolders(bool fromTempArchive)
+ArchiveFolders archiveFolders(const SessionContext& context, bool fromTempArchive)
 {
-    ApplicationCore* core = ApplicationCore::instance();
+    const SessionFolders f = context.folders();
     if (fromTempArchive)
-        return {core->tempImagesArchivePath(), core->tempAudioArchivePath(), core->tempTextArchivePath()};
-    return {core->imagesArchivePath(), core->audioArchivePath(), core->textArchivePath()};
+        return {f.tempImagesArchive, f.tempAudioArchive, f.tempTextArchive};
+    return {f.imagesArchive, f.audioArchive, f.textArchive};
 }
 
 // The properties of one object of the document, read as the created object would give them.
@@ -223,7 +223,7 @@ Slide* SlideCreator::readSlide(SlideDocument& document, bool fromTempArchive)
 {
     QMutexLocker locker(&m_lock);
     Rewriter text(document.text());
-    const ArchiveFolders folders = archiveFolders(fromTempArchive);
+    const ArchiveFolders folders = archiveFolders(*context(), fromTempArchive);
     const Properties root(document, SlideDocument::root());
 
     auto* slide = new Slide();

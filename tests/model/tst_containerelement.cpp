@@ -1,6 +1,6 @@
 #include "testmain.h"
+#include "testsession.h"
 
-#include "app/applicationcore.h"
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
@@ -62,8 +62,6 @@ class TestContainerElement : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-
     void sequencing_data();
     void sequencing();
     void fixedTimesTruncate();
@@ -81,12 +79,10 @@ private slots:
     void runtimeCopy();
     void deletesElements();
     void qmlList();
-};
 
-void TestContainerElement::initTestCase()
-{
-    ApplicationCore::instance()->waitForInitialisation();
-}
+private:
+    TestSession m_session;
+};
 
 void TestContainerElement::sequencing_data()
 {

@@ -1,6 +1,6 @@
 #include "testmain.h"
+#include "testsession.h"
 
-#include "app/applicationcore.h"
 #include "model/archiveaudio.h"
 #include "model/archiveimage.h"
 #include "model/archivetext.h"
@@ -25,8 +25,6 @@ class TestGenericObject : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-
     void typeCodes_data();
     void typeCodes();
     void typeNameOfStoredCode_data();
@@ -41,12 +39,10 @@ private slots:
     void effectiveVisibilityStamps();
     void stampsNeedARecord();
     void durationTrace();
-};
 
-void TestGenericObject::initTestCase()
-{
-    ApplicationCore::instance()->waitForInitialisation();
-}
+private:
+    TestSession m_session;
+};
 
 void TestGenericObject::typeCodes_data()
 {

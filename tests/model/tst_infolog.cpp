@@ -1,6 +1,6 @@
 #include "testmain.h"
+#include "testsession.h"
 
-#include "app/applicationcore.h"
 #include "logs/logmanager.h"
 #include "model/imageelement.h"
 #include "model/infolog.h"
@@ -15,8 +15,6 @@ class TestInfoLog : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-
     void delta_data();
     void delta();
     void repeatedValueEmits_data();
@@ -27,12 +25,10 @@ private slots:
     void sourceTypeBySource();
     void registersWhileAlive();
     void extraDataComparesByValue();
-};
 
-void TestInfoLog::initTestCase()
-{
-    ApplicationCore::instance()->waitForInitialisation();
-}
+private:
+    TestSession m_session;
+};
 
 void TestInfoLog::delta_data()
 {

@@ -1,6 +1,6 @@
 #include "testmain.h"
+#include "testsession.h"
 
-#include "app/applicationcore.h"
 #include "model/audioelement.h"
 #include "model/imageelement.h"
 #include "model/textelement.h"
@@ -20,8 +20,6 @@ class TestMediaElements : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-
     void setterEmissions_data();
     void setterEmissions();
     void loadersAlwaysEmit();
@@ -30,12 +28,10 @@ private slots:
     void runtimeCopies();
     void enumerationNames_data();
     void enumerationNames();
-};
 
-void TestMediaElements::initTestCase()
-{
-    ApplicationCore::instance()->waitForInitialisation();
-}
+private:
+    TestSession m_session;
+};
 
 void TestMediaElements::setterEmissions_data()
 {

@@ -1,6 +1,6 @@
 #include "testmain.h"
+#include "testsession.h"
 
-#include "app/applicationcore.h"
 #include "model/containerelement.h"
 #include "model/slide.h"
 
@@ -18,13 +18,14 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void tickFromEngineThread();
+
+private:
+    TestSession m_session;
 };
 
 void TestRunThreads::initTestCase()
 {
-    ApplicationCore* core = ApplicationCore::instance();
-    QVERIFY(core->waitForInitialisation());
-    core->setCurrentProjectTRDuration(1000);
+    m_session.context().setTrDuration(1000);
     // The stamps trace every change; keep the run's output short.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
 }

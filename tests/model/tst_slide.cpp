@@ -1,6 +1,6 @@
 #include "testmain.h"
+#include "testsession.h"
 
-#include "app/applicationcore.h"
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
@@ -41,7 +41,6 @@ class TestSlide : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
 
     void durationFromTr();
@@ -64,18 +63,12 @@ private slots:
     void deletesContainers();
 
 private:
-    ApplicationCore* m_core = nullptr;
+    TestSession m_session;
 };
-
-void TestSlide::initTestCase()
-{
-    m_core = ApplicationCore::instance();
-    QVERIFY(m_core->waitForInitialisation());
-}
 
 void TestSlide::init()
 {
-    m_core->setCurrentProjectTRDuration(2000);
+    m_session.context().setTrDuration(2000);
 }
 
 void TestSlide::durationFromTr()
@@ -85,7 +78,7 @@ void TestSlide::durationFromTr()
     slide.setTrCount(3);
     QCOMPARE(slide.duration(), 6000);
     QCOMPARE(spy.count(), 1);
-    m_core->setCurrentProjectTRDuration(2500);
+    m_session.context().setTrDuration(2500);
     QCOMPARE(slide.duration(), 7500);
     QCOMPARE(slide.property("duration").toInt(), 7500);
     QCOMPARE(spy.count(), 1);
@@ -374,8 +367,8 @@ void TestSlide::runningRestartsProgress()
 
 void TestSlide::clearResets()
 {
-    m_core->settings()->setValue("defaultSlideBackgroundColor", "#123456");
-    m_core->settings()->setValue("defaultSliderBackGroundType", 1);
+    m_session.settings()->setValue("defaultSlideBackgroundColor", "#123456");
+    m_session.settings()->setValue("defaultSliderBackGroundType", 1);
     Slide slide;
     QCOMPARE(slide.tags(), QStringList({"All"}));
     QVERIFY(!slide.stimulus());
@@ -398,7 +391,7 @@ void TestSlide::clearResets()
     copy.setQmlCode("Item {}");
     QVERIFY(copy.infoLog());
 
-    m_core->settings()->setValue("defaultSlideBackgroundColor", "#654321");
+    m_session.settings()->setValue("defaultSlideBackgroundColor", "#654321");
     QSignalSpy tags(&copy, &GenericTaggableObject::tagsChanged);
     copy.clear();
     QCOMPARE(copy.tags(), QStringList({"All"}));
@@ -420,8 +413,8 @@ void TestSlide::clearResets()
     QVERIFY(!container.isNull());
     QCOMPARE(slide.elementList().count(), 2);
 
-    m_core->settings()->remove("defaultSlideBackgroundColor");
-    m_core->settings()->remove("defaultSliderBackGroundType");
+    m_session.settings()->remove("defaultSlideBackgroundColor");
+    m_session.settings()->remove("defaultSliderBackGroundType");
 }
 
 void TestSlide::runtimeCopy()

@@ -4,7 +4,7 @@
 // created in a QML engine through the checked gate and the object tree walked. The tests
 // keep it as the oracle the engine-free reader is compared with.
 
-#include "app/applicationcore.h"
+#include "util/sessioncontext.h"
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
@@ -173,10 +173,10 @@ struct ArchiveFolders
 
 inline ArchiveFolders archiveFolders(bool fromTempArchive)
 {
-    ApplicationCore* core = ApplicationCore::instance();
+    const SessionFolders f = SessionContext::current()->folders();
     if (fromTempArchive)
-        return {core->tempImagesArchivePath(), core->tempAudioArchivePath(), core->tempTextArchivePath()};
-    return {core->imagesArchivePath(), core->audioArchivePath(), core->textArchivePath()};
+        return {f.tempImagesArchive, f.tempAudioArchive, f.tempTextArchive};
+    return {f.imagesArchive, f.audioArchive, f.textArchive};
 }
 
 // A new element of the given kind with the properties of its document item.

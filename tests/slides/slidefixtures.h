@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/applicationcore.h"
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
 #include "model/slide.h"
 #include "model/textelement.h"
+#include "testsession.h"
 
 #include <QFile>
 #include <QRect>
@@ -28,13 +28,17 @@ inline QString readData(const QString& name)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Waits for the controller's start-up, then fixes the presentation screen.
-inline ApplicationCore* controller(int width = 1920, int height = 1080)
+// The session slide documents are written and read in.
+inline TestSession* session()
 {
-    ApplicationCore* core = ApplicationCore::instance();
-    core->waitForInitialisation();
-    core->setSecondScreenGeoemtry(QRect(1920, 0, width, height));
-    return core;
+    static TestSession s;
+    return &s;
+}
+
+// Fixes the presentation screen documents are written for.
+inline void presentOn(int width = 1920, int height = 1080)
+{
+    session()->context().setPresentationScreen(QRect(1920, 0, width, height));
 }
 
 template <typename T>

@@ -15,17 +15,17 @@ namespace {
 
 SlideCreator* creator()
 {
-    return ApplicationCore::instance()->slideCreator();
+    return session()->slideCreator();
 }
 
 QString slidePath(const QString& name)
 {
-    return QStringLiteral("%1/%2.vql").arg(ApplicationCore::instance()->slideTemplatesPath(), name);
+    return QStringLiteral("%1/%2.vql").arg(session()->context().slideTemplatesFolder(), name);
 }
 
 QString tempDocument()
 {
-    return ApplicationCore::instance()->archivePath() + QStringLiteral("/temp.qml");
+    return session()->archiveFolder() + QStringLiteral("/temp.qml");
 }
 
 QString writeFile(const QString& name, const QByteArray& bytes)
@@ -57,9 +57,9 @@ class TestSlideFile : public QObject
 private slots:
     void initTestCase()
     {
-        controller();
-        QVERIFY(QDir(ApplicationCore::instance()->slideTemplatesPath()).exists());
-        QVERIFY(QDir(ApplicationCore::instance()->archivePath()).exists());
+        presentOn();
+        QVERIFY(QDir(session()->context().slideTemplatesFolder()).exists());
+        QVERIFY(QDir(session()->archiveFolder()).exists());
     }
 
     void cleanup()
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(QeluCryptoUtilities::instance()->simpleDeCryptString(QString::fromLatin1(body), kSlideFileKey),
                  readData(QStringLiteral("all_kinds.qml")));
         // Nothing but the slide file remains from the save.
-        const QStringList entries = QDir(ApplicationCore::instance()->slideTemplatesPath()).entryList(QDir::Files);
+        const QStringList entries = QDir(session()->context().slideTemplatesFolder()).entryList(QDir::Files);
         for (const QString& entry : entries)
             QVERIFY2(entry.endsWith(QLatin1String(".vql")), qPrintable(entry));
     }
@@ -283,12 +283,11 @@ private slots:
 
     void saveIntoMissingFolderFails()
     {
-        ApplicationCore* core = ApplicationCore::instance();
-        const QString folder = core->slideTemplatesPath();
-        core->setSlideTemplatesPath(folder + QStringLiteral("/missing/deeper"));
+        const QString folder = session()->context().slideTemplatesFolder();
+        session()->setSlideTemplatesFolder(folder + QStringLiteral("/missing/deeper"));
         QScopedPointer<Slide> slide(noContainers());
         const bool saved = creator()->saveSlideFile(QStringLiteral("nowhere"), slide.data());
-        core->setSlideTemplatesPath(folder);
+        session()->setSlideTemplatesFolder(folder);
         QVERIFY(!saved);
     }
 

@@ -33,9 +33,9 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(QString, expected);
-        controller(width, height);
+        presentOn(width, height);
         QScopedPointer<Slide> slide(make());
-        const QString document = ApplicationCore::instance()->slideCreator()->writeSlideDocument(slide.data());
+        const QString document = session()->slideCreator()->writeSlideDocument(slide.data());
         const QString want = readData(expected);
         QVERIFY(!want.isEmpty());
         if (document != want) {
@@ -52,7 +52,7 @@ private slots:
 
     void nonMediaObjectsWriteNoBlock()
     {
-        controller();
+        presentOn();
         QScopedPointer<Slide> slide(noContainers());
         // A container nested in a container has a type code (5) the format has no block for;
         // it still becomes the subtype.
@@ -66,7 +66,7 @@ private slots:
         list.append(&list, stray);
         QCOMPARE(slide->elementList().size(), 2);
 
-        const QString document = ApplicationCore::instance()->slideCreator()->writeSlideDocument(slide.data());
+        const QString document = session()->slideCreator()->writeSlideDocument(slide.data());
         QVERIFY(document.contains(QStringLiteral("\t\tproperty variant durationTime: 100\n\t\tproperty bool randomImages: false\n"
                                                  "\t\tproperty bool fixedTimes: false\n\t\tproperty int subType: 5\n\t}\n}\n")));
         QVERIFY(!document.contains(QStringLiteral("containerElement_32")));
@@ -75,10 +75,10 @@ private slots:
 
     void concurrentGenerationsStayWhole()
     {
-        controller();
+        presentOn();
         QScopedPointer<Slide> slide(allKinds());
         const QString want = readData(QStringLiteral("all_kinds.qml"));
-        SlideCreator* creator = ApplicationCore::instance()->slideCreator();
+        SlideCreator* creator = session()->slideCreator();
         // The generator keeps its buffers in members; its lock must keep callers apart.
         QList<QFuture<bool>> runs;
         for (int t = 0; t < 4; ++t) {
@@ -120,7 +120,7 @@ private slots:
     // containers, still passes.
     void bigSlidePassesTheCheck()
     {
-        controller();
+        presentOn();
         Slide slide;
         slide.setTrCount(600);
         const QString md5(32, QLatin1Char('a'));
@@ -137,7 +137,7 @@ private slots:
         containers(20, 30, &Slide::addImage, QStringLiteral(".jpg"));
         containers(5, 10, &Slide::addText, QStringLiteral(".txt"));
         containers(2, 5, &Slide::addAudio, QStringLiteral(".wav"));
-        const QString document = ApplicationCore::instance()->slideCreator()->writeSlideDocument(&slide);
+        const QString document = session()->slideCreator()->writeSlideDocument(&slide);
         QString token;
         QString limit;
         int line = 0;

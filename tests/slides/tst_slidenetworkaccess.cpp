@@ -37,7 +37,7 @@ class TestSlideNetworkAccess : public QObject
 private slots:
     void initTestCase()
     {
-        controller();
+        presentOn();
         QVERIFY(m_server.listen(QHostAddress::LocalHost));
     }
 

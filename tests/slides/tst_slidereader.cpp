@@ -11,7 +11,7 @@ namespace {
 
 SlideCreator* creator()
 {
-    return ApplicationCore::instance()->slideCreator();
+    return session()->slideCreator();
 }
 
 ContainerElement* containerAt(Slide* slide, int i)
@@ -48,7 +48,7 @@ class TestSlideReader : public QObject
 private slots:
     void initTestCase()
     {
-        controller();
+        presentOn();
     }
 
     void readsEveryProperty()
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(face->fillMode(), 1);
         QCOMPARE(face->duration(), 1500);
         QCOMPARE(face->archiveResource(), true);
-        QCOMPARE(face->image(), QStringLiteral("file:///%1/%2.jpg").arg(ApplicationCore::instance()->imagesArchivePath(), kMd5A));
+        QCOMPARE(face->image(), QStringLiteral("file:///%1/%2.jpg").arg(session()->context().folders().imagesArchive, kMd5A));
         QCOMPARE(face->referenceSlide(), slide.data());
         QCOMPARE(face->runtimeElement(), false);
         QCOMPARE(elementAt<ImageElement>(slide.data(), 0, 1)->fillMode(), 0);
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(c2->subType(), 2);
         auto* beep = elementAt<AudioElement>(slide.data(), 1, 0);
         QVERIFY(beep);
-        QCOMPARE(beep->audio(), QStringLiteral("file:///%1/%2.wav").arg(ApplicationCore::instance()->audioArchivePath(), kMd5C));
+        QCOMPARE(beep->audio(), QStringLiteral("file:///%1/%2.wav").arg(session()->context().folders().audioArchive, kMd5C));
         QCOMPARE(beep->originalFileName(), QStringLiteral("beep.wav"));
         QCOMPARE(beep->duration(), 2500);
 
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(text);
         QCOMPARE(text->textSource(), kTrickyText);
         QCOMPARE(text->originalFileName(), QStringLiteral("quote \"x\".txt"));
-        QCOMPARE(text->textPath(), QStringLiteral("file:///%1/%2.txt").arg(ApplicationCore::instance()->textArchivePath(), kMd5D));
+        QCOMPARE(text->textPath(), QStringLiteral("file:///%1/%2.txt").arg(session()->context().folders().textArchive, kMd5D));
         QCOMPARE(text->textHAlign(), 1);
         QCOMPARE(text->textVAlign(), 32);
         QCOMPARE(text->wrapMode(), 1);
@@ -193,13 +193,13 @@ private slots:
     {
         QScopedPointer<Slide> slide(creator()->slideFromDocument(readData(QStringLiteral("all_kinds.qml")), true));
         QVERIFY(slide);
-        ApplicationCore* core = ApplicationCore::instance();
+        const SessionFolders folders = session()->context().folders();
         auto* face = elementAt<ImageElement>(slide.data(), 0, 0);
         auto* beep = elementAt<AudioElement>(slide.data(), 1, 0);
         auto* text = elementAt<TextElement>(slide.data(), 2, 0);
-        QCOMPARE(face->image(), QStringLiteral("file:///%1/%2.jpg").arg(core->tempImagesArchivePath(), kMd5A));
-        QCOMPARE(beep->audio(), QStringLiteral("file:///%1/%2.wav").arg(core->tempAudioArchivePath(), kMd5C));
-        QCOMPARE(text->textPath(), QStringLiteral("file:///%1/%2.txt").arg(core->tempTextArchivePath(), kMd5D));
+        QCOMPARE(face->image(), QStringLiteral("file:///%1/%2.jpg").arg(folders.tempImagesArchive, kMd5A));
+        QCOMPARE(beep->audio(), QStringLiteral("file:///%1/%2.wav").arg(folders.tempAudioArchive, kMd5C));
+        QCOMPARE(text->textPath(), QStringLiteral("file:///%1/%2.txt").arg(folders.tempTextArchive, kMd5D));
         for (GenericElement* e : {static_cast<GenericElement*>(face), static_cast<GenericElement*>(beep), static_cast<GenericElement*>(text)})
             QCOMPARE(e->archiveResource(), false);
     }

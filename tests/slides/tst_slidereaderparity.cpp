@@ -18,7 +18,7 @@ namespace {
 
 SlideCreator* creator()
 {
-    return ApplicationCore::instance()->slideCreator();
+    return session()->slideCreator();
 }
 
 QString withLine(const QString& document, const QString& anchor, const QString& line)
@@ -130,7 +130,7 @@ class TestSlideReaderParity : public QObject
 private slots:
     void initTestCase()
     {
-        controller();
+        presentOn();
         m_engine.setOutputWarningsToStandardError(false);
     }
 
@@ -240,7 +240,7 @@ private slots:
         compareSlides(oracle.data(), slide.data());
 
         // The library takes the same tags from the same document stored in a slide file.
-        const QString path = ApplicationCore::instance()->slideTemplatesPath() + QStringLiteral("/parity.vql");
+        const QString path = session()->context().slideTemplatesFolder() + QStringLiteral("/parity.vql");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("vorelian\n" + QeluCryptoUtilities::instance()->simpleCryptString(document, kSlideFileKey).toLatin1());
