@@ -2,7 +2,6 @@
 
 #include "app/folders.h"
 #include "app/preferences.h"
-#include "app/screenlayout.h"
 #include "logs/logmanager.h"
 #include "model/slide.h"
 #include "run/userdevices.h"
@@ -14,8 +13,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMutexLocker>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QtConcurrent>
 
 ApplicationCore* ApplicationCore::s_instance = nullptr;
@@ -44,10 +41,38 @@ ApplicationCore::ApplicationCore(QObject* parent)
     initResources();
     m_applicationPath = QCoreApplication::applicationDirPath();
 
-    m_settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                               QStringLiteral("Orvik"), QStringLiteral("Vorelian"), this);
-    m_context.setSettings(m_settings);
+    m_preferences = new Preferences(&m_context, this);
+    // The parts' notifiers are the facade's.
+    connect(m_preferences, &Preferences::lastUsedPathChanged, this, &ApplicationCore::lastUsedPathChanged);
+    connect(m_preferences, &Preferences::mainScreenGeometryChanged, this, &ApplicationCore::mainScreenGeometryChanged);
+    connect(m_preferences, &Preferences::secondScreenGeoemtryChanged, this, &ApplicationCore::secondScreenGeoemtryChanged);
+    connect(m_preferences, &Preferences::screenCountChanged, this, &ApplicationCore::screenCountChanged);
+    connect(m_preferences, &Preferences::expandSecondScreenChanged, this, &ApplicationCore::expandSecondScreenChanged);
+    connect(m_preferences, &Preferences::editingDefaultSizeChanged, this, &ApplicationCore::editingDefaultSizeChanged);
+    connect(m_preferences, &Preferences::windowBgColorChanged, this, &ApplicationCore::windowBgColorChanged);
+    connect(m_preferences, &Preferences::defaultSlideBgColorChanged, this, &ApplicationCore::defaultSlideBgColorChanged);
+    connect(m_preferences, &Preferences::defaultSlideColorFromChanged, this, &ApplicationCore::defaultSlideColorFromChanged);
+    connect(m_preferences, &Preferences::defaultSlideColorToChanged, this, &ApplicationCore::defaultSlideColorToChanged);
+    connect(m_preferences, &Preferences::defaultBgImageChanged, this, &ApplicationCore::defaultBgImageChanged);
+    connect(m_preferences, &Preferences::defaultBgFillModeChanged, this, &ApplicationCore::defaultBgFillModeChanged);
+    connect(m_preferences, &Preferences::defaultBgTypeChanged, this, &ApplicationCore::defaultBgTypeChanged);
+    connect(m_preferences, &Preferences::defaultDurationChanged, this, &ApplicationCore::defaultDurationChanged);
+    connect(m_preferences, &Preferences::waitKeyChanged, this, &ApplicationCore::waitKeyChanged);
+    connect(m_preferences, &Preferences::dummyScanCountChanged, this, &ApplicationCore::dummyScanCountChanged);
+    connect(m_preferences, &Preferences::emulateScannerPulsesChanged, this, &ApplicationCore::emulateScannerPulsesChanged);
+    connect(m_preferences, &Preferences::keepSlidesInStepChanged, this, &ApplicationCore::keepSlidesInStepChanged);
+    connect(m_preferences, &Preferences::archivePathChanged, this, &ApplicationCore::archivePathChanged);
+    connect(m_preferences, &Preferences::tempArchivePathChanged, this, &ApplicationCore::tempArchivePathChanged);
+    connect(m_preferences, &Preferences::imagesArchivePathChanged, this, &ApplicationCore::imagesArchivePathChanged);
+    connect(m_preferences, &Preferences::audioArchivePathChanged, this, &ApplicationCore::audioArchivePathChanged);
+    connect(m_preferences, &Preferences::textArchivePathChanged, this, &ApplicationCore::textArchivePathChanged);
+    connect(m_preferences, &Preferences::tempImagesArchivePathChanged, this, &ApplicationCore::tempImagesArchivePathChanged);
+    connect(m_preferences, &Preferences::tempAudioArchivePathChanged, this, &ApplicationCore::tempAudioArchivePathChanged);
+    connect(m_preferences, &Preferences::tempTextArchivePathChanged, this, &ApplicationCore::tempTextArchivePathChanged);
+    connect(m_preferences, &Preferences::slideTemplatesPathChanged, this, &ApplicationCore::slideTemplatesPathChanged);
+    connect(m_preferences, &Preferences::slideTemplatesThumbnailsPathChanged, this, &ApplicationCore::slideTemplatesThumbnailsPathChanged);
     SessionContext::install(&m_context);
+
     m_logManager = LogManager::instance(this);
     connect(m_logManager, &LogManager::exportFailed, this, &ApplicationCore::operationFailed);
 
@@ -74,12 +99,10 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     s_instance = this;
 
-    updateScreens();
+    m_preferences->updateScreens();
 
     m_projectSaved = true;
     m_engineWaiting = false;
-    m_waitKey = 32;
-    m_dummyScanCount = 0;
     m_currTotalDuration = m_currRestCount = m_currImagesCount = m_currAudioCount = 0;
     m_currTextCount = m_currSlideCount = m_currElementsCount = 0;
     m_currentRuntimeMsec = QStringLiteral("00:00.000");
@@ -166,72 +189,22 @@ void ApplicationCore::backgroundInitialisation()
 {
     setLoading(true);
 
-    // Settings and properties are touched on the GUI thread only, step by step in this order,
-    // so that QML never reads a member while this job writes it.
+    // Settings and properties are touched on the GUI thread only, so that QML never reads a
+    // member while this job writes it.
     runOnGuiThread([this] {
-        QSettings& s = *m_settings;
-        const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        struct FolderKey
-        {
-            const char* key;
-            bool fromTemp;
-            const char* suffix;
-            void (ApplicationCore::*setter)(QString);
-            QString ApplicationCore::*member;
-        };
-        const FolderKey keys[] = {
-            {"archivePath", false, nullptr, &ApplicationCore::setArchivePath, &ApplicationCore::m_archivePath},
-            {"tempArchivePath", false, "/TempArchive", &ApplicationCore::setTempArchivePath, &ApplicationCore::m_tempArchivePath},
-            {"slideTemplatesPath", false, "/Slides", &ApplicationCore::setSlideTemplatesPath, &ApplicationCore::m_slideTemplatesPath},
-            {"slideTemplatesThumbnailsPath", false, "/Slides/Thumbnails", &ApplicationCore::setSlideTemplatesThumbnailsPath, &ApplicationCore::m_slideTemplatesThumbnailsPath},
-            {"imagesArchivePath", false, "/Images", &ApplicationCore::setImagesArchivePath, &ApplicationCore::m_imagesArchivePath},
-            {"audioArchivePath", false, "/Audio", &ApplicationCore::setAudioArchivePath, &ApplicationCore::m_audioArchivePath},
-            {"textArchivePath", false, "/Text", &ApplicationCore::setTextArchivePath, &ApplicationCore::m_textArchivePath},
-            {"tempImagesArchivePath", true, "/Images", &ApplicationCore::setTempImagesArchivePath, &ApplicationCore::m_tempImagesArchivePath},
-            {"tempAudioArchivePath", true, "/Audio", &ApplicationCore::setTempAudioArchivePath, &ApplicationCore::m_tempAudioArchivePath},
-            {"tempTextArchivePath", true, "/Text", &ApplicationCore::setTempTextArchivePath, &ApplicationCore::m_tempTextArchivePath},
-        };
-        for (const FolderKey& k : keys) {
-            const QString key = QString::fromLatin1(k.key);
-            if (!s.contains(key)) {
-                const QString def = k.suffix ? (k.fromTemp ? m_tempArchivePath : m_archivePath) + QLatin1String(k.suffix)
-                                             : appData + QStringLiteral("/Archive");
-                s.setValue(key, def);
-            }
-            const QString value = s.value(key).toString();
-            if (value != this->*k.member)
-                (this->*k.setter)(value);
-        }
-
-        writeDefaultPreferences(s);
-
-        setDefaultDuration(s.value(QStringLiteral("defaultDuration")).toInt());
-        if (currentProjectTRDuration() != m_defaultDuration)
-            setCurrentProjectTRDuration(m_defaultDuration);
-        setWindowBgColor(s.value(QStringLiteral("defaultWindowBgColor"), QStringLiteral("black")).toString());
-        setWaitKey(s.value(QStringLiteral("defaultWaitKey")).toInt());
-        setDummyScanCount(s.value(QStringLiteral("defaultDummyScanCount")).toInt());
-        setEmulateScannerPulses(s.value(QStringLiteral("emulateScannerPulses")).toBool());
-        setKeepSlidesInStep(s.value(QStringLiteral("keepSlidesInStep")).toBool());
-        setDefaultSlideBgColor(s.value(QStringLiteral("defaultSlideBackgroundColor")).toString());
-        setDefaultSlideColorFrom(s.value(QStringLiteral("defaultSliderGradientFrom")).toString());
-        setDefaultSlideColorTo(s.value(QStringLiteral("defaultSliderGradientTo")).toString());
-        setExpandSecondScreen(s.value(QStringLiteral("useSecondScreen")).toBool());
-        setDefaultBgImage(s.value(QStringLiteral("defaultSlideBackgroundImage")).toString());
-        setDefaultBgFillMode(s.value(QStringLiteral("defaultSlideBackgroundImageFillMode")).toInt());
-        setDefaultBgType(s.value(QStringLiteral("defaultSlideUseBackgroundImage")).toBool());
-        setLastUsedPath(QUrl::fromLocalFile(s.value(QStringLiteral("lastUsedPath")).toString()));
-        setEditingDefaultSize(parseEditSize(s.value(QStringLiteral("defaultEditSize")).toString()));
+        m_preferences->load();
+        if (currentProjectTRDuration() != defaultDuration())
+            setCurrentProjectTRDuration(defaultDuration());
     });
 
     QStringList folders;
     QString archive, temp;
     runOnGuiThread([&] {
-        archive = m_archivePath;
-        temp = m_tempArchivePath;
-        folders = QStringList{m_slideTemplatesPath, m_slideTemplatesThumbnailsPath, m_imagesArchivePath,
-                              m_audioArchivePath, m_textArchivePath, m_tempImagesArchivePath,
-                              m_tempAudioArchivePath, m_tempTextArchivePath};
+        archive = archivePath();
+        temp = tempArchivePath();
+        folders = QStringList{slideTemplatesPath(), slideTemplatesThumbnailsPath(), imagesArchivePath(),
+                              audioArchivePath(), textArchivePath(), tempImagesArchivePath(),
+                              tempAudioArchivePath(), tempTextArchivePath()};
     });
     if (!QDir(archive).exists())
         createFolderReported(archive);
@@ -254,7 +227,7 @@ void ApplicationCore::backgroundInitialisation()
     loadTextArchive();
 
     runOnGuiThread([this] {
-        QSettings& s = *m_settings;
+        QSettings& s = *settings();
         const QString arrayKey = QStringLiteral("userInputDevices");
         const int count = s.beginReadArray(arrayKey);
         s.endArray();
@@ -296,30 +269,6 @@ void ApplicationCore::setLoading(bool loading)
         emit loadingChanged(busy);
 }
 
-void ApplicationCore::updateScreens()
-{
-    QList<QRect> geometries;
-    int primaryIndex = 0;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (int i = 0; i < screens.size(); ++i) {
-        geometries.append(screens.at(i)->geometry());
-        if (screens.at(i) == QGuiApplication::primaryScreen())
-            primaryIndex = i;
-    }
-    const ScreenLayout layout = computeScreenLayout(geometries, primaryIndex, m_expandSecondScreen, m_editingDefaultSize);
-    setMainScreenGeometry(layout.mainScreenGeometry);
-    setSecondScreenGeoemtry(layout.secondScreenGeoemtry);
-    setScreenCount(layout.screenCount);
-    if (layout.switchOffSecondScreen)
-        setExpandSecondScreen(false);
-}
-
-void ApplicationCore::updateContextFolders()
-{
-    m_context.setFolders({m_imagesArchivePath, m_audioArchivePath, m_textArchivePath, m_tempImagesArchivePath,
-                          m_tempAudioArchivePath, m_tempTextArchivePath, m_slideTemplatesPath});
-}
-
 void ApplicationCore::deleteAllArray(QList<QObject*>* list)
 {
     for (QObject* object : qAsConst(*list))
@@ -334,157 +283,6 @@ void ApplicationCore::deleteAllSlideList(QList<QVariant>* list)
     list->clear();
 }
 
-// ---- Settings-backed setters ----------------------------------------------------------------
-
-// ---- Setters ------------------------------------------------------------------------------
-// Settings-backed setters persist the new value under their key; the others only announce it.
-
-void ApplicationCore::setDefaultDuration(int value)
-{
-    if (m_defaultDuration == value)
-        return;
-    m_defaultDuration = value;
-    m_settings->setValue(QStringLiteral("defaultDuration"), value);
-    emit defaultDurationChanged(m_defaultDuration);
-}
-
-void ApplicationCore::setWaitKey(int value)
-{
-    if (m_waitKey == value)
-        return;
-    m_waitKey = value;
-    m_settings->setValue(QStringLiteral("defaultWaitKey"), value);
-    emit waitKeyChanged(m_waitKey);
-}
-
-void ApplicationCore::setDummyScanCount(int value)
-{
-    if (m_dummyScanCount == value)
-        return;
-    m_dummyScanCount = value;
-    m_settings->setValue(QStringLiteral("defaultDummyScanCount"), value);
-    emit dummyScanCountChanged(m_dummyScanCount);
-}
-
-void ApplicationCore::setEmulateScannerPulses(bool value)
-{
-    if (m_emulateScannerPulses == value)
-        return;
-    m_emulateScannerPulses = value;
-    m_settings->setValue(QStringLiteral("emulateScannerPulses"), value);
-    emit emulateScannerPulsesChanged(value);
-}
-
-void ApplicationCore::setKeepSlidesInStep(bool value)
-{
-    if (m_keepSlidesInStep == value)
-        return;
-    m_keepSlidesInStep = value;
-    m_settings->setValue(QStringLiteral("keepSlidesInStep"), value);
-    emit keepSlidesInStepChanged(value);
-}
-
-void ApplicationCore::setWindowBgColor(QString value)
-{
-    if (m_windowBgColor == value)
-        return;
-    m_windowBgColor = value;
-    m_settings->setValue(QStringLiteral("defaultWindowBgColor"), value);
-    emit windowBgColorChanged(m_windowBgColor);
-}
-
-void ApplicationCore::setDefaultSlideBgColor(QString value)
-{
-    if (m_defaultSlideBgColor == value)
-        return;
-    m_defaultSlideBgColor = value;
-    m_settings->setValue(QStringLiteral("defaultSlideBackgroundColor"), value);
-    emit defaultSlideBgColorChanged(m_defaultSlideBgColor);
-}
-
-void ApplicationCore::setDefaultSlideColorFrom(QString value)
-{
-    if (m_defaultSlideColorFrom == value)
-        return;
-    m_defaultSlideColorFrom = value;
-    m_settings->setValue(QStringLiteral("defaultSliderGradientFrom"), value);
-    emit defaultSlideColorFromChanged(m_defaultSlideColorFrom);
-}
-
-void ApplicationCore::setDefaultSlideColorTo(QString value)
-{
-    if (m_defaultSlideColorTo == value)
-        return;
-    m_defaultSlideColorTo = value;
-    m_settings->setValue(QStringLiteral("defaultSliderGradientTo"), value);
-    emit defaultSlideColorToChanged(m_defaultSlideColorTo);
-}
-
-void ApplicationCore::setDefaultBgImage(QString value)
-{
-    if (m_defaultBgImage == value)
-        return;
-    m_defaultBgImage = value;
-    m_settings->setValue(QStringLiteral("defaultSlideBackgroundImage"), value);
-    emit defaultBgImageChanged(m_defaultBgImage);
-}
-
-void ApplicationCore::setDefaultBgFillMode(int value)
-{
-    if (m_defaultBgFillMode == value)
-        return;
-    m_defaultBgFillMode = value;
-    m_settings->setValue(QStringLiteral("defaultSlideBackgroundImageFillMode"), value);
-    emit defaultBgFillModeChanged(m_defaultBgFillMode);
-}
-
-void ApplicationCore::setDefaultBgType(bool value)
-{
-    if (m_defaultBgType == value)
-        return;
-    m_defaultBgType = value;
-    m_settings->setValue(QStringLiteral("defaultSlideUseBackgroundImage"), value);
-    emit defaultBgTypeChanged(m_defaultBgType);
-}
-
-void ApplicationCore::setLastUsedPath(QUrl value)
-{
-    if (m_lastUsedPath == value)
-        return;
-    m_lastUsedPath = value;
-    m_settings->setValue(QStringLiteral("lastUsedPath"), value.toLocalFile());
-    emit lastUsedPathChanged(m_lastUsedPath);
-}
-
-void ApplicationCore::setArchivePath(QString value)
-{
-    if (m_archivePath == value)
-        return;
-    m_archivePath = value;
-    m_settings->setValue(QStringLiteral("archivePath"), value);
-    emit archivePathChanged(m_archivePath);
-}
-
-void ApplicationCore::setExpandSecondScreen(bool value)
-{
-    if (m_expandSecondScreen == value)
-        return;
-    m_expandSecondScreen = value;
-    m_settings->setValue(QStringLiteral("useSecondScreen"), value);
-    updateScreens();
-    emit expandSecondScreenChanged(m_expandSecondScreen);
-}
-
-void ApplicationCore::setEditingDefaultSize(QRect value)
-{
-    if (m_editingDefaultSize == value)
-        return;
-    m_editingDefaultSize = value;
-    m_settings->setValue(QStringLiteral("defaultEditSize"), QStringLiteral("%1x%2").arg(value.width()).arg(value.height()));
-    updateScreens();
-    emit editingDefaultSizeChanged(m_editingDefaultSize);
-}
-
 void ApplicationCore::setVersion(QString value)
 {
     if (m_version == value)
@@ -493,106 +291,289 @@ void ApplicationCore::setVersion(QString value)
     emit versionChanged(m_version);
 }
 
+// ---- Preferences ----------------------------------------------------------------------------
+
+QSettings* ApplicationCore::settings() const
+{
+    return m_preferences->settings();
+}
+
+QUrl ApplicationCore::lastUsedPath() const
+{
+    return m_preferences->lastUsedPath();
+}
+
+void ApplicationCore::setLastUsedPath(QUrl value)
+{
+    m_preferences->setLastUsedPath(value);
+}
+
+QRect ApplicationCore::mainScreenGeometry() const
+{
+    return m_preferences->mainScreenGeometry();
+}
+
 void ApplicationCore::setMainScreenGeometry(QRect value)
 {
-    if (m_mainScreenGeometry == value)
-        return;
-    m_mainScreenGeometry = value;
-    emit mainScreenGeometryChanged(m_mainScreenGeometry);
+    m_preferences->setMainScreenGeometry(value);
+}
+
+QRect ApplicationCore::secondScreenGeoemtry() const
+{
+    return m_preferences->secondScreenGeoemtry();
 }
 
 void ApplicationCore::setSecondScreenGeoemtry(QRect value)
 {
-    if (m_secondScreenGeoemtry == value)
-        return;
-    m_secondScreenGeoemtry = value;
-    m_context.setPresentationScreen(value);
-    emit secondScreenGeoemtryChanged(m_secondScreenGeoemtry);
+    m_preferences->setSecondScreenGeoemtry(value);
+}
+
+int ApplicationCore::screenCount() const
+{
+    return m_preferences->screenCount();
 }
 
 void ApplicationCore::setScreenCount(int value)
 {
-    if (m_screenCount == value)
-        return;
-    m_screenCount = value;
-    emit screenCountChanged(m_screenCount);
+    m_preferences->setScreenCount(value);
+}
+
+bool ApplicationCore::expandSecondScreen() const
+{
+    return m_preferences->expandSecondScreen();
+}
+
+void ApplicationCore::setExpandSecondScreen(bool value)
+{
+    m_preferences->setExpandSecondScreen(value);
+}
+
+QRect ApplicationCore::editingDefaultSize() const
+{
+    return m_preferences->editingDefaultSize();
+}
+
+void ApplicationCore::setEditingDefaultSize(QRect value)
+{
+    m_preferences->setEditingDefaultSize(value);
+}
+
+QString ApplicationCore::windowBgColor() const
+{
+    return m_preferences->windowBgColor();
+}
+
+void ApplicationCore::setWindowBgColor(QString value)
+{
+    m_preferences->setWindowBgColor(value);
+}
+
+QString ApplicationCore::defaultSlideBgColor() const
+{
+    return m_preferences->defaultSlideBgColor();
+}
+
+void ApplicationCore::setDefaultSlideBgColor(QString value)
+{
+    m_preferences->setDefaultSlideBgColor(value);
+}
+
+QString ApplicationCore::defaultSlideColorFrom() const
+{
+    return m_preferences->defaultSlideColorFrom();
+}
+
+void ApplicationCore::setDefaultSlideColorFrom(QString value)
+{
+    m_preferences->setDefaultSlideColorFrom(value);
+}
+
+QString ApplicationCore::defaultSlideColorTo() const
+{
+    return m_preferences->defaultSlideColorTo();
+}
+
+void ApplicationCore::setDefaultSlideColorTo(QString value)
+{
+    m_preferences->setDefaultSlideColorTo(value);
+}
+
+QString ApplicationCore::defaultBgImage() const
+{
+    return m_preferences->defaultBgImage();
+}
+
+void ApplicationCore::setDefaultBgImage(QString value)
+{
+    m_preferences->setDefaultBgImage(value);
+}
+
+int ApplicationCore::defaultBgFillMode() const
+{
+    return m_preferences->defaultBgFillMode();
+}
+
+void ApplicationCore::setDefaultBgFillMode(int value)
+{
+    m_preferences->setDefaultBgFillMode(value);
+}
+
+bool ApplicationCore::defaultBgType() const
+{
+    return m_preferences->defaultBgType();
+}
+
+void ApplicationCore::setDefaultBgType(bool value)
+{
+    m_preferences->setDefaultBgType(value);
+}
+
+int ApplicationCore::defaultDuration() const
+{
+    return m_preferences->defaultDuration();
+}
+
+void ApplicationCore::setDefaultDuration(int value)
+{
+    m_preferences->setDefaultDuration(value);
+}
+
+int ApplicationCore::waitKey() const
+{
+    return m_preferences->waitKey();
+}
+
+void ApplicationCore::setWaitKey(int value)
+{
+    m_preferences->setWaitKey(value);
+}
+
+int ApplicationCore::dummyScanCount() const
+{
+    return m_preferences->dummyScanCount();
+}
+
+void ApplicationCore::setDummyScanCount(int value)
+{
+    m_preferences->setDummyScanCount(value);
+}
+
+bool ApplicationCore::emulateScannerPulses() const
+{
+    return m_preferences->emulateScannerPulses();
+}
+
+void ApplicationCore::setEmulateScannerPulses(bool value)
+{
+    m_preferences->setEmulateScannerPulses(value);
+}
+
+bool ApplicationCore::keepSlidesInStep() const
+{
+    return m_preferences->keepSlidesInStep();
+}
+
+void ApplicationCore::setKeepSlidesInStep(bool value)
+{
+    m_preferences->setKeepSlidesInStep(value);
+}
+
+QString ApplicationCore::archivePath() const
+{
+    return m_preferences->archivePath();
+}
+
+void ApplicationCore::setArchivePath(QString value)
+{
+    m_preferences->setArchivePath(value);
+}
+
+QString ApplicationCore::tempArchivePath() const
+{
+    return m_preferences->tempArchivePath();
 }
 
 void ApplicationCore::setTempArchivePath(QString value)
 {
-    if (m_tempArchivePath == value)
-        return;
-    m_tempArchivePath = value;
-    emit tempArchivePathChanged(m_tempArchivePath);
+    m_preferences->setTempArchivePath(value);
 }
 
-void ApplicationCore::setSlideTemplatesPath(QString value)
+QString ApplicationCore::imagesArchivePath() const
 {
-    if (m_slideTemplatesPath == value)
-        return;
-    m_slideTemplatesPath = value;
-    updateContextFolders();
-    emit slideTemplatesPathChanged(m_slideTemplatesPath);
-}
-
-void ApplicationCore::setSlideTemplatesThumbnailsPath(QString value)
-{
-    if (m_slideTemplatesThumbnailsPath == value)
-        return;
-    m_slideTemplatesThumbnailsPath = value;
-    emit slideTemplatesThumbnailsPathChanged(m_slideTemplatesThumbnailsPath);
+    return m_preferences->imagesArchivePath();
 }
 
 void ApplicationCore::setImagesArchivePath(QString value)
 {
-    if (m_imagesArchivePath == value)
-        return;
-    m_imagesArchivePath = value;
-    updateContextFolders();
-    emit imagesArchivePathChanged(m_imagesArchivePath);
+    m_preferences->setImagesArchivePath(value);
+}
+
+QString ApplicationCore::audioArchivePath() const
+{
+    return m_preferences->audioArchivePath();
 }
 
 void ApplicationCore::setAudioArchivePath(QString value)
 {
-    if (m_audioArchivePath == value)
-        return;
-    m_audioArchivePath = value;
-    updateContextFolders();
-    emit audioArchivePathChanged(m_audioArchivePath);
+    m_preferences->setAudioArchivePath(value);
+}
+
+QString ApplicationCore::textArchivePath() const
+{
+    return m_preferences->textArchivePath();
 }
 
 void ApplicationCore::setTextArchivePath(QString value)
 {
-    if (m_textArchivePath == value)
-        return;
-    m_textArchivePath = value;
-    updateContextFolders();
-    emit textArchivePathChanged(m_textArchivePath);
+    m_preferences->setTextArchivePath(value);
+}
+
+QString ApplicationCore::tempImagesArchivePath() const
+{
+    return m_preferences->tempImagesArchivePath();
 }
 
 void ApplicationCore::setTempImagesArchivePath(QString value)
 {
-    if (m_tempImagesArchivePath == value)
-        return;
-    m_tempImagesArchivePath = value;
-    updateContextFolders();
-    emit tempImagesArchivePathChanged(m_tempImagesArchivePath);
+    m_preferences->setTempImagesArchivePath(value);
+}
+
+QString ApplicationCore::tempAudioArchivePath() const
+{
+    return m_preferences->tempAudioArchivePath();
 }
 
 void ApplicationCore::setTempAudioArchivePath(QString value)
 {
-    if (m_tempAudioArchivePath == value)
-        return;
-    m_tempAudioArchivePath = value;
-    updateContextFolders();
-    emit tempAudioArchivePathChanged(m_tempAudioArchivePath);
+    m_preferences->setTempAudioArchivePath(value);
+}
+
+QString ApplicationCore::tempTextArchivePath() const
+{
+    return m_preferences->tempTextArchivePath();
 }
 
 void ApplicationCore::setTempTextArchivePath(QString value)
 {
-    if (m_tempTextArchivePath == value)
-        return;
-    m_tempTextArchivePath = value;
-    updateContextFolders();
-    emit tempTextArchivePathChanged(m_tempTextArchivePath);
+    m_preferences->setTempTextArchivePath(value);
+}
+
+QString ApplicationCore::slideTemplatesPath() const
+{
+    return m_preferences->slideTemplatesPath();
+}
+
+void ApplicationCore::setSlideTemplatesPath(QString value)
+{
+    m_preferences->setSlideTemplatesPath(value);
+}
+
+QString ApplicationCore::slideTemplatesThumbnailsPath() const
+{
+    return m_preferences->slideTemplatesThumbnailsPath();
+}
+
+void ApplicationCore::setSlideTemplatesThumbnailsPath(QString value)
+{
+    m_preferences->setSlideTemplatesThumbnailsPath(value);
 }

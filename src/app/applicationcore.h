@@ -25,6 +25,7 @@
 class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
+class Preferences;
 class QQuickItem;
 class Slide;
 struct ProjectXmlSlide;
@@ -125,7 +126,8 @@ public:
     ~ApplicationCore() override;
 
     // C++ side only: the settings store, the generator and the provider the engine registers.
-    QSettings* settings() const { return m_settings; }
+    QSettings* settings() const;
+    Preferences* preferences() const { return m_preferences; }
     SlideCreator* slideCreator() { return &m_slideCreator; }
     RunTimeEngine* runTimeEngine() { return &m_engine; }
     TimelineImageProvider* timelineImageProvider() const { return m_imageProvider; }
@@ -139,37 +141,37 @@ public:
     // ---- Shell --------------------------------------------------------------------------
     QString applicationPath() const { return m_applicationPath; }
     QString version() const { return m_version; }
-    QUrl lastUsedPath() const { return m_lastUsedPath; }
+    QUrl lastUsedPath() const;
     bool loading() const { return m_loading.load(); }
-    QRect mainScreenGeometry() const { return m_mainScreenGeometry; }
-    QRect secondScreenGeoemtry() const { return m_secondScreenGeoemtry; }
-    int screenCount() const { return m_screenCount; }
-    bool expandSecondScreen() const { return m_expandSecondScreen; }
-    QRect editingDefaultSize() const { return m_editingDefaultSize; }
-    QString windowBgColor() const { return m_windowBgColor; }
-    QString defaultSlideBgColor() const { return m_defaultSlideBgColor; }
-    QString defaultSlideColorFrom() const { return m_defaultSlideColorFrom; }
-    QString defaultSlideColorTo() const { return m_defaultSlideColorTo; }
-    QString defaultBgImage() const { return m_defaultBgImage; }
-    int defaultBgFillMode() const { return m_defaultBgFillMode; }
-    bool defaultBgType() const { return m_defaultBgType; }
-    int defaultDuration() const { return m_defaultDuration; }
-    int waitKey() const { return m_waitKey; }
-    int dummyScanCount() const { return m_dummyScanCount; }
+    QRect mainScreenGeometry() const;
+    QRect secondScreenGeoemtry() const;
+    int screenCount() const;
+    bool expandSecondScreen() const;
+    QRect editingDefaultSize() const;
+    QString windowBgColor() const;
+    QString defaultSlideBgColor() const;
+    QString defaultSlideColorFrom() const;
+    QString defaultSlideColorTo() const;
+    QString defaultBgImage() const;
+    int defaultBgFillMode() const;
+    bool defaultBgType() const;
+    int defaultDuration() const;
+    int waitKey() const;
+    int dummyScanCount() const;
     // Pilot runs: the application delivers the scanner's pulses itself, one each project TR.
-    bool emulateScannerPulses() const { return m_emulateScannerPulses; }
+    bool emulateScannerPulses() const;
     // Each slide ends at its planned time from the start of the run.
-    bool keepSlidesInStep() const { return m_keepSlidesInStep; }
-    QString archivePath() const { return m_archivePath; }
-    QString tempArchivePath() const { return m_tempArchivePath; }
-    QString imagesArchivePath() const { return m_imagesArchivePath; }
-    QString audioArchivePath() const { return m_audioArchivePath; }
-    QString textArchivePath() const { return m_textArchivePath; }
-    QString tempImagesArchivePath() const { return m_tempImagesArchivePath; }
-    QString tempAudioArchivePath() const { return m_tempAudioArchivePath; }
-    QString tempTextArchivePath() const { return m_tempTextArchivePath; }
-    QString slideTemplatesPath() const { return m_slideTemplatesPath; }
-    QString slideTemplatesThumbnailsPath() const { return m_slideTemplatesThumbnailsPath; }
+    bool keepSlidesInStep() const;
+    QString archivePath() const;
+    QString tempArchivePath() const;
+    QString imagesArchivePath() const;
+    QString audioArchivePath() const;
+    QString textArchivePath() const;
+    QString tempImagesArchivePath() const;
+    QString tempAudioArchivePath() const;
+    QString tempTextArchivePath() const;
+    QString slideTemplatesPath() const;
+    QString slideTemplatesThumbnailsPath() const;
     LogManager* logManager() const { return m_logManager; }
 
     // ---- Media archive ------------------------------------------------------------------
@@ -486,9 +488,6 @@ private:
     void backgroundInitialisation();
     // Stops a run in progress and waits for the engine thread to end.
     void stopRunAndWait();
-    void updateScreens();
-    // Hands the current folders to the lower layers' context.
-    void updateContextFolders();
     // Runs f on the GUI thread and waits for it; runs it directly when already there.
     void runOnGuiThread(const std::function<void()>& f);
     // Writes message to the log as a warning and announces it through operationFailed.
@@ -504,40 +503,12 @@ private:
     SlideCreator m_slideCreator{&m_context};
     TimelineImageProvider* m_imageProvider = nullptr;
     std::unique_ptr<TimelineImageProvider> m_ownedImageProvider;
-    QSettings* m_settings = nullptr;
+    Preferences* m_preferences = nullptr;
     LogManager* m_logManager = nullptr;
     QFuture<void> m_initFuture;
 
     QString m_applicationPath;
     QString m_version;
-    QUrl m_lastUsedPath;
-    QRect m_mainScreenGeometry;
-    QRect m_secondScreenGeoemtry;
-    int m_screenCount = 0;
-    bool m_expandSecondScreen = false;
-    QRect m_editingDefaultSize;
-    QString m_windowBgColor;
-    QString m_defaultSlideBgColor;
-    QString m_defaultSlideColorFrom;
-    QString m_defaultSlideColorTo;
-    QString m_defaultBgImage;
-    int m_defaultBgFillMode = 0;
-    bool m_defaultBgType = false;
-    int m_defaultDuration = 0;
-    int m_waitKey = 32;
-    int m_dummyScanCount = 0;
-    bool m_emulateScannerPulses = false;
-    bool m_keepSlidesInStep = false;
-    QString m_archivePath;
-    QString m_tempArchivePath;
-    QString m_imagesArchivePath;
-    QString m_audioArchivePath;
-    QString m_textArchivePath;
-    QString m_tempImagesArchivePath;
-    QString m_tempAudioArchivePath;
-    QString m_tempTextArchivePath;
-    QString m_slideTemplatesPath;
-    QString m_slideTemplatesThumbnailsPath;
 
     // ---- Media archive, tags, texts (src/library) ---------------------------------------
     void loadImageArchive();

@@ -1,6 +1,155 @@
 #pragma once
 
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QUrl>
+
 class QSettings;
+class SessionContext;
 
 // Writes the default of every preference the store does not hold yet.
 void writeDefaultPreferences(QSettings& settings);
+
+// The user's preferences: the settings store, the folders of the archive and the slide library,
+// the screens and the defaults of new slides and runs. Setters of stored preferences write the
+// new value to the store; the folders and the presentation screen are handed on to the session
+// context. GUI thread.
+class Preferences : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Preferences(SessionContext* context, QObject* parent = nullptr);
+
+    QSettings* settings() const { return m_settings; }
+    // Reads the folders (writing their defaults under the application data folder first) and
+    // every other preference (writing the defaults of those missing).
+    void load();
+    // Recomputes the screen geometries from the screens present and the preferences.
+    void updateScreens();
+
+    QUrl lastUsedPath() const { return m_lastUsedPath; }
+    QRect mainScreenGeometry() const { return m_mainScreenGeometry; }
+    QRect secondScreenGeoemtry() const { return m_secondScreenGeoemtry; }
+    int screenCount() const { return m_screenCount; }
+    bool expandSecondScreen() const { return m_expandSecondScreen; }
+    QRect editingDefaultSize() const { return m_editingDefaultSize; }
+    QString windowBgColor() const { return m_windowBgColor; }
+    QString defaultSlideBgColor() const { return m_defaultSlideBgColor; }
+    QString defaultSlideColorFrom() const { return m_defaultSlideColorFrom; }
+    QString defaultSlideColorTo() const { return m_defaultSlideColorTo; }
+    QString defaultBgImage() const { return m_defaultBgImage; }
+    int defaultBgFillMode() const { return m_defaultBgFillMode; }
+    bool defaultBgType() const { return m_defaultBgType; }
+    int defaultDuration() const { return m_defaultDuration; }
+    int waitKey() const { return m_waitKey; }
+    int dummyScanCount() const { return m_dummyScanCount; }
+    // Pilot runs: the application delivers the scanner's pulses itself, one each project TR.
+    bool emulateScannerPulses() const { return m_emulateScannerPulses; }
+    // Each slide ends at its planned time from the start of the run.
+    bool keepSlidesInStep() const { return m_keepSlidesInStep; }
+    QString archivePath() const { return m_archivePath; }
+    QString tempArchivePath() const { return m_tempArchivePath; }
+    QString imagesArchivePath() const { return m_imagesArchivePath; }
+    QString audioArchivePath() const { return m_audioArchivePath; }
+    QString textArchivePath() const { return m_textArchivePath; }
+    QString tempImagesArchivePath() const { return m_tempImagesArchivePath; }
+    QString tempAudioArchivePath() const { return m_tempAudioArchivePath; }
+    QString tempTextArchivePath() const { return m_tempTextArchivePath; }
+    QString slideTemplatesPath() const { return m_slideTemplatesPath; }
+    QString slideTemplatesThumbnailsPath() const { return m_slideTemplatesThumbnailsPath; }
+
+    void setLastUsedPath(QUrl lastUsedPath);
+    void setMainScreenGeometry(QRect mainScreenGeometry);
+    void setSecondScreenGeoemtry(QRect secondScreenGeoemtry);
+    void setScreenCount(int screenCount);
+    void setExpandSecondScreen(bool expandSecondScreen);
+    void setEditingDefaultSize(QRect editingDefaultSize);
+    void setWindowBgColor(QString windowBgColor);
+    void setDefaultSlideBgColor(QString defaultSlideBgColor);
+    void setDefaultSlideColorFrom(QString defaultSlideColorFrom);
+    void setDefaultSlideColorTo(QString defaultSlideColorTo);
+    void setDefaultBgImage(QString defaultBgImage);
+    void setDefaultBgFillMode(int defaultBgFillMode);
+    void setDefaultBgType(bool defaultBgType);
+    void setDefaultDuration(int defaultDuration);
+    void setWaitKey(int waitKey);
+    void setDummyScanCount(int dummyScanCount);
+    void setEmulateScannerPulses(bool emulateScannerPulses);
+    void setKeepSlidesInStep(bool keepSlidesInStep);
+    void setArchivePath(QString archivePath);
+    void setTempArchivePath(QString tempArchivePath);
+    void setImagesArchivePath(QString imagesArchivePath);
+    void setAudioArchivePath(QString audioArchivePath);
+    void setTextArchivePath(QString textArchivePath);
+    void setTempImagesArchivePath(QString tempImagesArchivePath);
+    void setTempAudioArchivePath(QString tempAudioArchivePath);
+    void setTempTextArchivePath(QString tempTextArchivePath);
+    void setSlideTemplatesPath(QString slideTemplatesPath);
+    void setSlideTemplatesThumbnailsPath(QString slideTemplatesThumbnailsPath);
+
+signals:
+    void lastUsedPathChanged(QUrl lastUsedPath);
+    void mainScreenGeometryChanged(QRect mainScreenGeometry);
+    void secondScreenGeoemtryChanged(QRect secondScreenGeoemtry);
+    void screenCountChanged(int screenCount);
+    void expandSecondScreenChanged(bool expandSecondScreen);
+    void editingDefaultSizeChanged(QRect editingDefaultSize);
+    void windowBgColorChanged(QString windowBgColor);
+    void defaultSlideBgColorChanged(QString defaultSlideBgColor);
+    void defaultSlideColorFromChanged(QString defaultSlideColorFrom);
+    void defaultSlideColorToChanged(QString defaultSlideColorTo);
+    void defaultBgImageChanged(QString defaultBgImage);
+    void defaultBgFillModeChanged(int defaultBgFillMode);
+    void defaultBgTypeChanged(bool defaultBgType);
+    void defaultDurationChanged(int defaultDuration);
+    void waitKeyChanged(int waitKey);
+    void dummyScanCountChanged(int dummyScanCount);
+    void emulateScannerPulsesChanged(bool emulateScannerPulses);
+    void keepSlidesInStepChanged(bool keepSlidesInStep);
+    void archivePathChanged(QString archivePath);
+    void tempArchivePathChanged(QString tempArchivePath);
+    void imagesArchivePathChanged(QString imagesArchivePath);
+    void audioArchivePathChanged(QString audioArchivePath);
+    void textArchivePathChanged(QString textArchivePath);
+    void tempImagesArchivePathChanged(QString tempImagesArchivePath);
+    void tempAudioArchivePathChanged(QString tempAudioArchivePath);
+    void tempTextArchivePathChanged(QString tempTextArchivePath);
+    void slideTemplatesPathChanged(QString slideTemplatesPath);
+    void slideTemplatesThumbnailsPathChanged(QString slideTemplatesThumbnailsPath);
+
+private:
+    void updateContextFolders();
+
+    SessionContext* m_context = nullptr;
+    QSettings* m_settings = nullptr;
+    QUrl m_lastUsedPath;
+    QRect m_mainScreenGeometry;
+    QRect m_secondScreenGeoemtry;
+    int m_screenCount = 0;
+    bool m_expandSecondScreen = false;
+    QRect m_editingDefaultSize;
+    QString m_windowBgColor;
+    QString m_defaultSlideBgColor;
+    QString m_defaultSlideColorFrom;
+    QString m_defaultSlideColorTo;
+    QString m_defaultBgImage;
+    int m_defaultBgFillMode = 0;
+    bool m_defaultBgType = false;
+    int m_defaultDuration = 0;
+    int m_waitKey = 32;
+    int m_dummyScanCount = 0;
+    bool m_emulateScannerPulses = false;
+    bool m_keepSlidesInStep = false;
+    QString m_archivePath;
+    QString m_tempArchivePath;
+    QString m_imagesArchivePath;
+    QString m_audioArchivePath;
+    QString m_textArchivePath;
+    QString m_tempImagesArchivePath;
+    QString m_tempAudioArchivePath;
+    QString m_tempTextArchivePath;
+    QString m_slideTemplatesPath;
+    QString m_slideTemplatesThumbnailsPath;
+};

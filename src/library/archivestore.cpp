@@ -107,16 +107,16 @@ ApplicationCore::MediaArchive ApplicationCore::mediaArchive(MediaKind kind)
 {
     switch (kind) {
     case MediaKind::Image:
-        return {&m_archiveImages, &m_tempArchiveImages, m_imagesArchivePath,
-                m_imagesArchivePath + QStringLiteral("/imageArchive.ini")};
+        return {&m_archiveImages, &m_tempArchiveImages, imagesArchivePath(),
+                imagesArchivePath() + QStringLiteral("/imageArchive.ini")};
     case MediaKind::Audio:
-        return {&m_archiveAudio, &m_tempArchiveAudio, m_audioArchivePath,
-                m_audioArchivePath + QStringLiteral("/audioArchive.ini")};
+        return {&m_archiveAudio, &m_tempArchiveAudio, audioArchivePath(),
+                audioArchivePath() + QStringLiteral("/audioArchive.ini")};
     case MediaKind::Text:
         break;
     }
-    return {&m_archiveText, &m_tempArchiveText, m_textArchivePath,
-            m_textArchivePath + QStringLiteral("/textArchive.ini")};
+    return {&m_archiveText, &m_tempArchiveText, textArchivePath(),
+            textArchivePath() + QStringLiteral("/textArchive.ini")};
 }
 
 void ApplicationCore::emitArchiveChanged(MediaKind kind)

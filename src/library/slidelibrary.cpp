@@ -53,7 +53,7 @@ void ApplicationCore::loadTemplateSlides()
     resetMultiSelect();
 
     QString slideFolder;
-    runOnGuiThread([&] { slideFolder = m_slideTemplatesPath; });
+    runOnGuiThread([&] { slideFolder = slideTemplatesPath(); });
     emit signalDeleteAllArray(&m_templateSlides);
 
     const QFileInfoList files = QDir(slideFolder).entryInfoList({QStringLiteral("*.vql")}, QDir::Files);
@@ -125,7 +125,7 @@ TemplateSlide* ApplicationCore::addTemplateSlide(QString templateSlides)
 
 bool ApplicationCore::fileNameExist(QString name)
 {
-    const QString path = m_slideTemplatesPath + QLatin1Char('/') + name + QStringLiteral(".vql");
+    const QString path = slideTemplatesPath() + QLatin1Char('/') + name + QStringLiteral(".vql");
     if (!QFile::exists(path))
         return false;
     qDebug().noquote() << QStringLiteral("slideCreator, openFile file: : '") + path + QStringLiteral("' exists");
@@ -197,7 +197,7 @@ bool ApplicationCore::acceptTempSlide(QString name)
         if (accepted)
             asyncLoadTemplateSlides();
         else
-            reportFailure(QStringLiteral("Cannot save the slide %1 to %2/%1.vql: %3.").arg(name, m_slideTemplatesPath, error));
+            reportFailure(QStringLiteral("Cannot save the slide %1 to %2/%1.vql: %3.").arg(name, slideTemplatesPath(), error));
     } else if (m_slideUnderEdit) {
         // Timeline branch: the edited copy goes back into the timeline slide through its
         // document, so that the slide gets fresh objects as a loaded one would.
@@ -262,7 +262,7 @@ void ApplicationCore::importEditingSlide(int index, QString name)
             slideName = slide->name();
             document = m_slideCreator.writeSlideDocument(slide);
         }
-        slideFolder = m_slideTemplatesPath;
+        slideFolder = slideTemplatesPath();
     });
     if (document.isEmpty())
         return;
@@ -300,7 +300,7 @@ QStringList ApplicationCore::importTimelineSlides()
     QList<StoredSlide> stored;
     QString slideFolder;
     runOnGuiThread([&] {
-        slideFolder = m_slideTemplatesPath;
+        slideFolder = slideTemplatesPath();
         QList<Slide*> slides;
         QStringList originalNames;
         for (const QVariant& v : qAsConst(m_editingSlides)) {

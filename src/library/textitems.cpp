@@ -53,7 +53,7 @@ QObject* ApplicationCore::storeNewText(const QString& userName, const QString& t
     const QByteArray bytes = text.toUtf8();
     const QString digest = archiveDigest(bytes);
     const QString stored = digest + QStringLiteral(".txt");
-    const QString path = m_textArchivePath + QLatin1Char('/') + stored;
+    const QString path = textArchivePath() + QLatin1Char('/') + stored;
 
     // The archive holds each content once under one name and one set of tags: a text that is
     // already there stays as it is, under the name and tags it has.

@@ -30,7 +30,7 @@ void ApplicationCore::exportProject(QString name)
     const QString filePath = ProjectFileWriter::filePath(name, QStringLiteral("ekpx"));
     // Taken here, on the GUI thread, so that the task never reads the live slides.
     const ProjectSnapshot snapshot =
-        projectSnapshot(m_editingSlides, name, currentProjectTRDuration(), m_imagesArchivePath);
+        projectSnapshot(m_editingSlides, name, currentProjectTRDuration(), imagesArchivePath());
     const auto thumbnails = projectThumbnails(m_imageProvider);
     startProjectTask([this, filePath, snapshot, thumbnails] {
         setLoading(true);
@@ -52,9 +52,9 @@ void ApplicationCore::importTempArchive()
         QString audio;
         QString texts;
         runOnGuiThread([&] {
-            images = m_tempImagesArchivePath;
-            audio = m_tempAudioArchivePath;
-            texts = m_tempTextArchivePath;
+            images = tempImagesArchivePath();
+            audio = tempAudioArchivePath();
+            texts = tempTextArchivePath();
         });
 
         QStringList failed = importMedia(MediaKind::Image, filesIn(images, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),

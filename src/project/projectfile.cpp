@@ -54,7 +54,7 @@ void ApplicationCore::newProject()
     emit editSlidesChanged(m_editingSlides);
     setCurrentProjectFile(QString());
     setProjectSaved(true);
-    setCurrentProjectTRDuration(m_defaultDuration);
+    setCurrentProjectTRDuration(defaultDuration());
     setCurrentProjectIsExported(false);
 }
 
@@ -73,7 +73,7 @@ bool ApplicationCore::saveProject(QString name)
     }
     const QString filePath = ProjectFileWriter::filePath(projectPath, QStringLiteral("kpx"));
     const ProjectSnapshot snapshot =
-        projectSnapshot(m_editingSlides, projectPath, currentProjectTRDuration(), m_imagesArchivePath);
+        projectSnapshot(m_editingSlides, projectPath, currentProjectTRDuration(), imagesArchivePath());
     QString error;
     const bool written =
         ProjectFileWriter::write(filePath, snapshot, false, projectThumbnails(m_imageProvider), &error);
@@ -117,10 +117,10 @@ void ApplicationCore::readProjectFile(const QString& path, bool named)
         deleteAllSlideList(&m_editingSlides);
         m_slideUnderEdit = nullptr;
         emit editSlidesChanged(m_editingSlides);
-        setCurrentProjectTRDuration(m_defaultDuration);
-        tempFolders[0] = m_tempImagesArchivePath;
-        tempFolders[1] = m_tempAudioArchivePath;
-        tempFolders[2] = m_tempTextArchivePath;
+        setCurrentProjectTRDuration(defaultDuration());
+        tempFolders[0] = tempImagesArchivePath();
+        tempFolders[1] = tempAudioArchivePath();
+        tempFolders[2] = tempTextArchivePath();
         knownMd5s[0] = md5sOf(m_archiveImages);
         knownMd5s[1] = md5sOf(m_archiveAudio);
         knownMd5s[2] = md5sOf(m_archiveText);
@@ -271,8 +271,8 @@ void ApplicationCore::applyProjectTrTime(bool hasTrTime, int trTime, const QStri
                                 .arg(text)
                                 .arg(ProjectXml::kMinTrTime)
                                 .arg(ProjectXml::kMaxTrTime)
-                                .arg(m_defaultDuration);
-    setCurrentProjectTRDuration(m_defaultDuration);
+                                .arg(defaultDuration());
+    setCurrentProjectTRDuration(defaultDuration());
 }
 
 void ApplicationCore::appendProjectSlide(const ProjectXmlSlide& entry, bool projectExported,

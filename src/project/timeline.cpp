@@ -50,7 +50,7 @@ Slide* ApplicationCore::loadTimelineSlide(const QString& slideTemplate)
 void ApplicationCore::reportMissingMedia(Slide* slide)
 {
     qDebug().noquote() << QStringLiteral("The following media are missing ")
-                              + missingSlideMedia(*slide, m_imagesArchivePath).join(QStringLiteral(", "));
+                              + missingSlideMedia(*slide, imagesArchivePath()).join(QStringLiteral(", "));
 }
 
 void ApplicationCore::addSlideToTimeLine(QString slideTemplate)

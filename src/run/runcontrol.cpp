@@ -54,12 +54,12 @@ void ApplicationCore::startAdministration(bool preview)
     setPreview(preview);
     emit startPrefetch();
     RunOptions options;
-    options.emulatePulses = m_emulateScannerPulses;
-    options.keepInStep = m_keepSlidesInStep;
+    options.emulatePulses = emulateScannerPulses();
+    options.keepInStep = keepSlidesInStep();
     options.realTime = true;
     options.trMs = currentProjectTRDuration();
     // The countdown uses the TR of the preferences, not the project's.
-    m_engine.startRun(m_runtimeSlides, preview, m_dummyScanCount * m_defaultDuration, m_waitKey, options);
+    m_engine.startRun(m_runtimeSlides, preview, dummyScanCount() * defaultDuration(), waitKey(), options);
 }
 
 void ApplicationCore::pauseAdministration()

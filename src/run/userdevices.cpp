@@ -64,14 +64,14 @@ void ApplicationCore::addUserInputDevice(QString deviceName, QStringList keys)
     }
     m_userDevices.insert(deviceName, buttons);
     emit userDevicesChanged(m_userDevices);
-    storeUserDevices(m_settings, m_userDevices);
+    storeUserDevices(settings(), m_userDevices);
 }
 
 void ApplicationCore::removeUserInputDevice(QString deviceName)
 {
     m_userDevices.remove(deviceName);
     emit userDevicesChanged(m_userDevices);
-    storeUserDevices(m_settings, m_userDevices);
+    storeUserDevices(settings(), m_userDevices);
     if (deviceName == m_currentUserDevice)
         setCurrentUserDevice(kNoUserInputDevice);
 }
@@ -79,7 +79,7 @@ void ApplicationCore::removeUserInputDevice(QString deviceName)
 void ApplicationCore::userInputDevicePressed(QString key)
 {
     QString label;
-    if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, key, m_waitKey, &label))
+    if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, key, waitKey(), &label))
         return;
     qDebug().noquote() << QStringLiteral("PRESSED USER ") + (label.isEmpty() ? key : label);
     m_engine.userInputDevicePressed(key, m_currentUserDevice, label);
@@ -88,7 +88,7 @@ void ApplicationCore::userInputDevicePressed(QString key)
 void ApplicationCore::userInputDeviceReleased(QString key)
 {
     QString label;
-    if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, key, m_waitKey, &label))
+    if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, key, waitKey(), &label))
         return;
     qDebug().noquote() << QStringLiteral("RELEASED USER ") + (label.isEmpty() ? key : label);
     m_engine.userInputDeviceReleased(key);
@@ -104,6 +104,6 @@ void ApplicationCore::setCurrentUserDevice(QString value)
     if (m_currentUserDevice == value)
         return;
     m_currentUserDevice = value;
-    m_settings->setValue(QStringLiteral("currentUserDevice"), value);
+    settings()->setValue(QStringLiteral("currentUserDevice"), value);
     emit currentUserDeviceChanged(value);
 }
