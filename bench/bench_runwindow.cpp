@@ -22,7 +22,6 @@
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
-#include "ui/timelineimageprovider.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -151,7 +150,7 @@ public:
     {
         registerQmlTypes();
         m_engine = new QQmlApplicationEngine();
-        if (!loadMainInterface(m_engine, m_core, m_core->releaseTimelineImageProvider()))
+        if (!loadMainInterface(m_engine, m_core))
             return false;
         for (QObject* root : m_engine->rootObjects())
             if (QObject* viewer = root->findChild<QObject*>(QStringLiteral("runtimeViewer")))

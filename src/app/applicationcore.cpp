@@ -5,6 +5,7 @@
 #include "logs/logmanager.h"
 #include "model/slide.h"
 #include "run/userdevices.h"
+#include "ui/thumbnailrelay.h"
 #include "ui/timelineimageprovider.h"
 
 #include <QCoreApplication>
@@ -35,8 +36,7 @@ ApplicationCore* ApplicationCore::instance()
 
 ApplicationCore::ApplicationCore(QObject* parent)
     : QObject(parent)
-    , m_imageProvider(new TimelineImageProvider())
-    , m_ownedImageProvider(m_imageProvider)
+    , m_imageProvider(std::make_shared<TimelineImageProvider>())
 {
     initResources();
     m_applicationPath = QCoreApplication::applicationDirPath();
@@ -143,9 +143,9 @@ ApplicationCore::~ApplicationCore()
         s_instance = nullptr;
 }
 
-TimelineImageProvider* ApplicationCore::releaseTimelineImageProvider()
+QQuickImageProvider* ApplicationCore::newThumbnailProvider() const
 {
-    return m_ownedImageProvider.release();
+    return new ThumbnailRelay(m_imageProvider);
 }
 
 void ApplicationCore::stopRunAndWait()

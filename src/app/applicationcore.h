@@ -26,6 +26,7 @@ class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
 class Preferences;
+class QQuickImageProvider;
 class QQuickItem;
 class Slide;
 struct ProjectXmlSlide;
@@ -130,10 +131,9 @@ public:
     Preferences* preferences() const { return m_preferences; }
     SlideCreator* slideCreator() { return &m_slideCreator; }
     RunTimeEngine* runTimeEngine() { return &m_engine; }
-    TimelineImageProvider* timelineImageProvider() const { return m_imageProvider; }
-    // Hands the provider over to the QML engine that registers it; until then the controller
-    // owns it.
-    TimelineImageProvider* releaseTimelineImageProvider();
+    TimelineImageProvider* timelineImageProvider() const { return m_imageProvider.get(); }
+    // A provider for one QML engine, which owns it, serving this controller's thumbnails.
+    QQuickImageProvider* newThumbnailProvider() const;
     // Waits (running the event loop, since the job calls back into this thread) until the
     // background initialisation has finished. For tests and orderly shutdown.
     bool waitForInitialisation(int timeoutMs = 30000);
@@ -501,8 +501,8 @@ private:
     SessionContext m_context;
     RunTimeEngine m_engine;
     SlideCreator m_slideCreator{&m_context};
-    TimelineImageProvider* m_imageProvider = nullptr;
-    std::unique_ptr<TimelineImageProvider> m_ownedImageProvider;
+    // Shared only with the engines' relays, which hold it weakly.
+    std::shared_ptr<TimelineImageProvider> m_imageProvider;
     Preferences* m_preferences = nullptr;
     LogManager* m_logManager = nullptr;
     QFuture<void> m_initFuture;

@@ -44,12 +44,12 @@ void openStartProject(ApplicationCore* core, const QStringList& arguments, bool 
     }
 }
 
-bool loadMainInterface(QQmlApplicationEngine* engine, ApplicationCore* core, QQuickImageProvider* thumbnails)
+bool loadMainInterface(QQmlApplicationEngine* engine, ApplicationCore* core)
 {
     // The windows instantiate slide documents, which must not reach the network.
     SlideNetworkAccessFactory::install(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("appCore"), core);
-    engine->addImageProvider(QStringLiteral("timelineImageProvider"), thumbnails);
+    engine->addImageProvider(QStringLiteral("timelineImageProvider"), core->newThumbnailProvider());
     engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
     return !engine->rootObjects().isEmpty();
 }

@@ -2,7 +2,6 @@
 
 class ApplicationCore;
 class QQmlApplicationEngine;
-class QQuickImageProvider;
 class QStringList;
 
 // What start-up does around the QML engine. Shared by main(), the interface tests and the
@@ -23,7 +22,6 @@ bool isFirstStart();
 void openStartProject(ApplicationCore* core, const QStringList& arguments, bool firstStart);
 
 // Gives the engine the network access of slide documents (local files only), exposes the
-// controller as "appCore" and thumbnails (provider, owned by the engine from here on) as
-// "timelineImageProvider", then loads "qrc:/main.qml". False when the main
-// document yields no root object.
-bool loadMainInterface(QQmlApplicationEngine* engine, ApplicationCore* core, QQuickImageProvider* thumbnails);
+// controller as "appCore" and its thumbnails as "timelineImageProvider", then loads
+// "qrc:/main.qml". False when the main document yields no root object.
+bool loadMainInterface(QQmlApplicationEngine* engine, ApplicationCore* core);

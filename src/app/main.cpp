@@ -1,7 +1,6 @@
 #include "app/applicationcore.h"
 #include "app/interfacestartup.h"
 #include "app/qmlregistration.h"
-#include "ui/timelineimageprovider.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -37,7 +36,7 @@ int main(int argc, char* argv[])
 
     auto* engine = new QQmlApplicationEngine();
     int exitCode = -1;
-    if (loadMainInterface(engine, core, core->releaseTimelineImageProvider())) {
+    if (loadMainInterface(engine, core)) {
         openStartProject(core, parser->positionalArguments(), firstStart);
         exitCode = app->exec();
     }

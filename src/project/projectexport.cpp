@@ -31,7 +31,7 @@ void ApplicationCore::exportProject(QString name)
     // Taken here, on the GUI thread, so that the task never reads the live slides.
     const ProjectSnapshot snapshot =
         projectSnapshot(m_editingSlides, name, currentProjectTRDuration(), imagesArchivePath());
-    const auto thumbnails = projectThumbnails(m_imageProvider);
+    const auto thumbnails = projectThumbnails(m_imageProvider.get());
     startProjectTask([this, filePath, snapshot, thumbnails] {
         setLoading(true);
         QString error;

@@ -76,7 +76,7 @@ bool ApplicationCore::saveProject(QString name)
         projectSnapshot(m_editingSlides, projectPath, currentProjectTRDuration(), imagesArchivePath());
     QString error;
     const bool written =
-        ProjectFileWriter::write(filePath, snapshot, false, projectThumbnails(m_imageProvider), &error);
+        ProjectFileWriter::write(filePath, snapshot, false, projectThumbnails(m_imageProvider.get()), &error);
     if (!written) {
         reportFailure(QStringLiteral("Cannot save the project to %1: %2").arg(filePath, error));
         setProjectSaved(false);

@@ -12,10 +12,7 @@ const QSize kReportedSize(100, 50);
 
 } // namespace
 
-TimelineImageProvider::TimelineImageProvider()
-    : QQuickImageProvider(QQuickImageProvider::Pixmap)
-{
-}
+TimelineImageProvider::TimelineImageProvider() = default;
 
 TimelineImageProvider::~TimelineImageProvider() = default;
 

@@ -5,26 +5,26 @@
 #include <QMap>
 #include <QMutex>
 #include <QPixmap>
-#include <QQuickImageProvider>
 #include <QSize>
 #include <QString>
 
-// Serves slide thumbnails to QML under "image://timelineImageProvider/<slide name>".
-// The map holds encoded bytes (PNG, or as read from a project file) keyed by slide name.
+// The store of slide thumbnails, which QML shows as "image://timelineImageProvider/<slide name>"
+// through a ThumbnailRelay per engine. The map holds encoded bytes (PNG, or as read from a
+// project file) keyed by slide name.
 //
 // QML asks on the GUI thread, but project writing and the import of exported projects read
 // thumbnails on pool threads while the GUI thread may still add some, so the map is guarded
 // by a mutex of its own. Only the map access is locked; decoding happens outside the lock.
 // Worker threads should prefer thumbnailImage(), which never touches QPixmap.
-class TimelineImageProvider : public QQuickImageProvider
+class TimelineImageProvider
 {
 public:
     TimelineImageProvider();
-    ~TimelineImageProvider() override;
+    ~TimelineImageProvider();
 
     // Reports 100 x 50 through size; returns the stored picture at its own size, or a black
     // placeholder of the requested size (100 x 50 where none is requested).
-    QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
+    QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize);
 
     // The same rule as requestPixmap, as a QImage that any thread may use.
     QImage thumbnailImage(const QString& id, const QSize& requestedSize = QSize()) const;

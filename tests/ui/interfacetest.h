@@ -27,7 +27,6 @@
 #include "app/applicationcore.h"
 #include "app/interfacestartup.h"
 #include "app/qmlregistration.h"
-#include "ui/timelineimageprovider.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,7 +34,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QQmlApplicationEngine>
-#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -44,26 +42,6 @@
 #include <memory>
 
 namespace vorelian_test {
-
-// Serves the controller's thumbnails to one engine. The controller keeps its provider, so
-// that test engines can come and go while it lives on.
-class ThumbnailRelay : public QQuickImageProvider
-{
-public:
-    explicit ThumbnailRelay(ApplicationCore* core)
-        : QQuickImageProvider(QQuickImageProvider::Pixmap)
-        , m_core(core)
-    {
-    }
-
-    QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override
-    {
-        return m_core->timelineImageProvider()->requestPixmap(id, size, requestedSize);
-    }
-
-private:
-    ApplicationCore* m_core;
-};
 
 // Serves the event loop until done() holds or the timeout passes.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
@@ -132,7 +110,7 @@ public:
         QObject::disconnect(m_engine, &QQmlEngine::quit, nullptr, nullptr);
         QObject::disconnect(m_engine, &QQmlEngine::exit, nullptr, nullptr);
         QObject::connect(m_engine, &QQmlEngine::quit, m_engine, [this] { ++m_quitRequests; });
-        if (!loadMainInterface(m_engine, m_core, new ThumbnailRelay(m_core)))
+        if (!loadMainInterface(m_engine, m_core))
             return fail("qrc:/main.qml did not load");
         QQuickWindow* window = mainWindow();
         if (!window || !QTest::qWaitForWindowExposed(window))

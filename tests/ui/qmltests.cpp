@@ -7,6 +7,7 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QtQuickTest>
 
 class QmlTestSetup : public QObject
@@ -17,7 +18,7 @@ public slots:
     {
         ApplicationCore* core = ApplicationCore::instance();
         engine->rootContext()->setContextProperty(QStringLiteral("appCore"), core);
-        engine->addImageProvider(QStringLiteral("timelineImageProvider"), new vorelian_test::ThumbnailRelay(core));
+        engine->addImageProvider(QStringLiteral("timelineImageProvider"), core->newThumbnailProvider());
     }
 };
 

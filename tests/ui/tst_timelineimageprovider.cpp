@@ -1,6 +1,7 @@
 #include "app/applicationcore.h"
 #include "model/slide.h"
 #include "testmain.h"
+#include "ui/thumbnailrelay.h"
 #include "ui/timelineimageprovider.h"
 
 #include <QBuffer>
@@ -55,6 +56,7 @@ private slots:
     void placeholder_data();
     void placeholder();
     void storedPictureKeepsItsOwnSize();
+    void relayServesTheStoreAndOutlivesIt();
     void fileUrlAndPlainPathLoadTheSamePicture();
     void unreadableSourcesGiveThePlaceholder_data();
     void unreadableSourcesGiveThePlaceholder();
@@ -104,6 +106,21 @@ void TestTimelineImageProvider::storedPictureKeepsItsOwnSize()
     QCOMPARE(reported, QSize(100, 50));
     QCOMPARE(image.size(), QSize(40, 30));
     QCOMPARE(QColor(image.pixel(5, 5)), QColor(Qt::red));
+}
+
+void TestTimelineImageProvider::relayServesTheStoreAndOutlivesIt()
+{
+    auto store = std::make_shared<TimelineImageProvider>();
+    store->insertBytes("slide_1", TimelineImageProvider::encodePng(picture(40, 30, Qt::red)));
+    ThumbnailRelay relay(store);
+    QSize reported;
+    QCOMPARE(relay.requestPixmap("slide_1", &reported, QSize()).size(), QSize(40, 30));
+    QCOMPARE(reported, QSize(100, 50));
+    // As at exit, where the controller goes before the engine that owns the relay.
+    store.reset();
+    const QPixmap placeholder = relay.requestPixmap("slide_1", &reported, QSize(300, 169));
+    QCOMPARE(placeholder.size(), QSize(300, 169));
+    QVERIFY(isBlack(placeholder.toImage()));
 }
 
 void TestTimelineImageProvider::fileUrlAndPlainPathLoadTheSamePicture()
