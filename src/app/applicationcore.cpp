@@ -5,6 +5,7 @@
 #include "logs/logmanager.h"
 #include "model/slide.h"
 #include "run/userdevices.h"
+#include "ui/multiselection.h"
 #include "ui/thumbnailrelay.h"
 #include "ui/timelineimageprovider.h"
 
@@ -71,6 +72,8 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_preferences, &Preferences::tempTextArchivePathChanged, this, &ApplicationCore::tempTextArchivePathChanged);
     connect(m_preferences, &Preferences::slideTemplatesPathChanged, this, &ApplicationCore::slideTemplatesPathChanged);
     connect(m_preferences, &Preferences::slideTemplatesThumbnailsPathChanged, this, &ApplicationCore::slideTemplatesThumbnailsPathChanged);
+    m_selection = new MultiSelection(this);
+    connect(m_selection, &MultiSelection::itemsChanged, this, &ApplicationCore::modelMultuSelectChanged);
     SessionContext::install(&m_context);
 
     m_logManager = LogManager::instance(this);

@@ -25,6 +25,7 @@
 class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
+class MultiSelection;
 class Preferences;
 class QQuickImageProvider;
 class QQuickItem;
@@ -287,7 +288,7 @@ public:
     Q_INVOKABLE QObject* instantiateRuntimeSlide(QObject* slide, QQuickItem* container);
 
     // ---- Selection and formatting -------------------------------------------------------
-    QList<QObject*> modelMultuSelect() const { return m_modelMultuSelect; }
+    QList<QObject*> modelMultuSelect() const;
     Q_INVOKABLE void addElemToMultiSelect(QObject* obj);
     Q_INVOKABLE void removeElemToMultiSelect(QObject* obj);
     Q_INVOKABLE int getMultiSelecLen();
@@ -637,5 +638,5 @@ private:
     // Empties the multi-selection (items deselected) and signals it; callable from any thread,
     // for every library and archive reload.
     void resetMultiSelect();
-    QList<QObject*> m_modelMultuSelect;
+    MultiSelection* m_selection = nullptr;
 };
