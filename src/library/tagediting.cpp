@@ -8,7 +8,8 @@
 #include <QDebug>
 #include <QSettings>
 
-// Tags and filters of the controller.
+// The controller's tag editing (media and library slides) and its current filters; the filter
+// rule itself is in tagfilter.h.
 
 namespace {
 

@@ -21,7 +21,7 @@ QStringList storedTags(const QString& index, const QString& group)
 
 } // namespace
 
-class TestTagsFilters : public QObject
+class TestTagEditing : public QObject
 {
     Q_OBJECT
 private slots:
@@ -45,12 +45,12 @@ private:
     QTemporaryDir m_source;
 };
 
-void TestTagsFilters::initTestCase()
+void TestTagEditing::initTestCase()
 {
     QVERIFY(m_source.isValid());
 }
 
-void TestTagsFilters::init()
+void TestTagEditing::init()
 {
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
@@ -63,12 +63,12 @@ void TestTagsFilters::init()
     m_core = restartCore();
 }
 
-void TestTagsFilters::cleanupTestCase()
+void TestTagEditing::cleanupTestCase()
 {
     delete ApplicationCore::instance();
 }
 
-void TestTagsFilters::filter_data()
+void TestTagEditing::filter_data()
 {
     QTest::addColumn<QStringList>("filter");
     QTest::addColumn<QList<int>>("shown");
@@ -79,7 +79,7 @@ void TestTagsFilters::filter_data()
     QTest::newRow("nobody carries it") << QStringList{"Nobody"} << QList<int>{};
 }
 
-void TestTagsFilters::filter()
+void TestTagEditing::filter()
 {
     QFETCH(QStringList, filter);
     QFETCH(QList<int>, shown);
@@ -94,7 +94,7 @@ void TestTagsFilters::filter()
     QCOMPARE(filterByTags(items, filter), expected);
 }
 
-void TestTagsFilters::editMediaTagsStoresIndex()
+void TestTagEditing::editMediaTagsStoresIndex()
 {
     m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("e.jpg"), "e"))});
     GenericTaggableObject* image = item(m_core->archiveImages().first());
@@ -118,7 +118,7 @@ void TestTagsFilters::editMediaTagsStoresIndex()
     QCOMPARE(item(m_core->archiveImages().first())->tags(), QStringList{"Happy"});
 }
 
-void TestTagsFilters::presentTagLogsAndChangesNothing()
+void TestTagEditing::presentTagLogsAndChangesNothing()
 {
     m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("p.jpg"), "p"))});
     GenericTaggableObject* image = item(m_core->archiveImages().first());
@@ -131,7 +131,7 @@ void TestTagsFilters::presentTagLogsAndChangesNothing()
     QVERIFY(m_core->avaialableMediaTags().isEmpty());
 }
 
-void TestTagsFilters::removingAbsentTagRewritesUnchanged()
+void TestTagEditing::removingAbsentTagRewritesUnchanged()
 {
     m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("r.wav"), "r"))});
     GenericTaggableObject* sound = item(m_core->archiveAudio().first());
@@ -141,7 +141,7 @@ void TestTagsFilters::removingAbsentTagRewritesUnchanged()
     QCOMPARE(storedTags(index, sound->name()), QStringList{"All"});
 }
 
-void TestTagsFilters::removeAllTagMediaSurvivesRestart()
+void TestTagEditing::removeAllTagMediaSurvivesRestart()
 {
     m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("1.jpg"), "1")),
                           QUrl::fromLocalFile(writeFile(m_source.filePath("2.jpg"), "2"))});
@@ -169,7 +169,7 @@ void TestTagsFilters::removeAllTagMediaSurvivesRestart()
     }
 }
 
-void TestTagsFilters::slideFilterAnnouncesLibrary()
+void TestTagEditing::slideFilterAnnouncesLibrary()
 {
     QSignalSpy filter(m_core, &ApplicationCore::currentSlideFilterChanged);
     QSignalSpy library(m_core, &ApplicationCore::templateSlidesChanged);
@@ -182,7 +182,7 @@ void TestTagsFilters::slideFilterAnnouncesLibrary()
     QCOMPARE(filter.count(), 2);
 }
 
-QString TestTagsFilters::saveSlide(const QString& name, const QStringList& tags)
+QString TestTagEditing::saveSlide(const QString& name, const QStringList& tags)
 {
     Slide slide;
     slide.setTags(tags);
@@ -191,7 +191,7 @@ QString TestTagsFilters::saveSlide(const QString& name, const QStringList& tags)
     return m_core->slideTemplatesPath() + "/" + name + ".vql";
 }
 
-void TestTagsFilters::slideTagPersistsInSlideFile()
+void TestTagEditing::slideTagPersistsInSlideFile()
 {
     const QString path = saveSlide("tagged", {"All", "Faces"});
     QVERIFY(!path.isEmpty());
@@ -215,7 +215,7 @@ void TestTagsFilters::slideTagPersistsInSlideFile()
     QVERIFY(!m_core->avaialableMediaTags().contains("Objects"));
 }
 
-void TestTagsFilters::removeAllTagSlideStopsAtUnreadableSlide()
+void TestTagEditing::removeAllTagSlideStopsAtUnreadableSlide()
 {
     const QStringList names{"a_first", "b_broken", "c_last"};
     QList<TemplateSlide*> entries;
@@ -241,5 +241,5 @@ void TestTagsFilters::removeAllTagSlideStopsAtUnreadableSlide()
     QCOMPARE(last->tags(), QStringList({"All", "Drop"}));
 }
 
-VORELIAN_TEST_MAIN(TestTagsFilters)
-#include "tst_tagsfilters.moc"
+VORELIAN_TEST_MAIN(TestTagEditing)
+#include "tst_tagediting.moc"
