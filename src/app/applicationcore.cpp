@@ -4,7 +4,7 @@
 #include "app/preferences.h"
 #include "logs/logmanager.h"
 #include "model/slide.h"
-#include "run/userdevices.h"
+#include "run/runcontrol.h"
 #include "ui/multiselection.h"
 #include "ui/thumbnailrelay.h"
 #include "ui/timelineimageprovider.h"
@@ -14,6 +14,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMutexLocker>
 #include <QtConcurrent>
 
@@ -79,10 +80,17 @@ ApplicationCore::ApplicationCore(QObject* parent)
     m_logManager = LogManager::instance(this);
     connect(m_logManager, &LogManager::exportFailed, this, &ApplicationCore::operationFailed);
 
-    connect(&m_engine, &RunTimeEngine::runningChanged, this, &ApplicationCore::setRunning);
-    connect(&m_engine, &RunTimeEngine::waitingChanged, this, &ApplicationCore::setEngineWaiting);
-    connect(&m_engine, &RunTimeEngine::dummyCountdown, this, &ApplicationCore::setDummyCountDown);
-    connect(&m_engine, &RunTimeEngine::currentMsecChanged, this, &ApplicationCore::onCurrentRuntimeMsec);
+    m_run = new RunControl(m_preferences, this);
+    connect(m_run, &RunControl::runningChanged, this, &ApplicationCore::runningChanged);
+    connect(m_run, &RunControl::previewChanged, this, &ApplicationCore::previewChanged);
+    connect(m_run, &RunControl::engineWaitingChanged, this, &ApplicationCore::engineWaitingChanged);
+    connect(m_run, &RunControl::dummyCountDownChanged, this, &ApplicationCore::dummyCountDownChanged);
+    connect(m_run, &RunControl::currentRuntimeMsecChanged, this, &ApplicationCore::currentRuntimeMsecChanged);
+    connect(m_run, &RunControl::runtomeSlidesChanged, this, &ApplicationCore::runtomeSlidesChanged);
+    connect(m_run, &RunControl::addedSlide, this, &ApplicationCore::addedSlide);
+    connect(m_run, &RunControl::startPrefetch, this, &ApplicationCore::startPrefetch);
+    connect(m_run, &RunControl::userDevicesChanged, this, &ApplicationCore::userDevicesChanged);
+    connect(m_run, &RunControl::currentUserDeviceChanged, this, &ApplicationCore::currentUserDeviceChanged);
 
     connect(this, &ApplicationCore::signalAddTemplateSlide, this, &ApplicationCore::addTemplateSlide, Qt::BlockingQueuedConnection);
     connect(this, &ApplicationCore::signalAddImageToArchive, this, &ApplicationCore::addImageToArchive, Qt::BlockingQueuedConnection);
@@ -105,10 +113,8 @@ ApplicationCore::ApplicationCore(QObject* parent)
     m_preferences->updateScreens();
 
     m_projectSaved = true;
-    m_engineWaiting = false;
     m_currTotalDuration = m_currRestCount = m_currImagesCount = m_currAudioCount = 0;
     m_currTextCount = m_currSlideCount = m_currElementsCount = 0;
-    m_currentRuntimeMsec = QStringLiteral("00:00.000");
     setVersion(QStringLiteral(VORELIAN_VERSION));
 
     m_initFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { backgroundInitialisation(); });
@@ -128,7 +134,7 @@ ApplicationCore::~ApplicationCore()
     clear();
 
     // Model objects go before the log manager their records unregister from.
-    deleteAllSlideList(&m_runtimeSlides);
+    m_run->clearRuntimeSlides(false);
     deleteAllArray(&m_templateSlides);
     deleteAllArray(&m_archiveImages);
     deleteAllArray(&m_archiveAudio);
@@ -153,12 +159,7 @@ QQuickImageProvider* ApplicationCore::newThumbnailProvider() const
 
 void ApplicationCore::stopRunAndWait()
 {
-    if (!m_engine.isRunning())
-        return;
-    m_engine.requestStop();
-    // The end of a run calls into this thread through blocking signals.
-    while (!m_engine.wait(10))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    m_run->stopAndWait();
 }
 
 bool ApplicationCore::waitForInitialisation(int timeoutMs)
@@ -229,35 +230,7 @@ void ApplicationCore::backgroundInitialisation()
     loadAudioArchive();
     loadTextArchive();
 
-    runOnGuiThread([this] {
-        QSettings& s = *settings();
-        const QString arrayKey = QStringLiteral("userInputDevices");
-        const int count = s.beginReadArray(arrayKey);
-        s.endArray();
-        if (count == 0) {
-            s.beginWriteArray(arrayKey, 1);
-            s.setArrayIndex(0);
-            s.setValue(QStringLiteral("deviceName"), kNoUserInputDevice);
-            s.endArray();
-            setCurrentUserDevice(kNoUserInputDevice);
-        }
-        const int size = s.beginReadArray(arrayKey);
-        for (int i = 0; i < size; ++i) {
-            s.setArrayIndex(i);
-            QVariantMap buttons;
-            QString deviceName;
-            for (const QString& key : s.childKeys()) {
-                if (key == QLatin1String("deviceName"))
-                    deviceName = s.value(key).toString();
-                else
-                    buttons.insert(key, s.value(key).toString());
-            }
-            m_userDevices.insert(deviceName, buttons);
-        }
-        s.endArray();
-        emit userDevicesChanged(m_userDevices);
-        setCurrentUserDevice(s.value(QStringLiteral("currentUserDevice")).toString());
-    });
+    runOnGuiThread([this] { m_run->loadUserDevices(); });
 
     setLoading(false);
 }
@@ -579,4 +552,131 @@ QString ApplicationCore::slideTemplatesThumbnailsPath() const
 void ApplicationCore::setSlideTemplatesThumbnailsPath(QString value)
 {
     m_preferences->setSlideTemplatesThumbnailsPath(value);
+}
+
+// ---- Run control and response devices -------------------------------------------------------
+
+RunTimeEngine* ApplicationCore::runTimeEngine()
+{
+    return m_run->engine();
+}
+
+bool ApplicationCore::running() const
+{
+    return m_run->running();
+}
+
+bool ApplicationCore::preview() const
+{
+    return m_run->preview();
+}
+
+bool ApplicationCore::engineWaiting() const
+{
+    return m_run->engineWaiting();
+}
+
+QString ApplicationCore::dummyCountDown() const
+{
+    return m_run->dummyCountDown();
+}
+
+QString ApplicationCore::currentRuntimeMsec() const
+{
+    return m_run->currentRuntimeMsec();
+}
+
+QVariantList ApplicationCore::runtimeSlides() const
+{
+    return m_run->runtimeSlides();
+}
+
+QVariantMap ApplicationCore::userDevices() const
+{
+    return m_run->userDevices();
+}
+
+QString ApplicationCore::currentUserDevice() const
+{
+    return m_run->currentUserDevice();
+}
+
+void ApplicationCore::startAdministration(bool preview)
+{
+    m_run->start(m_editingSlides, preview, currentProjectTRDuration());
+}
+
+void ApplicationCore::pauseAdministration()
+{
+    m_run->pause();
+}
+
+void ApplicationCore::stopAdministration()
+{
+    m_run->stop();
+}
+
+void ApplicationCore::keyPressed(int key)
+{
+    m_run->keyPressed(key);
+}
+
+void ApplicationCore::addUserInputDevice(QString deviceName, QStringList keys)
+{
+    m_run->addUserInputDevice(deviceName, keys);
+}
+
+void ApplicationCore::removeUserInputDevice(QString deviceName)
+{
+    m_run->removeUserInputDevice(deviceName);
+}
+
+void ApplicationCore::userInputDevicePressed(QString key)
+{
+    m_run->userInputDevicePressed(key);
+}
+
+void ApplicationCore::userInputDeviceReleased(QString key)
+{
+    m_run->userInputDeviceReleased(key);
+}
+
+void ApplicationCore::setRunning(bool value)
+{
+    m_run->setRunning(value);
+}
+
+void ApplicationCore::setPreview(bool value)
+{
+    m_run->setPreview(value);
+}
+
+void ApplicationCore::setEngineWaiting(bool value)
+{
+    m_run->setEngineWaiting(value);
+}
+
+void ApplicationCore::setDummyCountDown(QString value)
+{
+    m_run->setDummyCountDown(value);
+}
+
+void ApplicationCore::setCurrentRuntimeMsec(QString value)
+{
+    m_run->setCurrentRuntimeMsec(value);
+}
+
+void ApplicationCore::onCurrentRuntimeMsec(qint64 msec)
+{
+    m_run->onCurrentRuntimeMsec(msec);
+}
+
+void ApplicationCore::setCurrentUserDevice(QString value)
+{
+    m_run->setCurrentUserDevice(value);
+}
+
+QString ApplicationCore::getStringKey(int key)
+{
+    return QKeySequence(key).toString(QKeySequence::PortableText);
 }

@@ -27,6 +27,7 @@ class ArchiveImage;
 class ArchiveText;
 class MultiSelection;
 class Preferences;
+class RunControl;
 class QQuickImageProvider;
 class QQuickItem;
 class Slide;
@@ -131,7 +132,7 @@ public:
     QSettings* settings() const;
     Preferences* preferences() const { return m_preferences; }
     SlideCreator* slideCreator() { return &m_slideCreator; }
-    RunTimeEngine* runTimeEngine() { return &m_engine; }
+    RunTimeEngine* runTimeEngine();
     TimelineImageProvider* timelineImageProvider() const { return m_imageProvider.get(); }
     // A provider for one QML engine, which owns it, serving this controller's thumbnails.
     QQuickImageProvider* newThumbnailProvider() const;
@@ -258,20 +259,20 @@ public:
     Q_INVOKABLE void importTempArchive();
 
     // ---- Run control --------------------------------------------------------------------
-    bool running() const { return m_running; }
-    bool preview() const { return m_preview; }
-    bool engineWaiting() const { return m_engineWaiting; }
-    QString dummyCountDown() const { return m_dummyCountDown; }
-    QString currentRuntimeMsec() const { return m_currentRuntimeMsec; }
-    QVariantList runtimeSlides() const { return m_runtimeSlides; }
+    bool running() const;
+    bool preview() const;
+    bool engineWaiting() const;
+    QString dummyCountDown() const;
+    QString currentRuntimeMsec() const;
+    QVariantList runtimeSlides() const;
     Q_INVOKABLE void startAdministration(bool preview);
     Q_INVOKABLE void pauseAdministration();
     Q_INVOKABLE void stopAdministration();
     Q_INVOKABLE void keyPressed(int key);
 
     // ---- Response devices ---------------------------------------------------------------
-    QVariantMap userDevices() const { return m_userDevices; }
-    QString currentUserDevice() const { return m_currentUserDevice; }
+    QVariantMap userDevices() const;
+    QString currentUserDevice() const;
     Q_INVOKABLE void addUserInputDevice(QString deviceName, QStringList keys);
     Q_INVOKABLE void removeUserInputDevice(QString deviceName);
     Q_INVOKABLE void userInputDevicePressed(QString key);
@@ -500,7 +501,6 @@ private:
     std::atomic<bool> m_loading{false};
     // What the lower layers read of this session (TR, folders, settings, presentation screen).
     SessionContext m_context;
-    RunTimeEngine m_engine;
     SlideCreator m_slideCreator{&m_context};
     // Shared only with the engines' relays, which hold it weakly.
     std::shared_ptr<TimelineImageProvider> m_imageProvider;
@@ -625,14 +625,7 @@ private:
     bool m_currentProjectIsExported = false;
 
     // ---- Run control and response devices (src/run) -------------------------------------
-    QVariantList m_runtimeSlides;
-    bool m_running = false;
-    bool m_preview = false;
-    bool m_engineWaiting = false;
-    QString m_dummyCountDown;
-    QString m_currentRuntimeMsec = QStringLiteral("00:00.000");
-    QVariantMap m_userDevices;
-    QString m_currentUserDevice;
+    RunControl* m_run = nullptr;
 
     // ---- Interface operations (src/ui) --------------------------------------------------
     // Empties the multi-selection (items deselected) and signals it; callable from any thread,

@@ -5,6 +5,7 @@
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "project/slidemedia.h"
+#include "run/runcontrol.h"
 #include "ui/timelineimageprovider.h"
 #include "util/filenames.h"
 
@@ -186,8 +187,7 @@ void ApplicationCore::clear()
     deleteAllSlideList(&m_editingSlides);
     m_slideUnderEdit = nullptr;
     emit editSlidesChanged(m_editingSlides);
-    deleteAllSlideList(&m_runtimeSlides);
-    emit runtomeSlidesChanged(m_runtimeSlides);
+    m_run->clearRuntimeSlides(true);
 
     deleteAllArray(&m_templateSlides);
     emit templateSlidesChanged(m_templateSlides);

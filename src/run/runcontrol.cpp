@@ -1,21 +1,82 @@
-#include "app/applicationcore.h"
+#include "run/runcontrol.h"
 
+#include "app/preferences.h"
 #include "model/containerelement.h"
 #include "model/slide.h"
+#include "run/userdevices.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSettings>
 #include <QTime>
-
-// Run control of the controller.
 
 namespace {
 
 const qint64 kMsecPerDay = 24 * 60 * 60 * 1000;
 
+const QString kDevicesArray = QStringLiteral("userInputDevices");
+const QString kDeviceName = QStringLiteral("deviceName");
+const QString kSeparator = QStringLiteral("@@-@@");
+
+// The whole table is written anew: the placeholder first, then every device by name.
+void storeUserDevices(QSettings* settings, const QVariantMap& devices)
+{
+    settings->remove(kDevicesArray);
+    settings->beginWriteArray(kDevicesArray, devices.size() + 1);
+    settings->setArrayIndex(0);
+    settings->setValue(kDeviceName, kNoUserInputDevice);
+    int index = 1;
+    for (auto device = devices.cbegin(); device != devices.cend(); ++device, ++index) {
+        settings->setArrayIndex(index);
+        settings->setValue(kDeviceName, device.key());
+        const QVariantMap buttons = device.value().toMap();
+        for (auto button = buttons.cbegin(); button != buttons.cend(); ++button)
+            settings->setValue(button.key(), button.value().toString());
+    }
+    settings->endArray();
+}
+
+// The text a key types names the same key as its code when it is one character whose
+// capital is that code (letters, digits, punctuation, the space bar).
+bool typesStartKey(const QString& text, int startKey)
+{
+    return text.size() == 1 && startKey > 0 && int(text.at(0).toUpper().unicode()) == startKey;
+}
+
+// Key events count only during a run and only for the buttons of the selected device. The
+// start key is the scanner's pulse, never a response, even where a device shares it.
+bool isLoggedButton(bool running, const QVariantMap& devices, const QString& device, const QString& key,
+                    int startKey, QString* label)
+{
+    if (!running || typesStartKey(key, startKey))
+        return false;
+    const QVariantMap buttons = devices.value(device).toMap();
+    if (!buttons.contains(key))
+        return false;
+    *label = buttons.value(key).toString();
+    return true;
+}
+
 } // namespace
 
-void ApplicationCore::startAdministration(bool preview)
+RunControl::RunControl(Preferences* preferences, QObject* parent)
+    : QObject(parent)
+    , m_preferences(preferences)
 {
-    if (m_editingSlides.isEmpty())
+    connect(&m_engine, &RunTimeEngine::runningChanged, this, &RunControl::setRunning);
+    connect(&m_engine, &RunTimeEngine::waitingChanged, this, &RunControl::setEngineWaiting);
+    connect(&m_engine, &RunTimeEngine::dummyCountdown, this, &RunControl::setDummyCountDown);
+    connect(&m_engine, &RunTimeEngine::currentMsecChanged, this, &RunControl::onCurrentRuntimeMsec);
+}
+
+RunControl::~RunControl()
+{
+    clearRuntimeSlides(false);
+}
+
+void RunControl::start(const QVariantList& timelineSlides, bool preview, int projectTr)
+{
+    if (timelineSlides.isEmpty())
         return;
     if (m_engine.isRunning()) {
         // Play (or Preview) while paused resumes whatever was started; otherwise a run is on.
@@ -24,9 +85,9 @@ void ApplicationCore::startAdministration(bool preview)
         return;
     }
 
-    deleteAllSlideList(&m_runtimeSlides);
+    clearRuntimeSlides(false);
     QList<Slide*> sources;
-    for (const QVariant& v : qAsConst(m_editingSlides)) {
+    for (const QVariant& v : timelineSlides) {
         auto* slide = qobject_cast<Slide*>(v.value<QObject*>());
         if (!slide)
             continue;
@@ -54,32 +115,51 @@ void ApplicationCore::startAdministration(bool preview)
     setPreview(preview);
     emit startPrefetch();
     RunOptions options;
-    options.emulatePulses = emulateScannerPulses();
-    options.keepInStep = keepSlidesInStep();
+    options.emulatePulses = m_preferences->emulateScannerPulses();
+    options.keepInStep = m_preferences->keepSlidesInStep();
     options.realTime = true;
-    options.trMs = currentProjectTRDuration();
+    options.trMs = projectTr;
     // The countdown uses the TR of the preferences, not the project's.
-    m_engine.startRun(m_runtimeSlides, preview, dummyScanCount() * defaultDuration(), waitKey(), options);
+    m_engine.startRun(m_runtimeSlides, preview, m_preferences->dummyScanCount() * m_preferences->defaultDuration(),
+                      m_preferences->waitKey(), options);
 }
 
-void ApplicationCore::pauseAdministration()
+void RunControl::pause()
 {
     if (m_engine.isRunning())
         m_engine.setPaused(true);
 }
 
-void ApplicationCore::stopAdministration()
+void RunControl::stop()
 {
     if (m_engine.isRunning())
         m_engine.requestStop();
 }
 
-void ApplicationCore::keyPressed(int key)
+void RunControl::keyPressed(int key)
 {
     m_engine.checkStartKey(key);
 }
 
-void ApplicationCore::setRunning(bool value)
+void RunControl::stopAndWait()
+{
+    if (!m_engine.isRunning())
+        return;
+    m_engine.requestStop();
+    while (!m_engine.wait(10))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void RunControl::clearRuntimeSlides(bool announce)
+{
+    for (const QVariant& v : qAsConst(m_runtimeSlides))
+        delete qobject_cast<Slide*>(v.value<QObject*>());
+    m_runtimeSlides.clear();
+    if (announce)
+        emit runtomeSlidesChanged(m_runtimeSlides);
+}
+
+void RunControl::setRunning(bool value)
 {
     if (m_running == value)
         return;
@@ -87,7 +167,7 @@ void ApplicationCore::setRunning(bool value)
     emit runningChanged(value);
 }
 
-void ApplicationCore::setPreview(bool value)
+void RunControl::setPreview(bool value)
 {
     if (m_preview == value)
         return;
@@ -95,7 +175,7 @@ void ApplicationCore::setPreview(bool value)
     emit previewChanged(value);
 }
 
-void ApplicationCore::setEngineWaiting(bool value)
+void RunControl::setEngineWaiting(bool value)
 {
     if (m_engineWaiting == value)
         return;
@@ -103,7 +183,7 @@ void ApplicationCore::setEngineWaiting(bool value)
     emit engineWaitingChanged(value);
 }
 
-void ApplicationCore::setDummyCountDown(QString value)
+void RunControl::setDummyCountDown(QString value)
 {
     if (m_dummyCountDown == value)
         return;
@@ -111,7 +191,7 @@ void ApplicationCore::setDummyCountDown(QString value)
     emit dummyCountDownChanged(value);
 }
 
-void ApplicationCore::setCurrentRuntimeMsec(QString value)
+void RunControl::setCurrentRuntimeMsec(QString value)
 {
     if (m_currentRuntimeMsec == value)
         return;
@@ -119,9 +199,91 @@ void ApplicationCore::setCurrentRuntimeMsec(QString value)
     emit currentRuntimeMsecChanged(value);
 }
 
-void ApplicationCore::onCurrentRuntimeMsec(qint64 msec)
+void RunControl::onCurrentRuntimeMsec(qint64 msec)
 {
     // A time of day without zone: minutes wrap at the hour, the day wraps as QTime does.
     const int ofDay = int(((msec % kMsecPerDay) + kMsecPerDay) % kMsecPerDay);
     setCurrentRuntimeMsec(QTime(0, 0).addMSecs(ofDay).toString(QStringLiteral("mm:ss.zzz")));
+}
+
+// ---- Response devices ---------------------------------------------------------------------
+
+void RunControl::loadUserDevices()
+{
+    QSettings& s = *m_preferences->settings();
+    const int count = s.beginReadArray(kDevicesArray);
+    s.endArray();
+    if (count == 0) {
+        s.beginWriteArray(kDevicesArray, 1);
+        s.setArrayIndex(0);
+        s.setValue(kDeviceName, kNoUserInputDevice);
+        s.endArray();
+        setCurrentUserDevice(kNoUserInputDevice);
+    }
+    const int size = s.beginReadArray(kDevicesArray);
+    for (int i = 0; i < size; ++i) {
+        s.setArrayIndex(i);
+        QVariantMap buttons;
+        QString deviceName;
+        for (const QString& key : s.childKeys()) {
+            if (key == kDeviceName)
+                deviceName = s.value(key).toString();
+            else
+                buttons.insert(key, s.value(key).toString());
+        }
+        m_userDevices.insert(deviceName, buttons);
+    }
+    s.endArray();
+    emit userDevicesChanged(m_userDevices);
+    setCurrentUserDevice(s.value(QStringLiteral("currentUserDevice")).toString());
+}
+
+
+void RunControl::addUserInputDevice(const QString& deviceName, const QStringList& keys)
+{
+    qDebug().noquote().nospace() << "Added device " << deviceName << " buttons " << keys;
+    QVariantMap buttons;
+    for (const QString& entry : qAsConst(keys)) {
+        const QStringList parts = entry.split(kSeparator);
+        buttons.insert(parts.at(0), parts.size() > 1 ? parts.at(1) : QString());
+    }
+    m_userDevices.insert(deviceName, buttons);
+    emit userDevicesChanged(m_userDevices);
+    storeUserDevices(m_preferences->settings(), m_userDevices);
+}
+
+void RunControl::removeUserInputDevice(const QString& deviceName)
+{
+    m_userDevices.remove(deviceName);
+    emit userDevicesChanged(m_userDevices);
+    storeUserDevices(m_preferences->settings(), m_userDevices);
+    if (deviceName == m_currentUserDevice)
+        setCurrentUserDevice(kNoUserInputDevice);
+}
+
+void RunControl::userInputDevicePressed(const QString& key)
+{
+    QString label;
+    if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, key, m_preferences->waitKey(), &label))
+        return;
+    qDebug().noquote() << QStringLiteral("PRESSED USER ") + (label.isEmpty() ? key : label);
+    m_engine.userInputDevicePressed(key, m_currentUserDevice, label);
+}
+
+void RunControl::userInputDeviceReleased(const QString& key)
+{
+    QString label;
+    if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, key, m_preferences->waitKey(), &label))
+        return;
+    qDebug().noquote() << QStringLiteral("RELEASED USER ") + (label.isEmpty() ? key : label);
+    m_engine.userInputDeviceReleased(key);
+}
+
+void RunControl::setCurrentUserDevice(QString value)
+{
+    if (m_currentUserDevice == value)
+        return;
+    m_currentUserDevice = value;
+    m_preferences->settings()->setValue(QStringLiteral("currentUserDevice"), value);
+    emit currentUserDeviceChanged(value);
 }
