@@ -15,6 +15,7 @@
 #include "project/projectrecordreader.h"
 #include "project/projectrecordwriter.h"
 #include "project/projectxml.h"
+#include "slides/slidecreator.h"
 #include "ui/timelineimageprovider.h"
 
 #include <QApplication>

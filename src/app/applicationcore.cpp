@@ -5,6 +5,8 @@
 #include "logs/logmanager.h"
 #include "model/slide.h"
 #include "run/runcontrol.h"
+#include "run/runtimeengine.h"
+#include "slides/slidecreator.h"
 #include "ui/multiselection.h"
 #include "ui/thumbnailrelay.h"
 #include "ui/timelineimageprovider.h"
@@ -38,6 +40,7 @@ ApplicationCore* ApplicationCore::instance()
 
 ApplicationCore::ApplicationCore(QObject* parent)
     : QObject(parent)
+    , m_slideCreator(std::make_unique<SlideCreator>(&m_context))
     , m_imageProvider(std::make_shared<TimelineImageProvider>())
 {
     initResources();

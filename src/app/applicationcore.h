@@ -1,8 +1,6 @@
 #pragma once
 
 #include "logs/logmanager.h"
-#include "run/runtimeengine.h"
-#include "slides/slidecreator.h"
 #include "util/sessioncontext.h"
 
 #include <QDateTime>
@@ -28,6 +26,8 @@ class ArchiveText;
 class MultiSelection;
 class Preferences;
 class RunControl;
+class RunTimeEngine;
+class SlideCreator;
 class QQuickImageProvider;
 class QQuickItem;
 class Slide;
@@ -131,7 +131,7 @@ public:
     // C++ side only: the settings store, the generator and the provider the engine registers.
     QSettings* settings() const;
     Preferences* preferences() const { return m_preferences; }
-    SlideCreator* slideCreator() { return &m_slideCreator; }
+    SlideCreator* slideCreator() { return m_slideCreator.get(); }
     RunTimeEngine* runTimeEngine();
     TimelineImageProvider* timelineImageProvider() const { return m_imageProvider.get(); }
     // A provider for one QML engine, which owns it, serving this controller's thumbnails.
@@ -501,7 +501,7 @@ private:
     std::atomic<bool> m_loading{false};
     // What the lower layers read of this session (TR, folders, settings, presentation screen).
     SessionContext m_context;
-    SlideCreator m_slideCreator{&m_context};
+    std::unique_ptr<SlideCreator> m_slideCreator;
     // Shared only with the engines' relays, which hold it weakly.
     std::shared_ptr<TimelineImageProvider> m_imageProvider;
     Preferences* m_preferences = nullptr;

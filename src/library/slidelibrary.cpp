@@ -6,6 +6,7 @@
 #include "library/templatetagreader.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "slides/slidecreator.h"
 #include "ui/timelineimageprovider.h"
 #include "util/filenames.h"
 
@@ -177,7 +178,7 @@ void ApplicationCore::editTemplateSlide(QObject* s)
     auto* entry = qobject_cast<GenericTaggableObject*>(s);
     if (!entry)
         return;
-    Slide* loaded = m_slideCreator.loadSlideFile(entry->sourcePath());
+    Slide* loaded = m_slideCreator->loadSlideFile(entry->sourcePath());
     if (!loaded) {
         reportFailure(QStringLiteral("Cannot open the slide file %1.").arg(localPathOf(entry->sourcePath())));
         return;
@@ -193,7 +194,7 @@ bool ApplicationCore::acceptTempSlide(QString name)
     bool accepted = true;
     if (m_tempSlide->templateSlide() && !name.isEmpty()) {
         QString error;
-        accepted = m_slideCreator.saveSlideFile(name, m_tempSlide, &error);
+        accepted = m_slideCreator->saveSlideFile(name, m_tempSlide, &error);
         if (accepted)
             asyncLoadTemplateSlides();
         else
@@ -201,8 +202,8 @@ bool ApplicationCore::acceptTempSlide(QString name)
     } else if (m_slideUnderEdit) {
         // Timeline branch: the edited copy goes back into the timeline slide through its
         // document, so that the slide gets fresh objects as a loaded one would.
-        const QString document = m_slideCreator.writeSlideDocument(m_tempSlide);
-        Slide* fresh = m_slideCreator.slideFromDocument(document, false);
+        const QString document = m_slideCreator->writeSlideDocument(m_tempSlide);
+        Slide* fresh = m_slideCreator->slideFromDocument(document, false);
         if (fresh) {
             m_slideUnderEdit->clear();
             m_slideUnderEdit->copyFrom(*fresh);
@@ -260,7 +261,7 @@ void ApplicationCore::importEditingSlide(int index, QString name)
             slide = qobject_cast<Slide*>(m_editingSlides.at(index).value<QObject*>());
         if (slide) {
             slideName = slide->name();
-            document = m_slideCreator.writeSlideDocument(slide);
+            document = m_slideCreator->writeSlideDocument(slide);
         }
         slideFolder = slideTemplatesPath();
     });
@@ -270,7 +271,7 @@ void ApplicationCore::importEditingSlide(int index, QString name)
     saveLibraryThumbnail(slideName, slideFolder, name);
     QString error;
     // The document does not hold the library name, so it may follow the save.
-    if (m_slideCreator.saveSlideDocument(name, document, &error))
+    if (m_slideCreator->saveSlideDocument(name, document, &error))
         runOnGuiThread([&] {
             if (slide)
                 slide->setOriginalFileName(name);
@@ -311,7 +312,7 @@ QStringList ApplicationCore::importTimelineSlides()
         }
         for (const auto& step : timelineImportPlan(originalNames, slideFolder)) {
             Slide* slide = slides.at(step.first);
-            stored.append({slide, slide->name(), step.second, m_slideCreator.writeSlideDocument(slide)});
+            stored.append({slide, slide->name(), step.second, m_slideCreator->writeSlideDocument(slide)});
         }
     });
 
@@ -319,7 +320,7 @@ QStringList ApplicationCore::importTimelineSlides()
     QStringList failed;
     for (const StoredSlide& s : qAsConst(stored)) {
         saveLibraryThumbnail(s.slideName, slideFolder, s.fileBase);
-        if (m_slideCreator.saveSlideDocument(s.fileBase, s.document))
+        if (m_slideCreator->saveSlideDocument(s.fileBase, s.document))
             runOnGuiThread([&] {
                 if (s.slide)
                     s.slide->setOriginalFileName(s.fileBase);

@@ -3,6 +3,7 @@
 #include "library/archiveindex.h"
 #include "model/objecttype.h"
 #include "model/slide.h"
+#include "slides/slidecreator.h"
 #include "util/filenames.h"
 
 #include <QDebug>
@@ -93,7 +94,7 @@ bool ApplicationCore::storeMediaTags(QObject* item, const QStringList& tags, QSt
 bool ApplicationCore::storeSlideTag(QObject* entry, const QString& tag, bool removeTag, QString* error)
 {
     GenericTaggableObject* libraryEntry = taggable(entry);
-    Slide* loaded = m_slideCreator.loadSlideFile(libraryEntry->sourcePath());
+    Slide* loaded = m_slideCreator->loadSlideFile(libraryEntry->sourcePath());
     if (!loaded) {
         if (error)
             *error = QStringLiteral("its file %1 cannot be read").arg(localPathOf(libraryEntry->sourcePath()));
@@ -109,7 +110,7 @@ bool ApplicationCore::storeSlideTag(QObject* entry, const QString& tag, bool rem
         m_tempSlide->addTag(tag);
     delete loaded;
     QString reason;
-    if (m_slideCreator.saveSlideFile(m_tempSlide->name(), m_tempSlide, &reason))
+    if (m_slideCreator->saveSlideFile(m_tempSlide->name(), m_tempSlide, &reason))
         return true;
     if (error)
         *error = QStringLiteral("its file %1 cannot be written (%2)").arg(localPathOf(libraryEntry->sourcePath()), reason);

@@ -11,6 +11,7 @@
 #include "project/projectrecordreader.h"
 #include "project/projectxml.h"
 #include "project/slidemedia.h"
+#include "slides/slidecreator.h"
 #include "ui/timelineimageprovider.h"
 #include "util/filenames.h"
 
@@ -283,7 +284,7 @@ void ApplicationCore::appendProjectSlide(const ProjectXmlSlide& entry, bool proj
         ++read->refused;
         return;
     }
-    Slide* slide = m_slideCreator.slideFromDocument(entry.code, projectExported);
+    Slide* slide = m_slideCreator->slideFromDocument(entry.code, projectExported);
     if (!slide) {
         qDebug().noquote() << QStringLiteral("Slide %1 of the project refused").arg(entry.name);
         ++read->refused;

@@ -6,6 +6,7 @@
 #include "model/templateslide.h"
 #include "project/slidemedia.h"
 #include "run/runcontrol.h"
+#include "slides/slidecreator.h"
 #include "ui/timelineimageprovider.h"
 #include "util/filenames.h"
 
@@ -30,7 +31,7 @@ Slide* slideOf(const QVariant& v)
 
 Slide* ApplicationCore::loadTimelineSlide(const QString& slideTemplate)
 {
-    Slide* slide = m_slideCreator.loadSlideFile(slideTemplate);
+    Slide* slide = m_slideCreator->loadSlideFile(slideTemplate);
     if (!slide) {
         reportFailure(QStringLiteral("Cannot open the slide file %1.").arg(localPathOf(slideTemplate)));
         return nullptr;

@@ -1,6 +1,7 @@
 #include "app/applicationcore.h"
 
 #include "model/slide.h"
+#include "slides/slidecreator.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -8,6 +8,7 @@
 #include "logs/logmanager.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "slides/slidecreator.h"
 #include "testmain.h"
 #include "unwritablefolder.h"
 

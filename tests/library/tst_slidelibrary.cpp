@@ -3,6 +3,7 @@
 #include "crypto/slidefilekey.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "slides/slidecreator.h"
 #include "testmain.h"
 #include "util/filenames.h"
 

@@ -4,6 +4,7 @@
 #include "model/archiveimage.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "slides/slidecreator.h"
 #include "testmain.h"
 
 using namespace archive_test;

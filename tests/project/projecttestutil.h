@@ -8,6 +8,7 @@
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "project/projectrecordreader.h"
+#include "slides/slidecreator.h"
 
 #include <QCoreApplication>
 #include <QDir>

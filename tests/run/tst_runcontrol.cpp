@@ -5,6 +5,7 @@
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "run/runtimeengine.h"
+#include "slides/slidecreator.h"
 #include "testmain.h"
 #include "xlsxreader.h"
 

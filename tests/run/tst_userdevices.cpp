@@ -3,6 +3,7 @@
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "run/runtimeengine.h"
+#include "slides/slidecreator.h"
 #include "testmain.h"
 
 #include <QSignalSpy>

@@ -4,6 +4,7 @@
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "slides/slidecreator.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
 
