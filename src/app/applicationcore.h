@@ -35,8 +35,12 @@ struct ProjectXmlSlide;
 class TemplateSlide;
 class TimelineImageProvider;
 
-// The one object through which the interface reaches the whole system ("appCore" in QML).
-// Member functions live in the folder of the subsystem they belong to.
+// The one object through which the interface reaches the whole system ("appCore" in QML),
+// keeping every name the interface and stored slide documents use. A facade: the preferences,
+// run control with the response devices and the multi-selection are parts it owns and forwards
+// to, their notifiers feeding its own; the archive, library, timeline and project members still
+// live here, defined in the folder of their subsystem. The lower layers read the session through
+// the SessionContext it keeps current, never through it.
 class ApplicationCore : public QObject
 {
     Q_OBJECT
@@ -504,7 +508,6 @@ private:
     std::unique_ptr<SlideCreator> m_slideCreator;
     // Shared only with the engines' relays, which hold it weakly.
     std::shared_ptr<TimelineImageProvider> m_imageProvider;
-    Preferences* m_preferences = nullptr;
     LogManager* m_logManager = nullptr;
     QFuture<void> m_initFuture;
 
@@ -624,12 +627,11 @@ private:
     bool m_projectSaved = true;
     bool m_currentProjectIsExported = false;
 
-    // ---- Run control and response devices (src/run) -------------------------------------
-    RunControl* m_run = nullptr;
-
-    // ---- Interface operations (src/ui) --------------------------------------------------
+    // ---- Parts (children of the controller) ----------------------------------------------
     // Empties the multi-selection (items deselected) and signals it; callable from any thread,
     // for every library and archive reload.
     void resetMultiSelect();
+    Preferences* m_preferences = nullptr;
+    RunControl* m_run = nullptr;
     MultiSelection* m_selection = nullptr;
 };
