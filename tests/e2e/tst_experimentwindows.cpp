@@ -14,16 +14,9 @@
 
 using vorelian_test::MainWindowHarness;
 using vorelian_test::waitUntil;
+using vorelian_test::recordsOf;
 
 namespace {
-
-QList<InfoLog*> recordsOf(const QVariant& list)
-{
-    QList<InfoLog*> records;
-    for (const QVariant& v : list.toList())
-        records.append(v.value<InfoLog*>());
-    return records;
-}
 
 Slide* slideAt(const QVariantList& slides, int i)
 {

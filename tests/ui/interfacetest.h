@@ -27,6 +27,7 @@
 #include "app/applicationcore.h"
 #include "app/interfacestartup.h"
 #include "app/qmlregistration.h"
+#include "model/infolog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,6 +60,15 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 
 // The first object of that objectName under root, through both the object tree and the
 // visual tree (dialog contents and split view panes are reparented visually).
+// The log records of one of the log manager's lists (a slide list or a media track).
+inline QList<InfoLog*> recordsOf(const QVariant& list)
+{
+    QList<InfoLog*> records;
+    for (const QVariant& v : list.toList())
+        records.append(v.value<InfoLog*>());
+    return records;
+}
+
 inline QObject* findNamed(QObject* root, const QString& name)
 {
     if (!root)

@@ -14,18 +14,7 @@
 #include <QTemporaryDir>
 
 using vorelian_test::MainWindowHarness;
-
-namespace {
-
-QList<InfoLog*> recordsOf(const QVariant& list)
-{
-    QList<InfoLog*> records;
-    for (const QVariant& v : list.toList())
-        records.append(v.value<InfoLog*>());
-    return records;
-}
-
-} // namespace
+using vorelian_test::recordsOf;
 
 // The log window after a run of a slide with two images, with two buttons of a response box
 // pressed through the main window.
