@@ -10,6 +10,7 @@
 #include "ui/multiselection.h"
 #include "ui/thumbnailrelay.h"
 #include "ui/timelineimageprovider.h"
+#include "util/guithread.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -180,10 +181,7 @@ bool ApplicationCore::waitForInitialisation(int timeoutMs)
 
 void ApplicationCore::runOnGuiThread(const std::function<void()>& f)
 {
-    if (QThread::currentThread() == thread())
-        f();
-    else
-        QMetaObject::invokeMethod(this, f, Qt::BlockingQueuedConnection);
+    runOnThreadOf(this, f);
 }
 
 void ApplicationCore::reportFailure(const QString& message)
