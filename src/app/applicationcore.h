@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/mediakind.h"
 #include "logs/logmanager.h"
 #include "util/sessioncontext.h"
 
@@ -518,7 +519,6 @@ private:
     void loadImageArchive();
     void loadAudioArchive();
     void loadTextArchive();
-    enum class MediaKind { Image, Audio, Text };
     // The members that make up one kind's main and temporary archive.
     struct MediaArchive
     {
