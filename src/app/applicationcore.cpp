@@ -2,7 +2,11 @@
 
 #include "app/folders.h"
 #include "app/preferences.h"
+#include "library/mediaarchive.h"
 #include "logs/logmanager.h"
+#include "model/archiveaudio.h"
+#include "model/archiveimage.h"
+#include "model/archivetext.h"
 #include "model/slide.h"
 #include "run/runcontrol.h"
 #include "run/runtimeengine.h"
@@ -43,6 +47,16 @@ ApplicationCore::ApplicationCore(QObject* parent)
     : QObject(parent)
     , m_slideCreator(std::make_unique<SlideCreator>(&m_context))
     , m_imageProvider(std::make_shared<TimelineImageProvider>())
+    , m_selection(new MultiSelection(this))
+    , m_images(new MediaArchive(MediaKind::Image, &m_context, m_selection, this))
+    , m_audio(new MediaArchive(MediaKind::Audio, &m_context, m_selection, this))
+    , m_texts(new MediaArchive(MediaKind::Text, &m_context, m_selection, this))
+    , m_archiveImages(m_images->itemList())
+    , m_archiveAudio(m_audio->itemList())
+    , m_archiveText(m_texts->itemList())
+    , m_tempArchiveImages(m_images->tempItemList())
+    , m_tempArchiveAudio(m_audio->tempItemList())
+    , m_tempArchiveText(m_texts->tempItemList())
 {
     initResources();
     m_applicationPath = QCoreApplication::applicationDirPath();
@@ -77,9 +91,19 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_preferences, &Preferences::tempTextArchivePathChanged, this, &ApplicationCore::tempTextArchivePathChanged);
     connect(m_preferences, &Preferences::slideTemplatesPathChanged, this, &ApplicationCore::slideTemplatesPathChanged);
     connect(m_preferences, &Preferences::slideTemplatesThumbnailsPathChanged, this, &ApplicationCore::slideTemplatesThumbnailsPathChanged);
-    m_selection = new MultiSelection(this);
     connect(m_selection, &MultiSelection::itemsChanged, this, &ApplicationCore::modelMultuSelectChanged);
     SessionContext::install(&m_context);
+    connect(m_images, &MediaArchive::itemsChanged, this, &ApplicationCore::archiveImagesChanged);
+    connect(m_audio, &MediaArchive::itemsChanged, this, &ApplicationCore::archiveAudioChanged);
+    connect(m_texts, &MediaArchive::itemsChanged, this, &ApplicationCore::archiveTextChanged);
+    connect(m_images, &MediaArchive::tempItemsChanged, this, &ApplicationCore::tempArchiveImagesChanged);
+    connect(m_audio, &MediaArchive::tempItemsChanged, this, &ApplicationCore::tempArchiveAudioChanged);
+    connect(m_texts, &MediaArchive::tempItemsChanged, this, &ApplicationCore::tempArchiveTextChanged);
+    for (MediaArchive* archive : {m_images, m_audio, m_texts}) {
+        connect(archive, &MediaArchive::tagsFound, this, &ApplicationCore::addLoadedMediaTags, Qt::DirectConnection);
+        connect(archive, &MediaArchive::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
+        connect(archive, &MediaArchive::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
+    }
 
     m_logManager = LogManager::instance(this);
     connect(m_logManager, &LogManager::exportFailed, this, &ApplicationCore::operationFailed);
@@ -140,13 +164,8 @@ ApplicationCore::~ApplicationCore()
     // Model objects go before the log manager their records unregister from.
     m_run->clearRuntimeSlides(false);
     deleteAllArray(&m_templateSlides);
-    deleteAllArray(&m_archiveImages);
-    deleteAllArray(&m_archiveAudio);
-    deleteAllArray(&m_archiveText);
-    for (QList<QObject*>* temp : {&m_tempArchiveImages, &m_tempArchiveAudio, &m_tempArchiveText}) {
-        // A temporary list may share items with a main list that were deleted just above.
-        temp->clear();
-    }
+    for (MediaArchive* archive : {m_images, m_audio, m_texts})
+        archive->deleteAll();
     delete m_tempSlide;
     m_tempSlide = nullptr;
     delete m_logManager;
@@ -680,4 +699,182 @@ void ApplicationCore::setCurrentUserDevice(QString value)
 QString ApplicationCore::getStringKey(int key)
 {
     return QKeySequence(key).toString(QKeySequence::PortableText);
+}
+
+// ---- Media archive ----------------------------------------------------------------------------
+
+MediaArchive* ApplicationCore::mediaArchive(MediaKind kind) const
+{
+    switch (kind) {
+    case MediaKind::Image:
+        return m_images;
+    case MediaKind::Audio:
+        return m_audio;
+    case MediaKind::Text:
+        break;
+    }
+    return m_texts;
+}
+
+QList<QObject*> ApplicationCore::archiveImages() const
+{
+    return m_images->filteredItems(m_currentMediaFilter);
+}
+
+QList<QObject*> ApplicationCore::archiveAudio() const
+{
+    return m_audio->filteredItems(m_currentMediaFilter);
+}
+
+QList<QObject*> ApplicationCore::archiveText() const
+{
+    return m_texts->filteredItems(m_currentMediaFilter);
+}
+
+QList<QObject*> ApplicationCore::tempArchiveImages() const
+{
+    return m_images->tempItems();
+}
+
+QList<QObject*> ApplicationCore::tempArchiveAudio() const
+{
+    return m_audio->tempItems();
+}
+
+QList<QObject*> ApplicationCore::tempArchiveText() const
+{
+    return m_texts->tempItems();
+}
+
+void ApplicationCore::setArchiveImages(QList<QObject*> archiveImages)
+{
+    m_images->setItems(archiveImages);
+}
+
+void ApplicationCore::setArchiveAudio(QList<QObject*> archiveAudio)
+{
+    m_audio->setItems(archiveAudio);
+}
+
+void ApplicationCore::setArchiveText(QList<QObject*> archiveText)
+{
+    m_texts->setItems(archiveText);
+}
+
+void ApplicationCore::setTempArchiveImages(QList<QObject*> tempArchiveImages)
+{
+    m_images->setTempItems(tempArchiveImages);
+}
+
+void ApplicationCore::setTempArchiveAudio(QList<QObject*> tempArchiveAudio)
+{
+    m_audio->setTempItems(tempArchiveAudio);
+}
+
+void ApplicationCore::setTempArchiveText(QList<QObject*> tempArchiveText)
+{
+    m_texts->setTempItems(tempArchiveText);
+}
+
+ArchiveImage* ApplicationCore::addImageToArchive(QString imagePath)
+{
+    return static_cast<ArchiveImage*>(m_images->addItem(imagePath));
+}
+
+ArchiveAudio* ApplicationCore::addAudioToArchive(QString audioPath)
+{
+    return static_cast<ArchiveAudio*>(m_audio->addItem(audioPath));
+}
+
+ArchiveText* ApplicationCore::addTextToArchive(QString textPath)
+{
+    return static_cast<ArchiveText*>(m_texts->addItem(textPath));
+}
+
+ArchiveImage* ApplicationCore::addImageToTempArchive(QString imagePath)
+{
+    return static_cast<ArchiveImage*>(m_images->addTempItem(imagePath));
+}
+
+ArchiveAudio* ApplicationCore::addAudioToTempArchive(QString audioPath)
+{
+    return static_cast<ArchiveAudio*>(m_audio->addTempItem(audioPath));
+}
+
+ArchiveText* ApplicationCore::addTextToTempArchive(QString textPath)
+{
+    return static_cast<ArchiveText*>(m_texts->addTempItem(textPath));
+}
+
+bool ApplicationCore::importImages(QList<QUrl> p)
+{
+    return m_images->import(p);
+}
+
+bool ApplicationCore::importAudio(QList<QUrl> paths)
+{
+    return m_audio->import(paths);
+}
+
+bool ApplicationCore::importText(QList<QUrl> paths)
+{
+    return m_texts->import(paths);
+}
+
+QStringList ApplicationCore::importMedia(MediaKind kind, const QList<QUrl>& urls)
+{
+    return mediaArchive(kind)->importFiles(urls);
+}
+
+void ApplicationCore::loadImageArchive()
+{
+    m_images->load();
+}
+
+void ApplicationCore::loadAudioArchive()
+{
+    m_audio->load();
+}
+
+void ApplicationCore::loadTextArchive()
+{
+    m_texts->load();
+}
+
+void ApplicationCore::deleteArchiveImage(QObject* o)
+{
+    m_images->deleteItem(o);
+}
+
+void ApplicationCore::deleteArchiveAudio(QObject* o)
+{
+    m_audio->deleteItem(o);
+}
+
+void ApplicationCore::deleteArchiveText(QObject* o)
+{
+    m_texts->deleteItem(o);
+}
+
+void ApplicationCore::deleteTempArchiveList(QList<QObject*>* tempList)
+{
+    for (MediaArchive* archive : {m_images, m_audio, m_texts}) {
+        if (&archive->tempItemList() == tempList)
+            archive->deleteTempItems();
+    }
+}
+
+bool ApplicationCore::fileTextNameExist(QString name)
+{
+    return m_texts->textNameExists(name);
+}
+
+bool ApplicationCore::createNewText(QString nameFile, QString newText)
+{
+    return m_texts->createText(nameFile, newText);
+}
+
+bool ApplicationCore::changeTextByName(QString nameFile, QString newText)
+{
+    return m_texts->changeText(nameFile, newText);
 }

@@ -24,6 +24,7 @@
 class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
+class MediaArchive;
 class MultiSelection;
 class Preferences;
 class RunControl;
@@ -38,9 +39,9 @@ class TimelineImageProvider;
 
 // The one object through which the interface reaches the whole system ("appCore" in QML),
 // keeping every name the interface and stored slide documents use. A facade: the preferences,
-// run control with the response devices and the multi-selection are parts it owns and forwards
-// to, their notifiers feeding its own; the archive, library, timeline and project members still
-// live here, defined in the folder of their subsystem. The lower layers read the session through
+// run control with the response devices, the multi-selection and the media archives are parts it
+// owns and forwards to, their notifiers feeding its own; the library, timeline and project
+// members still live here, defined in the folder of their subsystem. The lower layers read the session through
 // the SessionContext it keeps current, never through it.
 class ApplicationCore : public QObject
 {
@@ -185,9 +186,9 @@ public:
     QList<QObject*> archiveImages() const;
     QList<QObject*> archiveAudio() const;
     QList<QObject*> archiveText() const;
-    QList<QObject*> tempArchiveImages() const { return m_tempArchiveImages; }
-    QList<QObject*> tempArchiveAudio() const { return m_tempArchiveAudio; }
-    QList<QObject*> tempArchiveText() const { return m_tempArchiveText; }
+    QList<QObject*> tempArchiveImages() const;
+    QList<QObject*> tempArchiveAudio() const;
+    QList<QObject*> tempArchiveText() const;
     // Each import is true when every file was stored or was there already.
     Q_INVOKABLE bool importImages(QList<QUrl> p);
     Q_INVOKABLE bool importAudio(QList<QUrl> paths);
@@ -516,56 +517,26 @@ private:
     QString m_version;
 
     // ---- Media archive, tags, texts (src/library) ---------------------------------------
+    // The archive parts forward to: one per kind.
+    MediaArchive* mediaArchive(MediaKind kind) const;
     void loadImageArchive();
     void loadAudioArchive();
     void loadTextArchive();
-    // The members that make up one kind's main and temporary archive.
-    struct MediaArchive
-    {
-        QList<QObject*>* items;
-        QList<QObject*>* tempItems;
-        QString folder;
-        QString indexFile;
-    };
-    MediaArchive mediaArchive(MediaKind kind);
-    void emitArchiveChanged(MediaKind kind);
-    void emitTempArchiveChanged(MediaKind kind);
-    QObject* createArchiveItem(MediaKind kind, const QString& path);
-    // Creates a main item on the GUI thread, through the blocking signal when called elsewhere.
-    QObject* requestArchiveItem(MediaKind kind, const QString& path);
-    QObject* addToTempArchive(MediaKind kind, const QString& path);
     // Stores the files in the kind's archive; returns the names of the files that could not be
     // stored (files already there are not failures). A batch whose index cannot be written is
     // taken back whole.
     QStringList importMedia(MediaKind kind, const QList<QUrl>& urls);
-    bool importMediaReported(MediaKind kind, const QList<QUrl>& urls);
-    void loadArchive(MediaKind kind);
-    void deleteArchiveItem(MediaKind kind, QObject* o);
+    // Deletes the items of one of the temporary lists that its main list does not hold, and
+    // empties it.
+    void deleteTempArchiveList(QList<QObject*>* tempList);
     void removeAllTagFrom(MediaKind kind, const QString& tag);
     // Writes a media item's tags into its index; false (with the reason) when it could not.
     bool storeMediaTags(QObject* item, const QStringList& tags, QString* error);
+    // Adds the tags a load found to the media tag list, and announces the list.
+    void addLoadedMediaTags(const QStringList& tags);
     // Rewrites a library slide's file with the tag added or removed; false when it is
     // unreadable or could not be written (error says which).
     bool storeSlideTag(QObject* entry, const QString& tag, bool removeTag, QString* error = nullptr);
-    // Whichever list deletes an archive item, the others forget it: destroyed entries become
-    // null at once (safe while a list is being walked) and are compacted on the next turn of the
-    // event loop.
-    void trackArchiveItem(QObject* item);
-    void forgetArchiveItem(QObject* item);
-    void compactArchiveLists();
-    // Deletes the items of a temporary list that no main list holds and empties the list.
-    void deleteTempArchiveList(QList<QObject*>* tempList);
-    // Stores a text under its digest name, replacing (in the same index update) the group of
-    // replacedName when given; null when refused or not written, with the reason in error.
-    QObject* storeNewText(const QString& userName, const QString& text, const QString& replacedName,
-                          QString* error);
-    bool m_archiveCompactionPending = false;
-    QList<QObject*> m_archiveImages;
-    QList<QObject*> m_archiveAudio;
-    QList<QObject*> m_archiveText;
-    QList<QObject*> m_tempArchiveImages;
-    QList<QObject*> m_tempArchiveAudio;
-    QList<QObject*> m_tempArchiveText;
     QStringList m_avaialableMediaTags;
     QStringList m_currentSlideFilter;
     QStringList m_currentMediaFilter;
@@ -634,4 +605,14 @@ private:
     Preferences* m_preferences = nullptr;
     RunControl* m_run = nullptr;
     MultiSelection* m_selection = nullptr;
+    MediaArchive* m_images = nullptr;
+    MediaArchive* m_audio = nullptr;
+    MediaArchive* m_texts = nullptr;
+    // The archives' lists under the names the project code walks and empties them by.
+    QList<QObject*>& m_archiveImages;
+    QList<QObject*>& m_archiveAudio;
+    QList<QObject*>& m_archiveText;
+    QList<QObject*>& m_tempArchiveImages;
+    QList<QObject*>& m_tempArchiveAudio;
+    QList<QObject*>& m_tempArchiveText;
 };

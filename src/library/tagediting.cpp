@@ -1,6 +1,6 @@
 #include "app/applicationcore.h"
 
-#include "library/archiveindex.h"
+#include "library/mediaarchive.h"
 #include "model/objecttype.h"
 #include "model/slide.h"
 #include "slides/slidecreator.h"
@@ -69,15 +69,8 @@ bool ApplicationCore::storeMediaTags(QObject* item, const QStringList& tags, QSt
     const MediaKind kind = media->type() == ObjectType::ArchiveImage ? MediaKind::Image
                          : media->type() == ObjectType::ArchiveAudio ? MediaKind::Audio
                                               : MediaKind::Text;
-    if (!media->name().isEmpty()) {
-        const QString indexFile = mediaArchive(kind).indexFile;
-        const bool written = updateArchiveIndex(
-            indexFile, [&](QSettings& index) { writeArchiveIndexTags(index, media->name(), tags); }, error);
-        if (!written) {
-            *error = QStringLiteral("the index %1 cannot be written (%2)").arg(indexFile, *error);
-            return false;
-        }
-    }
+    if (!mediaArchive(kind)->storeTags(media, tags, error))
+        return false;
     // Unlike the loads, this path lets "All" in: the user asked for it by name.
     bool grown = false;
     for (const QString& tag : tags) {
@@ -89,6 +82,15 @@ bool ApplicationCore::storeMediaTags(QObject* item, const QStringList& tags, QSt
     if (grown)
         emit avaialableMediaTagsChanged(m_avaialableMediaTags);
     return true;
+}
+
+void ApplicationCore::addLoadedMediaTags(const QStringList& tags)
+{
+    for (const QString& tag : tags) {
+        if (!m_avaialableMediaTags.contains(tag))
+            m_avaialableMediaTags.append(tag);
+    }
+    emit avaialableMediaTagsChanged(m_avaialableMediaTags);
 }
 
 bool ApplicationCore::storeSlideTag(QObject* entry, const QString& tag, bool removeTag, QString* error)
@@ -119,31 +121,8 @@ bool ApplicationCore::storeSlideTag(QObject* entry, const QString& tag, bool rem
 
 void ApplicationCore::removeAllTagFrom(MediaKind kind, const QString& tag)
 {
-    const MediaArchive a = mediaArchive(kind);
-    QList<QPair<GenericTaggableObject*, QStringList>> previous;
-    for (QObject* o : qAsConst(*a.items)) {
-        if (GenericTaggableObject* item = taggable(o))
-            previous.append({item, item->tags()});
-    }
-    for (const auto& entry : qAsConst(previous))
-        entry.first->removeTag(tag);
-    QString error;
-    const bool written = updateArchiveIndex(
-        a.indexFile,
-        [&](QSettings& index) {
-            for (const auto& entry : qAsConst(previous)) {
-                if (!entry.first->name().isEmpty())
-                    writeArchiveIndexTags(index, entry.first->name(), entry.first->tags());
-            }
-        },
-        &error);
-    if (!written) {
-        for (const auto& entry : qAsConst(previous))
-            entry.first->setTags(entry.second);
-        reportFailure(QStringLiteral("Cannot remove the tag \"%1\": the index %2 cannot be written (%3).")
-                          .arg(tag, a.indexFile, error));
+    if (!mediaArchive(kind)->removeTagFromAll(tag))
         return;
-    }
     m_avaialableMediaTags.removeAll(tag);
     emit avaialableMediaTagsChanged(m_avaialableMediaTags);
 }
@@ -205,7 +184,7 @@ void ApplicationCore::setCurrentMediaFilter(QStringList currentMediaFilter)
         return;
     m_currentMediaFilter = currentMediaFilter;
     emit currentMediaFilterChanged(m_currentMediaFilter);
-    emit archiveImagesChanged(m_archiveImages);
-    emit archiveAudioChanged(m_archiveAudio);
-    emit archiveTextChanged(m_archiveText);
+    emit archiveImagesChanged(m_images->items());
+    emit archiveAudioChanged(m_audio->items());
+    emit archiveTextChanged(m_texts->items());
 }

@@ -33,7 +33,6 @@ private slots:
     void deleteRemovesFileGroupAndItem();
     void deleteWithMissingFileChangesNothing();
     void listWritersEmitOnlyOnChange();
-    void temporaryFileFindsMainItem();
     void sharedItemDeletedOnce_data();
     void sharedItemDeletedOnce();
 
@@ -291,24 +290,6 @@ void TestArchiveStore::listWritersEmitOnlyOnChange()
     QCOMPARE(temp.count(), 1);
     QCOMPARE(m_core->tempArchiveImages(), list);
     m_core->setTempArchiveImages({});
-}
-
-void TestArchiveStore::temporaryFileFindsMainItem()
-{
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("p.jpg"), "project picture"))});
-    QObject* main = m_core->archiveImages().first();
-    const QString same = writeFile(m_core->tempImagesArchivePath() + "/p.jpg", "project picture");
-    const QString other = writeFile(m_core->tempImagesArchivePath() + "/q.jpg", "something else");
-
-    QCOMPARE(m_core->addImageToTempArchive(same), main);
-    ArchiveImage* fresh = m_core->addImageToTempArchive(other);
-    QVERIFY(fresh && fresh != main);
-    QCOMPARE(fresh->name(), QStringLiteral("q.jpg"));
-    QCOMPARE(fresh->sourcePath(), "file:///" + QFileInfo(other).absoluteFilePath());
-    QCOMPARE(m_core->tempArchiveImages(), QList<QObject*>({main, fresh}));
-    QCOMPARE(m_core->archiveImages(), QList<QObject*>{main});
-    QVERIFY(!m_core->addImageToTempArchive(m_core->tempImagesArchivePath() + "/none.jpg"));
-    QCOMPARE(m_core->tempArchiveImages().size(), 2);
 }
 
 void TestArchiveStore::sharedItemDeletedOnce_data()

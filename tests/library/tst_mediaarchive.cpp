@@ -1,0 +1,219 @@
+#include "library/archivetestutil.h"
+#include "library/mediaarchive.h"
+#include "model/archiveimage.h"
+#include "testmain.h"
+#include "testsession.h"
+#include "ui/multiselection.h"
+
+#include <QtConcurrent>
+
+#include <memory>
+
+using namespace archive_test;
+
+// One kind's archive on its own, in a session of its own: no controller.
+class TestMediaArchive : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void workerImportCreatesItemsOnArchiveThread();
+    void failedImportIsReportedOnce();
+    void loadReplacesItemsAndNamesTags();
+    void deleteTakesItemOutOfEveryList();
+    void temporaryFileFindsMainItem();
+    void itemDeletedElsewhereIsForgotten_data();
+    void itemDeletedElsewhereIsForgotten();
+
+private:
+    QObject* importOne(const QString& name, const QByteArray& content);
+
+    std::unique_ptr<TestSession> m_session;
+    std::unique_ptr<MultiSelection> m_selection;
+    std::unique_ptr<MediaArchive> m_archive;
+    std::unique_ptr<QTemporaryDir> m_source;
+};
+
+void TestMediaArchive::init()
+{
+    m_session = std::make_unique<TestSession>();
+    m_selection = std::make_unique<MultiSelection>();
+    m_archive = std::make_unique<MediaArchive>(MediaKind::Image, &m_session->context(), m_selection.get());
+    m_source = std::make_unique<QTemporaryDir>();
+    QCOMPARE(m_archive->folder(), m_session->context().folders().imagesArchive);
+    QCOMPARE(m_archive->indexFile(), m_archive->folder() + "/imageArchive.ini");
+}
+
+void TestMediaArchive::cleanup()
+{
+    m_archive->deleteAll();
+    m_archive.reset();
+    m_selection.reset();
+    m_session.reset();
+}
+
+QObject* TestMediaArchive::importOne(const QString& name, const QByteArray& content)
+{
+    if (!m_archive->import({QUrl::fromLocalFile(writeFile(m_source->filePath(name), content))}))
+        return nullptr;
+    return m_archive->items().isEmpty() ? nullptr : m_archive->items().last();
+}
+
+void TestMediaArchive::workerImportCreatesItemsOnArchiveThread()
+{
+    const QString file = writeFile(m_source->filePath("worker.jpg"), "from a worker");
+    QSignalSpy changed(m_archive.get(), &MediaArchive::itemsChanged);
+    QFuture<bool> job = QtConcurrent::run([this, file] { return m_archive->import({QUrl::fromLocalFile(file)}); });
+    // The worker waits for this thread: wait with the event loop running.
+    QTRY_VERIFY(job.isFinished());
+    QVERIFY(job.result());
+    QCOMPARE(m_archive->items().size(), 1);
+    GenericTaggableObject* image = item(m_archive->items().first());
+    QCOMPARE(image->thread(), m_archive->thread());
+    QCOMPARE(image->parent(), m_archive.get());
+    QCOMPARE(image->name(), md5Of("from a worker") + ".jpg");
+    QCOMPARE(image->originalFileName(), QStringLiteral("worker.jpg"));
+    QCOMPARE(image->tags(), QStringList{"All"});
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(iniGroup(m_archive->indexFile(), image->name()).value("originalFileName"), QStringLiteral("worker.jpg"));
+}
+
+void TestMediaArchive::failedImportIsReportedOnce()
+{
+    // With its folder gone the archive can store nothing.
+    QVERIFY(QDir(m_archive->folder()).removeRecursively());
+    QSignalSpy failed(m_archive.get(), &MediaArchive::failed);
+    const QList<QUrl> urls{QUrl::fromLocalFile(writeFile(m_source->filePath("a.jpg"), "a")),
+                           QUrl::fromLocalFile(writeFile(m_source->filePath("b.jpg"), "b"))};
+
+    QVERIFY(!m_archive->import(urls));
+    QVERIFY(m_archive->items().isEmpty());
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(),
+             QStringLiteral("Cannot import 2 of 2 files into %1: a.jpg, b.jpg.").arg(m_archive->folder()));
+}
+
+void TestMediaArchive::loadReplacesItemsAndNamesTags()
+{
+    QObject* kept = importOne("kept.jpg", "kept");
+    QObject* gone = importOne("gone.jpg", "gone");
+    QVERIFY(kept && gone);
+    const QString keptName = item(kept)->name();
+    QVERIFY(QFile::remove(m_archive->folder() + "/" + item(gone)->name()));
+    {
+        QSettings index(m_archive->indexFile(), QSettings::IniFormat);
+        index.beginGroup(keptName);
+        index.beginWriteArray("tags");
+        const QStringList tags{"All", "Faces", "Happy", "Faces"};
+        for (int i = 0; i < tags.size(); ++i) {
+            index.setArrayIndex(i);
+            index.setValue("tag", tags.at(i));
+        }
+        index.endArray();
+    }
+    m_selection->add(kept);
+    QPointer<QObject> oldItem(kept);
+    QSignalSpy busy(m_archive.get(), &MediaArchive::loading);
+    QSignalSpy tags(m_archive.get(), &MediaArchive::tagsFound);
+
+    QFuture<void> job = QtConcurrent::run([this] { m_archive->load(); });
+    QTRY_VERIFY(job.isFinished());
+
+    QVERIFY(oldItem.isNull());
+    QCOMPARE(m_selection->count(), 0);
+    QCOMPARE(m_archive->items().size(), 1);
+    GenericTaggableObject* loaded = item(m_archive->items().first());
+    QCOMPARE(loaded->name(), keptName);
+    QCOMPARE(loaded->md5(), md5Of("kept"));
+    QCOMPARE(loaded->originalFileName(), QStringLiteral("kept.jpg"));
+    QCOMPARE(loaded->thread(), m_archive->thread());
+    QCOMPARE(tags.count(), 1);
+    QCOMPARE(tags.first().first().toStringList(), QStringList({"Faces", "Happy"}));
+    QCOMPARE(busy.count(), 2);
+    QCOMPARE(busy.at(0).first().toBool(), true);
+    QCOMPARE(busy.at(1).first().toBool(), false);
+}
+
+void TestMediaArchive::deleteTakesItemOutOfEveryList()
+{
+    QObject* first = importOne("d1.jpg", "d1");
+    QObject* second = importOne("d2.jpg", "d2");
+    const QString stored = item(first)->name();
+    QCOMPARE(m_archive->addTempItem(writeFile(m_session->context().folders().tempImagesArchive + "/d1.jpg", "d1")),
+             first);
+    m_selection->add(first);
+    m_selection->add(second);
+    QSignalSpy tempChanged(m_archive.get(), &MediaArchive::tempItemsChanged);
+
+    // Something that is not a main item is left alone.
+    QObject stranger;
+    m_archive->deleteItem(&stranger);
+    m_archive->deleteItem(nullptr);
+    QCOMPARE(m_archive->items().size(), 2);
+
+    m_archive->deleteItem(first);
+    QCOMPARE(m_archive->items(), QList<QObject*>{second});
+    QVERIFY(m_archive->tempItems().isEmpty());
+    QCOMPARE(tempChanged.count(), 1);
+    QCOMPARE(m_selection->items(), QList<QObject*>{second});
+    QVERIFY(!QFile::exists(m_archive->folder() + "/" + stored));
+    QVERIFY(iniGroup(m_archive->indexFile(), stored).isEmpty());
+    QVERIFY(!iniGroup(m_archive->indexFile(), item(second)->name()).isEmpty());
+}
+
+void TestMediaArchive::temporaryFileFindsMainItem()
+{
+    QObject* main = importOne("p.jpg", "project picture");
+    const QString temp = m_session->context().folders().tempImagesArchive;
+    const QString same = writeFile(temp + "/p.jpg", "project picture");
+    const QString other = writeFile(temp + "/q.jpg", "something else");
+
+    QCOMPARE(m_archive->addTempItem(same), main);
+    auto* fresh = qobject_cast<ArchiveImage*>(m_archive->addTempItem(other));
+    QVERIFY(fresh && fresh != main);
+    QCOMPARE(fresh->name(), QStringLiteral("q.jpg"));
+    QCOMPARE(fresh->sourcePath(), "file:///" + QFileInfo(other).absoluteFilePath());
+    QCOMPARE(m_archive->tempItems(), QList<QObject*>({main, fresh}));
+    QCOMPARE(m_archive->items(), QList<QObject*>{main});
+    QVERIFY(!m_archive->addTempItem(temp + "/none.jpg"));
+    QCOMPARE(m_archive->tempItems().size(), 2);
+}
+
+void TestMediaArchive::itemDeletedElsewhereIsForgotten_data()
+{
+    QTest::addColumn<bool>("sharedFirst");
+    QTest::newRow("shared item deleted") << true;
+    QTest::newRow("temporary list emptied") << false;
+}
+
+void TestMediaArchive::itemDeletedElsewhereIsForgotten()
+{
+    // Run under the address sanitizer: a second delete of the shared item shows up there.
+    QFETCH(bool, sharedFirst);
+    QObject* shared = importOne("s.jpg", "shared");
+    const QString temp = m_session->context().folders().tempImagesArchive;
+    QCOMPARE(m_archive->addTempItem(writeFile(temp + "/s.jpg", "shared")), shared);
+    QPointer<QObject> tempOnly = m_archive->addTempItem(writeFile(temp + "/o.jpg", "own"));
+    QPointer<QObject> watchShared(shared);
+    QSignalSpy changed(m_archive.get(), &MediaArchive::itemsChanged);
+
+    if (sharedFirst) {
+        delete shared;
+        // Nulled at once, compacted on the next turn of the event loop.
+        QCOMPARE(m_archive->filteredItems({}), QList<QObject*>{});
+        QTRY_COMPARE(m_archive->tempItems(), QList<QObject*>{tempOnly.data()});
+        QVERIFY(m_archive->items().isEmpty());
+        QCOMPARE(changed.count(), 1);
+    } else {
+        m_archive->deleteTempItems();
+        QVERIFY(tempOnly.isNull());
+        QVERIFY(!watchShared.isNull());
+        QVERIFY(m_archive->tempItems().isEmpty());
+        QCOMPARE(m_archive->items(), QList<QObject*>{shared});
+    }
+    // cleanup() deletes what is left; neither item may be touched twice.
+}
+
+VORELIAN_TEST_MAIN(TestMediaArchive)
+#include "tst_mediaarchive.moc"
