@@ -41,8 +41,8 @@ class TimelineImageProvider;
 // keeping every name the interface and stored slide documents use. A facade: the preferences,
 // run control with the response devices, the multi-selection and the media archives are parts it
 // owns and forwards to, their notifiers feeding its own; the library, timeline and project
-// members still live here, defined in the folder of their subsystem. The lower layers read the session through
-// the SessionContext it keeps current, never through it.
+// members still live here, defined in the folder of their subsystem. The lower layers read the
+// session through the SessionContext it keeps current, never through it.
 class ApplicationCore : public QObject
 {
     Q_OBJECT
