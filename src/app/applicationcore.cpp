@@ -2,8 +2,10 @@
 
 #include "app/folders.h"
 #include "app/preferences.h"
+#include "library/slidelibrary.h"
 #include "logs/logmanager.h"
 #include "model/slide.h"
+#include "model/templateslide.h"
 #include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
@@ -43,6 +45,10 @@ ApplicationCore::ApplicationCore(QObject* parent)
     : QObject(parent)
     , m_slideCreator(std::make_unique<SlideCreator>(&m_context))
     , m_imageProvider(std::make_shared<TimelineImageProvider>())
+    , m_selection(new MultiSelection(this))
+    , m_library(new SlideLibrary(&m_context, m_slideCreator.get(), m_imageProvider.get(), m_selection, this))
+    , m_templateSlides(m_library->entries())
+    , m_slideUnderEdit(m_library->slideUnderEdit())
 {
     initResources();
     m_applicationPath = QCoreApplication::applicationDirPath();
@@ -77,7 +83,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_preferences, &Preferences::tempTextArchivePathChanged, this, &ApplicationCore::tempTextArchivePathChanged);
     connect(m_preferences, &Preferences::slideTemplatesPathChanged, this, &ApplicationCore::slideTemplatesPathChanged);
     connect(m_preferences, &Preferences::slideTemplatesThumbnailsPathChanged, this, &ApplicationCore::slideTemplatesThumbnailsPathChanged);
-    m_selection = new MultiSelection(this);
     connect(m_selection, &MultiSelection::itemsChanged, this, &ApplicationCore::modelMultuSelectChanged);
     SessionContext::install(&m_context);
 
@@ -96,7 +101,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_run, &RunControl::userDevicesChanged, this, &ApplicationCore::userDevicesChanged);
     connect(m_run, &RunControl::currentUserDeviceChanged, this, &ApplicationCore::currentUserDeviceChanged);
 
-    connect(this, &ApplicationCore::signalAddTemplateSlide, this, &ApplicationCore::addTemplateSlide, Qt::BlockingQueuedConnection);
     connect(this, &ApplicationCore::signalAddImageToArchive, this, &ApplicationCore::addImageToArchive, Qt::BlockingQueuedConnection);
     connect(this, &ApplicationCore::signalAddAudioToArchive, this, &ApplicationCore::addAudioToArchive, Qt::BlockingQueuedConnection);
     connect(this, &ApplicationCore::signalAddTextToArchive, this, &ApplicationCore::addTextToArchive, Qt::BlockingQueuedConnection);
@@ -123,7 +127,17 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     m_initFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { backgroundInitialisation(); });
 
-    m_tempSlide = new Slide(this);
+    m_tempSlide = m_library->createWorkingSlide();
+    connect(m_library, &SlideLibrary::templateSlidesChanged, this, &ApplicationCore::templateSlidesChanged);
+    connect(m_library, &SlideLibrary::avaialableSlideTagsChanged, this, &ApplicationCore::avaialableSlideTagsChanged);
+    connect(m_library, &SlideLibrary::currentSlideFilterChanged, this, &ApplicationCore::currentSlideFilterChanged);
+    connect(m_library, &SlideLibrary::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
+    connect(m_library, &SlideLibrary::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
+    connect(m_library, &SlideLibrary::timelineSlideEdited, this, [this] {
+        refreshTimeline();
+        setProjectSaved(false);
+    });
+    m_library->setTimelineSlides([this] { return m_editingSlides; });
 
     connect(this, &ApplicationCore::editSlidesChanged, this, &ApplicationCore::onEditSlideChanged);
 }
@@ -139,7 +153,7 @@ ApplicationCore::~ApplicationCore()
 
     // Model objects go before the log manager their records unregister from.
     m_run->clearRuntimeSlides(false);
-    deleteAllArray(&m_templateSlides);
+    m_library->deleteEntries();
     deleteAllArray(&m_archiveImages);
     deleteAllArray(&m_archiveAudio);
     deleteAllArray(&m_archiveText);
@@ -147,7 +161,7 @@ ApplicationCore::~ApplicationCore()
         // A temporary list may share items with a main list that were deleted just above.
         temp->clear();
     }
-    delete m_tempSlide;
+    m_library->deleteWorkingSlide();
     m_tempSlide = nullptr;
     delete m_logManager;
     m_logManager = nullptr;
@@ -553,6 +567,98 @@ QString ApplicationCore::slideTemplatesThumbnailsPath() const
 void ApplicationCore::setSlideTemplatesThumbnailsPath(QString value)
 {
     m_preferences->setSlideTemplatesThumbnailsPath(value);
+}
+
+// ---- Slide library --------------------------------------------------------------------------
+
+QList<QObject*> ApplicationCore::templateSlides() const
+{
+    return m_library->templateSlides();
+}
+
+QObject* ApplicationCore::tempSlide() const
+{
+    return m_library->tempSlide();
+}
+
+QStringList ApplicationCore::avaialableSlideTags() const
+{
+    return m_library->avaialableSlideTags();
+}
+
+QStringList ApplicationCore::currentSlideFilter() const
+{
+    return m_library->currentSlideFilter();
+}
+
+void ApplicationCore::setCurrentSlideFilter(QStringList value)
+{
+    m_library->setCurrentSlideFilter(value);
+}
+
+void ApplicationCore::loadTemplateSlides()
+{
+    m_library->loadTemplateSlides();
+}
+
+void ApplicationCore::asyncLoadTemplateSlides()
+{
+    m_library->asyncLoadTemplateSlides();
+}
+
+TemplateSlide* ApplicationCore::addTemplateSlide(QString templateSlide)
+{
+    return m_library->addTemplateSlide(templateSlide);
+}
+
+bool ApplicationCore::fileNameExist(QString name)
+{
+    return m_library->fileNameExist(name);
+}
+
+void ApplicationCore::deleteSlide(QString path)
+{
+    m_library->deleteSlide(path);
+}
+
+void ApplicationCore::deleteThumbnail(QString path)
+{
+    m_library->deleteThumbnail(path);
+}
+
+void ApplicationCore::editTemplateSlide(QObject* s)
+{
+    m_library->editTemplateSlide(s);
+}
+
+void ApplicationCore::editTimelineSlide(QObject* s)
+{
+    m_library->editTimelineSlide(s);
+}
+
+bool ApplicationCore::acceptTempSlide(QString name)
+{
+    return m_library->acceptTempSlide(name);
+}
+
+void ApplicationCore::importEditingSlide(int index, QString name)
+{
+    m_library->importEditingSlide(index, name);
+}
+
+void ApplicationCore::asyncImportEditingSlide(int index, QString name)
+{
+    m_library->asyncImportEditingSlide(index, name);
+}
+
+QStringList ApplicationCore::importTimelineSlides()
+{
+    return m_library->importTimelineSlides();
+}
+
+void ApplicationCore::removeAllTagSlide(QString tag)
+{
+    m_library->removeAllTagSlide(tag);
 }
 
 // ---- Run control and response devices -------------------------------------------------------
