@@ -3,11 +3,13 @@
 #include "app/folders.h"
 #include "app/preferences.h"
 #include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "logs/logmanager.h"
 #include "model/archiveaudio.h"
 #include "model/archiveimage.h"
 #include "model/archivetext.h"
 #include "model/slide.h"
+#include "model/templateslide.h"
 #include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
@@ -57,6 +59,9 @@ ApplicationCore::ApplicationCore(QObject* parent)
     , m_tempArchiveImages(m_images->tempItemList())
     , m_tempArchiveAudio(m_audio->tempItemList())
     , m_tempArchiveText(m_texts->tempItemList())
+    , m_library(new SlideLibrary(&m_context, m_slideCreator.get(), m_imageProvider.get(), m_selection, this))
+    , m_templateSlides(m_library->entries())
+    , m_slideUnderEdit(m_library->slideUnderEdit())
 {
     initResources();
     m_applicationPath = QCoreApplication::applicationDirPath();
@@ -120,7 +125,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_run, &RunControl::userDevicesChanged, this, &ApplicationCore::userDevicesChanged);
     connect(m_run, &RunControl::currentUserDeviceChanged, this, &ApplicationCore::currentUserDeviceChanged);
 
-    connect(this, &ApplicationCore::signalAddTemplateSlide, this, &ApplicationCore::addTemplateSlide, Qt::BlockingQueuedConnection);
     connect(this, &ApplicationCore::signalAddImageToArchive, this, &ApplicationCore::addImageToArchive, Qt::BlockingQueuedConnection);
     connect(this, &ApplicationCore::signalAddAudioToArchive, this, &ApplicationCore::addAudioToArchive, Qt::BlockingQueuedConnection);
     connect(this, &ApplicationCore::signalAddTextToArchive, this, &ApplicationCore::addTextToArchive, Qt::BlockingQueuedConnection);
@@ -147,7 +151,17 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     m_initFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { backgroundInitialisation(); });
 
-    m_tempSlide = new Slide(this);
+    m_tempSlide = m_library->createWorkingSlide();
+    connect(m_library, &SlideLibrary::templateSlidesChanged, this, &ApplicationCore::templateSlidesChanged);
+    connect(m_library, &SlideLibrary::avaialableSlideTagsChanged, this, &ApplicationCore::avaialableSlideTagsChanged);
+    connect(m_library, &SlideLibrary::currentSlideFilterChanged, this, &ApplicationCore::currentSlideFilterChanged);
+    connect(m_library, &SlideLibrary::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
+    connect(m_library, &SlideLibrary::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
+    connect(m_library, &SlideLibrary::timelineSlideEdited, this, [this] {
+        refreshTimeline();
+        setProjectSaved(false);
+    });
+    m_library->setTimelineSlides([this] { return m_editingSlides; });
 
     connect(this, &ApplicationCore::editSlidesChanged, this, &ApplicationCore::onEditSlideChanged);
 }
@@ -163,10 +177,10 @@ ApplicationCore::~ApplicationCore()
 
     // Model objects go before the log manager their records unregister from.
     m_run->clearRuntimeSlides(false);
-    deleteAllArray(&m_templateSlides);
+    m_library->deleteEntries();
     for (MediaArchive* archive : {m_images, m_audio, m_texts})
         archive->deleteAll();
-    delete m_tempSlide;
+    m_library->deleteWorkingSlide();
     m_tempSlide = nullptr;
     delete m_logManager;
     m_logManager = nullptr;
@@ -572,6 +586,98 @@ QString ApplicationCore::slideTemplatesThumbnailsPath() const
 void ApplicationCore::setSlideTemplatesThumbnailsPath(QString value)
 {
     m_preferences->setSlideTemplatesThumbnailsPath(value);
+}
+
+// ---- Slide library --------------------------------------------------------------------------
+
+QList<QObject*> ApplicationCore::templateSlides() const
+{
+    return m_library->templateSlides();
+}
+
+QObject* ApplicationCore::tempSlide() const
+{
+    return m_library->tempSlide();
+}
+
+QStringList ApplicationCore::avaialableSlideTags() const
+{
+    return m_library->avaialableSlideTags();
+}
+
+QStringList ApplicationCore::currentSlideFilter() const
+{
+    return m_library->currentSlideFilter();
+}
+
+void ApplicationCore::setCurrentSlideFilter(QStringList value)
+{
+    m_library->setCurrentSlideFilter(value);
+}
+
+void ApplicationCore::loadTemplateSlides()
+{
+    m_library->loadTemplateSlides();
+}
+
+void ApplicationCore::asyncLoadTemplateSlides()
+{
+    m_library->asyncLoadTemplateSlides();
+}
+
+TemplateSlide* ApplicationCore::addTemplateSlide(QString templateSlide)
+{
+    return m_library->addTemplateSlide(templateSlide);
+}
+
+bool ApplicationCore::fileNameExist(QString name)
+{
+    return m_library->fileNameExist(name);
+}
+
+void ApplicationCore::deleteSlide(QString path)
+{
+    m_library->deleteSlide(path);
+}
+
+void ApplicationCore::deleteThumbnail(QString path)
+{
+    m_library->deleteThumbnail(path);
+}
+
+void ApplicationCore::editTemplateSlide(QObject* s)
+{
+    m_library->editTemplateSlide(s);
+}
+
+void ApplicationCore::editTimelineSlide(QObject* s)
+{
+    m_library->editTimelineSlide(s);
+}
+
+bool ApplicationCore::acceptTempSlide(QString name)
+{
+    return m_library->acceptTempSlide(name);
+}
+
+void ApplicationCore::importEditingSlide(int index, QString name)
+{
+    m_library->importEditingSlide(index, name);
+}
+
+void ApplicationCore::asyncImportEditingSlide(int index, QString name)
+{
+    m_library->asyncImportEditingSlide(index, name);
+}
+
+QStringList ApplicationCore::importTimelineSlides()
+{
+    return m_library->importTimelineSlides();
+}
+
+void ApplicationCore::removeAllTagSlide(QString tag)
+{
+    m_library->removeAllTagSlide(tag);
 }
 
 // ---- Run control and response devices -------------------------------------------------------

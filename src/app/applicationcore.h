@@ -30,6 +30,7 @@ class Preferences;
 class RunControl;
 class RunTimeEngine;
 class SlideCreator;
+class SlideLibrary;
 class QQuickImageProvider;
 class QQuickItem;
 class Slide;
@@ -39,8 +40,10 @@ class TimelineImageProvider;
 
 // The one object through which the interface reaches the whole system ("appCore" in QML),
 // keeping every name the interface and stored slide documents use. A facade: the preferences,
-// run control with the response devices, the multi-selection and the media archives are parts it
-// owns and forwards to, their notifiers feeding its own; the library, timeline and project
+// run control with the response devices, the multi-selection, the media archives and the slide
+// library are parts it owns and forwards to, their notifiers feeding its own; the timeline and
+// project members still live here, defined in the folder of their subsystem. The lower layers
+// read the session through the SessionContext it keeps current, never through it.
 // members still live here, defined in the folder of their subsystem. The lower layers read the
 // session through the SessionContext it keeps current, never through it.
 class ApplicationCore : public QObject
@@ -198,9 +201,9 @@ public:
     Q_INVOKABLE void deleteArchiveText(QObject* o);
 
     // ---- Tags and filters ---------------------------------------------------------------
-    QStringList avaialableSlideTags() const { return m_avaialableSlideTags; }
+    QStringList avaialableSlideTags() const;
     QStringList avaialableMediaTags() const { return m_avaialableMediaTags; }
-    QStringList currentSlideFilter() const { return m_currentSlideFilter; }
+    QStringList currentSlideFilter() const;
     QStringList currentMediaFilter() const { return m_currentMediaFilter; }
     // False when the change could not be stored; the object keeps its tags then.
     Q_INVOKABLE bool editTags(QObject* obj, QString tag, bool removeTag = false);
@@ -453,7 +456,6 @@ signals:
     // Slide library
     void templateSlidesChanged(QList<QObject*> templateSlides);
     void tempSlideChanged(QObject* tempSlide);
-    TemplateSlide* signalAddTemplateSlide(QString templateSlide);
 
     // Timeline
     void editSlidesChanged(QVariantList editingSlides);
@@ -534,31 +536,12 @@ private:
     bool storeMediaTags(QObject* item, const QStringList& tags, QString* error);
     // Adds the tags a load found to the media tag list, and announces the list.
     void addLoadedMediaTags(const QStringList& tags);
-    // Rewrites a library slide's file with the tag added or removed; false when it is
-    // unreadable or could not be written (error says which).
-    bool storeSlideTag(QObject* entry, const QString& tag, bool removeTag, QString* error = nullptr);
     QStringList m_avaialableMediaTags;
-    QStringList m_currentSlideFilter;
     QStringList m_currentMediaFilter;
 
-    // ---- Slide library (src/library) ----------------------------------------------------
-    // Tags of one slide file, read from its document; new tags other than "All" are
-    // appended to knownTags. Empty (and logged) when the file holds no readable document.
-    QVariantList readTemplateTags(const QString& path, QStringList* knownTags);
-    // Stores every timeline slide into the library under its original name cut at the first
-    // dot, each name once, then reloads the library. Worker thread (project import). Returns
-    // the names of the slides that could not be stored.
+    // ---- Slide library (the part SlideLibrary) -------------------------------------------
+    // For the project import (worker thread): see SlideLibrary::importTimelineSlides.
     QStringList importTimelineSlides();
-    // Writes the provider's picture of a timeline slide as the library thumbnail of fileBase.
-    void saveLibraryThumbnail(const QString& slideName, const QString& slideFolder, const QString& fileBase);
-    // One library load at a time: a second load would delete the entries the first is filling.
-    QMutex m_libraryLoadLock;
-    QList<QObject*> m_templateSlides;
-    QStringList m_avaialableSlideTags;
-    Slide* m_tempSlide = nullptr;
-    // Guarded: the timeline slide can go (removed, replaced, a project opened) while the
-    // editor still works on its copy.
-    QPointer<Slide> m_slideUnderEdit;
 
     // ---- Timeline and project (src/project) ---------------------------------------------
     // A new timeline slide from a library slide file, named "%1_%2" after its library entry
@@ -615,4 +598,10 @@ private:
     QList<QObject*>& m_tempArchiveImages;
     QList<QObject*>& m_tempArchiveAudio;
     QList<QObject*>& m_tempArchiveText;
+    SlideLibrary* m_library = nullptr;
+    // The library's entries, the working slide and the timeline slide under edit under their
+    // old names, for the timeline and project code still in this class.
+    QList<QObject*>& m_templateSlides;
+    Slide* m_tempSlide = nullptr;
+    QPointer<Slide>& m_slideUnderEdit;
 };

@@ -1,4 +1,4 @@
-#include "app/applicationcore.h"
+#include "library/slidelibrary.h"
 
 #include "io/savefile.h"
 #include "library/slidenames.h"
@@ -7,8 +7,11 @@
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "slides/slidecreator.h"
+#include "ui/multiselection.h"
 #include "ui/timelineimageprovider.h"
 #include "util/filenames.h"
+#include "util/guithread.h"
+#include "util/sessioncontext.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -17,12 +20,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMutexLocker>
-#include <QPointer>
 #include <QThread>
 #include <QtConcurrent>
-
-// The slide library of the controller: the slide folder listed as TemplateSlide entries, the
-// editor's working slide, and storing timeline slides into the library.
 
 namespace {
 
@@ -31,32 +30,53 @@ const QSize kLibraryThumbnailSize(300, 169);
 
 } // namespace
 
-QList<QObject*> ApplicationCore::templateSlides() const
+SlideLibrary::SlideLibrary(SessionContext* context, SlideCreator* slideCreator, TimelineImageProvider* imageProvider,
+                           MultiSelection* selection, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_slideCreator(slideCreator)
+    , m_imageProvider(imageProvider)
+    , m_selection(selection)
+{
+    connect(this, &SlideLibrary::signalAddTemplateSlide, this, &SlideLibrary::addTemplateSlide, Qt::BlockingQueuedConnection);
+}
+
+void SlideLibrary::setTimelineSlides(std::function<QVariantList()> timelineSlides)
+{
+    m_timelineSlides = std::move(timelineSlides);
+}
+
+QList<QObject*> SlideLibrary::templateSlides() const
 {
     return filterByTags(m_templateSlides, m_currentSlideFilter);
 }
 
-QObject* ApplicationCore::tempSlide() const
+void SlideLibrary::setCurrentSlideFilter(const QStringList& filter)
 {
-    return m_tempSlide;
+    if (m_currentSlideFilter == filter)
+        return;
+    m_currentSlideFilter = filter;
+    emit currentSlideFilterChanged(m_currentSlideFilter);
+    emit templateSlidesChanged(m_templateSlides);
 }
 
-void ApplicationCore::loadTemplateSlides()
+void SlideLibrary::loadTemplateSlides()
 {
-    // The entries are created and deleted through blocking signals to the GUI thread, which
-    // would wait for itself there.
+    // The entries are created and deleted through blocking steps to this object's thread,
+    // which would wait for itself there.
     if (QThread::currentThread() == thread()) {
         asyncLoadTemplateSlides();
         return;
     }
-    QMutexLocker loadLocker(&m_libraryLoadLock);
-    setLoading(true);
-    resetMultiSelect();
+    QMutexLocker loadLocker(&m_loadLock);
+    emit loading(true);
+    runOnThreadOf(this, [this] {
+        // Selected items of the previous library are let go before they are deleted.
+        m_selection->clear();
+        deleteEntries();
+    });
 
-    QString slideFolder;
-    runOnGuiThread([&] { slideFolder = slideTemplatesPath(); });
-    emit signalDeleteAllArray(&m_templateSlides);
-
+    const QString slideFolder = m_context->slideTemplatesFolder();
     const QFileInfoList files = QDir(slideFolder).entryInfoList({QStringLiteral("*.vql")}, QDir::Files);
     // Collected privately and published in one step on the GUI thread, so that no reader there
     // sees a list or an entry half filled.
@@ -72,7 +92,7 @@ void ApplicationCore::loadTemplateSlides()
         entries.append({entry, tagStrings});
     }
 
-    runOnGuiThread([&] {
+    runOnThreadOf(this, [&] {
         for (const auto& entry : qAsConst(entries)) {
             if (entry.first)
                 entry.first->setTags(entry.second);
@@ -81,18 +101,18 @@ void ApplicationCore::loadTemplateSlides()
         emit templateSlidesChanged(templateSlides());
         emit avaialableSlideTagsChanged(m_avaialableSlideTags);
     });
-    setLoading(false);
+    emit loading(false);
 }
 
-QVariantList ApplicationCore::readTemplateTags(const QString& path, QStringList* knownTags)
+QVariantList SlideLibrary::readTemplateTags(const QString& path, QStringList* knownTags)
 {
     if (!QFile::exists(path))
         return {};
-    setLoading(true);
+    emit loading(true);
     QVariantList tags;
     if (!TemplateTagReader::readTags(path, &tags)) {
         qDebug().noquote() << QStringLiteral("Error in create: ") + path;
-        setLoading(false);
+        emit loading(false);
         return {};
     }
     for (const QVariant& value : qAsConst(tags)) {
@@ -100,18 +120,18 @@ QVariantList ApplicationCore::readTemplateTags(const QString& path, QStringList*
         if (tag != kAllTag && !knownTags->contains(tag))
             knownTags->append(tag);
     }
-    setLoading(false);
+    emit loading(false);
     return tags;
 }
 
-void ApplicationCore::asyncLoadTemplateSlides()
+void SlideLibrary::asyncLoadTemplateSlides()
 {
     QtConcurrent::run(QThreadPool::globalInstance(), [this] { loadTemplateSlides(); });
 }
 
-TemplateSlide* ApplicationCore::addTemplateSlide(QString templateSlides)
+TemplateSlide* SlideLibrary::addTemplateSlide(QString templateSlide)
 {
-    const QFileInfo file(templateSlides);
+    const QFileInfo file(templateSlide);
     const QFileInfo thumbnail(file.absolutePath() + QStringLiteral("/Thumbnails/") + file.completeBaseName()
                               + QStringLiteral(".jpg"));
     auto* entry = new TemplateSlide(this);
@@ -124,16 +144,35 @@ TemplateSlide* ApplicationCore::addTemplateSlide(QString templateSlides)
     return entry;
 }
 
-bool ApplicationCore::fileNameExist(QString name)
+void SlideLibrary::deleteEntries()
 {
-    const QString path = slideTemplatesPath() + QLatin1Char('/') + name + QStringLiteral(".vql");
+    qDeleteAll(m_templateSlides);
+    m_templateSlides.clear();
+}
+
+Slide* SlideLibrary::createWorkingSlide()
+{
+    if (!m_tempSlide)
+        m_tempSlide = new Slide(this);
+    return m_tempSlide;
+}
+
+void SlideLibrary::deleteWorkingSlide()
+{
+    delete m_tempSlide;
+    m_tempSlide = nullptr;
+}
+
+bool SlideLibrary::fileNameExist(const QString& name) const
+{
+    const QString path = m_context->slideTemplatesFolder() + QLatin1Char('/') + name + QStringLiteral(".vql");
     if (!QFile::exists(path))
         return false;
     qDebug().noquote() << QStringLiteral("slideCreator, openFile file: : '") + path + QStringLiteral("' exists");
     return true;
 }
 
-void ApplicationCore::deleteSlide(QString path)
+void SlideLibrary::deleteSlide(const QString& path)
 {
     if (!QFile::remove(localPathOf(path))) {
         qDebug() << "Cannot remove Slide!!!";
@@ -149,7 +188,7 @@ void ApplicationCore::deleteSlide(QString path)
         thumbnail = entry->thumbnailPath();
         m_templateSlides.removeAt(i);
         // Out of the list the entry would only leak; the selection must not keep it either.
-        removeElemToMultiSelect(entry);
+        m_selection->remove(entry);
         entry->deleteLater();
         emit templateSlidesChanged(templateSlides());
         break;
@@ -166,13 +205,13 @@ void ApplicationCore::deleteSlide(QString path)
     }
 }
 
-void ApplicationCore::deleteThumbnail(QString path)
+void SlideLibrary::deleteThumbnail(const QString& path)
 {
     if (QFile::exists(path))
         QFile::remove(path);
 }
 
-void ApplicationCore::editTemplateSlide(QObject* s)
+void SlideLibrary::editTemplateSlide(QObject* s)
 {
     m_tempSlide->clear();
     auto* entry = qobject_cast<GenericTaggableObject*>(s);
@@ -180,7 +219,7 @@ void ApplicationCore::editTemplateSlide(QObject* s)
         return;
     Slide* loaded = m_slideCreator->loadSlideFile(entry->sourcePath());
     if (!loaded) {
-        reportFailure(QStringLiteral("Cannot open the slide file %1.").arg(localPathOf(entry->sourcePath())));
+        emit failed(QStringLiteral("Cannot open the slide file %1.").arg(localPathOf(entry->sourcePath())));
         return;
     }
     m_tempSlide->copyFrom(*loaded);
@@ -189,7 +228,20 @@ void ApplicationCore::editTemplateSlide(QObject* s)
     delete loaded;
 }
 
-bool ApplicationCore::acceptTempSlide(QString name)
+void SlideLibrary::editTimelineSlide(QObject* s)
+{
+    m_tempSlide->clear();
+    // Without a slide the editor starts a new one, which belongs to no timeline entry.
+    auto* slide = qobject_cast<Slide*>(s);
+    m_slideUnderEdit = nullptr;
+    if (!slide)
+        return;
+    m_tempSlide->copyFrom(*slide);
+    m_slideUnderEdit = slide;
+    m_tempSlide->setTemplateSlide(false);
+}
+
+bool SlideLibrary::acceptTempSlide(const QString& name)
 {
     bool accepted = true;
     if (m_tempSlide->templateSlide() && !name.isEmpty()) {
@@ -198,7 +250,8 @@ bool ApplicationCore::acceptTempSlide(QString name)
         if (accepted)
             asyncLoadTemplateSlides();
         else
-            reportFailure(QStringLiteral("Cannot save the slide %1 to %2/%1.vql: %3.").arg(name, slideTemplatesPath(), error));
+            emit failed(QStringLiteral("Cannot save the slide %1 to %2/%1.vql: %3.")
+                            .arg(name, m_context->slideTemplatesFolder(), error));
     } else if (m_slideUnderEdit) {
         // Timeline branch: the edited copy goes back into the timeline slide through its
         // document, so that the slide gets fresh objects as a loaded one would.
@@ -213,20 +266,19 @@ bool ApplicationCore::acceptTempSlide(QString name)
             // The document holds no library name, so the fresh slide came back without one; the
             // project file and the exported-project check need it.
             m_slideUnderEdit->setOriginalFileName(m_tempSlide->originalFileName());
-            refreshTimeline();
-            setProjectSaved(false);
+            emit timelineSlideEdited();
             delete fresh;
         } else {
             accepted = false;
-            reportFailure(QStringLiteral("Cannot take the edited slide %1 back into the timeline: its document was refused.")
-                              .arg(m_slideUnderEdit->name()));
+            emit failed(QStringLiteral("Cannot take the edited slide %1 back into the timeline: its document was refused.")
+                            .arg(m_slideUnderEdit->name()));
         }
     }
     m_slideUnderEdit = nullptr;
     return accepted;
 }
 
-void ApplicationCore::saveLibraryThumbnail(const QString& slideName, const QString& slideFolder, const QString& fileBase)
+void SlideLibrary::saveLibraryThumbnail(const QString& slideName, const QString& slideFolder, const QString& fileBase)
 {
     const QImage picture = m_imageProvider->thumbnailImage(slideName, kLibraryThumbnailSize);
     if (picture.isNull())
@@ -241,7 +293,7 @@ void ApplicationCore::saveLibraryThumbnail(const QString& slideName, const QStri
         qWarning().noquote() << QStringLiteral("Cannot write the thumbnail %1: %2").arg(path, error);
 }
 
-void ApplicationCore::importEditingSlide(int index, QString name)
+void SlideLibrary::importEditingSlide(int index, const QString& name)
 {
     if (name.isEmpty())
         return;
@@ -254,40 +306,40 @@ void ApplicationCore::importEditingSlide(int index, QString name)
     // that step is over. Afterwards it is only reached there, through the guard.
     QPointer<Slide> slide;
     QString slideName;
-    QString slideFolder;
     QString document;
-    runOnGuiThread([&] {
-        if (index >= 0 && index < m_editingSlides.size())
-            slide = qobject_cast<Slide*>(m_editingSlides.at(index).value<QObject*>());
+    runOnThreadOf(this, [&] {
+        const QVariantList timeline = m_timelineSlides ? m_timelineSlides() : QVariantList();
+        if (index >= 0 && index < timeline.size())
+            slide = qobject_cast<Slide*>(timeline.at(index).value<QObject*>());
         if (slide) {
             slideName = slide->name();
             document = m_slideCreator->writeSlideDocument(slide);
         }
-        slideFolder = slideTemplatesPath();
     });
     if (document.isEmpty())
         return;
-    setLoading(true);
+    const QString slideFolder = m_context->slideTemplatesFolder();
+    emit loading(true);
     saveLibraryThumbnail(slideName, slideFolder, name);
     QString error;
     // The document does not hold the library name, so it may follow the save.
     if (m_slideCreator->saveSlideDocument(name, document, &error))
-        runOnGuiThread([&] {
+        runOnThreadOf(this, [&] {
             if (slide)
                 slide->setOriginalFileName(name);
         });
     else
-        reportFailure(QStringLiteral("Cannot store the slide %1 to %2/%1.vql: %3.").arg(name, slideFolder, error));
-    setLoading(false);
+        emit failed(QStringLiteral("Cannot store the slide %1 to %2/%1.vql: %3.").arg(name, slideFolder, error));
+    emit loading(false);
     loadTemplateSlides();
 }
 
-void ApplicationCore::asyncImportEditingSlide(int index, QString name)
+void SlideLibrary::asyncImportEditingSlide(int index, const QString& name)
 {
     QtConcurrent::run(QThreadPool::globalInstance(), [this, index, name] { importEditingSlide(index, name); });
 }
 
-QStringList ApplicationCore::importTimelineSlides()
+QStringList SlideLibrary::importTimelineSlides()
 {
     // As in importEditingSlide: the slides are read in one step on the GUI thread and reached
     // later only there, through guards.
@@ -299,12 +351,12 @@ QStringList ApplicationCore::importTimelineSlides()
         QString document;
     };
     QList<StoredSlide> stored;
-    QString slideFolder;
-    runOnGuiThread([&] {
-        slideFolder = slideTemplatesPath();
+    const QString slideFolder = m_context->slideTemplatesFolder();
+    runOnThreadOf(this, [&] {
         QList<Slide*> slides;
         QStringList originalNames;
-        for (const QVariant& v : qAsConst(m_editingSlides)) {
+        const QVariantList timeline = m_timelineSlides ? m_timelineSlides() : QVariantList();
+        for (const QVariant& v : timeline) {
             if (auto* slide = qobject_cast<Slide*>(v.value<QObject*>())) {
                 slides.append(slide);
                 originalNames.append(slide->originalFileName());
@@ -316,19 +368,65 @@ QStringList ApplicationCore::importTimelineSlides()
         }
     });
 
-    setLoading(true);
-    QStringList failed;
+    emit loading(true);
+    QStringList failedNames;
     for (const StoredSlide& s : qAsConst(stored)) {
         saveLibraryThumbnail(s.slideName, slideFolder, s.fileBase);
         if (m_slideCreator->saveSlideDocument(s.fileBase, s.document))
-            runOnGuiThread([&] {
+            runOnThreadOf(this, [&] {
                 if (s.slide)
                     s.slide->setOriginalFileName(s.fileBase);
             });
         else
-            failed.append(s.fileBase);
+            failedNames.append(s.fileBase);
     }
-    setLoading(false);
+    emit loading(false);
     loadTemplateSlides();
-    return failed;
+    return failedNames;
+}
+
+bool SlideLibrary::storeSlideTag(QObject* entry, const QString& tag, bool removeTag, QString* error)
+{
+    auto* libraryEntry = qobject_cast<GenericTaggableObject*>(entry);
+    Slide* loaded = m_slideCreator->loadSlideFile(libraryEntry->sourcePath());
+    if (!loaded) {
+        if (error)
+            *error = QStringLiteral("its file %1 cannot be read").arg(localPathOf(libraryEntry->sourcePath()));
+        return false;
+    }
+    loaded->setName(libraryEntry->name());
+    loaded->setSourcePath(libraryEntry->sourcePath());
+    m_tempSlide->copyFrom(*loaded);
+    m_tempSlide->setTemplateSlide(true);
+    if (removeTag)
+        m_tempSlide->removeTag(tag);
+    else
+        m_tempSlide->addTag(tag);
+    delete loaded;
+    QString reason;
+    if (m_slideCreator->saveSlideFile(m_tempSlide->name(), m_tempSlide, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("its file %1 cannot be written (%2)").arg(localPathOf(libraryEntry->sourcePath()), reason);
+    return false;
+}
+
+void SlideLibrary::removeAllTagSlide(const QString& tag)
+{
+    const QList<QObject*> entries = m_templateSlides;
+    for (QObject* entry : entries) {
+        auto* libraryEntry = qobject_cast<GenericTaggableObject*>(entry);
+        if (!libraryEntry || !libraryEntry->tags().contains(tag))
+            continue;
+        // A slide that cannot be read or written ends the walk; the slides after it keep the tag.
+        QString error;
+        if (!storeSlideTag(libraryEntry, tag, true, &error)) {
+            emit failed(QStringLiteral("Cannot remove the tag \"%1\" from the slide %2: %3.")
+                            .arg(tag, libraryEntry->name(), error));
+            break;
+        }
+    }
+    m_avaialableSlideTags.removeAll(tag);
+    emit avaialableSlideTagsChanged(m_avaialableSlideTags);
+    asyncLoadTemplateSlides();
 }

@@ -1,6 +1,7 @@
 #include "app/applicationcore.h"
 
 #include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "model/objecttype.h"
 #include "model/slide.h"
 #include "slides/slidecreator.h"
@@ -9,8 +10,8 @@
 #include <QDebug>
 #include <QSettings>
 
-// The controller's tag editing (media and library slides) and its current filters; the filter
-// rule itself is in tagfilter.h.
+// The controller's tag editing (media items here, library slides through the slide library) and
+// its media filter; the filter rule itself is in tagfilter.h.
 
 namespace {
 
@@ -47,7 +48,7 @@ bool ApplicationCore::editTags(QObject* obj, QString tag, bool removeTag)
         stored = storeMediaTags(item, tags, &error);
         break;
     case ObjectType::TemplateSlide:
-        stored = storeSlideTag(item, tag, removeTag, &error);
+        stored = m_library->storeSlideTag(item, tag, removeTag, &error);
         break;
     default:
         break;
@@ -93,32 +94,6 @@ void ApplicationCore::addLoadedMediaTags(const QStringList& tags)
     emit avaialableMediaTagsChanged(m_avaialableMediaTags);
 }
 
-bool ApplicationCore::storeSlideTag(QObject* entry, const QString& tag, bool removeTag, QString* error)
-{
-    GenericTaggableObject* libraryEntry = taggable(entry);
-    Slide* loaded = m_slideCreator->loadSlideFile(libraryEntry->sourcePath());
-    if (!loaded) {
-        if (error)
-            *error = QStringLiteral("its file %1 cannot be read").arg(localPathOf(libraryEntry->sourcePath()));
-        return false;
-    }
-    loaded->setName(libraryEntry->name());
-    loaded->setSourcePath(libraryEntry->sourcePath());
-    m_tempSlide->copyFrom(*loaded);
-    m_tempSlide->setTemplateSlide(true);
-    if (removeTag)
-        m_tempSlide->removeTag(tag);
-    else
-        m_tempSlide->addTag(tag);
-    delete loaded;
-    QString reason;
-    if (m_slideCreator->saveSlideFile(m_tempSlide->name(), m_tempSlide, &reason))
-        return true;
-    if (error)
-        *error = QStringLiteral("its file %1 cannot be written (%2)").arg(localPathOf(libraryEntry->sourcePath()), reason);
-    return false;
-}
-
 void ApplicationCore::removeAllTagFrom(MediaKind kind, const QString& tag)
 {
     if (!mediaArchive(kind)->removeTagFromAll(tag))
@@ -147,35 +122,6 @@ void ApplicationCore::removeAllTagMedia(QString tag)
     removeAllTagImage(tag);
     removeAllTagAudio(tag);
     removeAllTagText(tag);
-}
-
-void ApplicationCore::removeAllTagSlide(QString tag)
-{
-    const QList<QObject*> entries = m_templateSlides;
-    for (QObject* entry : entries) {
-        GenericTaggableObject* libraryEntry = taggable(entry);
-        if (!libraryEntry || !libraryEntry->tags().contains(tag))
-            continue;
-        // A slide that cannot be read or written ends the walk; the slides after it keep the tag.
-        QString error;
-        if (!storeSlideTag(libraryEntry, tag, true, &error)) {
-            reportFailure(QStringLiteral("Cannot remove the tag \"%1\" from the slide %2: %3.")
-                              .arg(tag, libraryEntry->name(), error));
-            break;
-        }
-    }
-    m_avaialableSlideTags.removeAll(tag);
-    emit avaialableSlideTagsChanged(m_avaialableSlideTags);
-    asyncLoadTemplateSlides();
-}
-
-void ApplicationCore::setCurrentSlideFilter(QStringList currentSlideFilter)
-{
-    if (m_currentSlideFilter == currentSlideFilter)
-        return;
-    m_currentSlideFilter = currentSlideFilter;
-    emit currentSlideFilterChanged(m_currentSlideFilter);
-    emit templateSlidesChanged(m_templateSlides);
 }
 
 void ApplicationCore::setCurrentMediaFilter(QStringList currentMediaFilter)

@@ -110,19 +110,6 @@ void ApplicationCore::removeSlide(int pos)
     setProjectSaved(m_editingSlides.isEmpty());
 }
 
-void ApplicationCore::editTimelineSlide(QObject* s)
-{
-    m_tempSlide->clear();
-    // Without a slide the editor starts a new one, which belongs to no timeline entry.
-    auto* slide = qobject_cast<Slide*>(s);
-    m_slideUnderEdit = nullptr;
-    if (!slide)
-        return;
-    m_tempSlide->copyFrom(*slide);
-    m_slideUnderEdit = slide;
-    m_tempSlide->setTemplateSlide(false);
-}
-
 void ApplicationCore::refreshTimeline()
 {
     for (const QVariant& v : qAsConst(m_editingSlides)) {

@@ -1,6 +1,8 @@
 #include "app/applicationcore.h"
 #include "app/qmlregistration.h"
 #include "model/slide.h"
+#include "model/templateslide.h"
+#include "slides/slidecreator.h"
 #include "testmain.h"
 
 #include <QGuiApplication>
@@ -80,6 +82,7 @@ private slots:
     void unsafeWipeRefused();
     void qmlReadsTempSlideAndCannotCreateTypes();
     void deleteRequestsFromAWorker();
+    void startUpLoadsTheLibrary();
 };
 
 void TestApplicationCore::initTestCase()
@@ -342,6 +345,33 @@ void TestApplicationCore::deleteRequestsFromAWorker()
     QCOMPARE(deletingThread, QThread::currentThread());
     QVERIFY(objects.isEmpty());
     QVERIFY(slides.isEmpty()); // the non-slide entry was skipped, not deleted, and the list emptied
+}
+
+void TestApplicationCore::startUpLoadsTheLibrary()
+{
+    ApplicationCore* core = ApplicationCore::instance();
+    QVERIFY(core->waitForInitialisation());
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("B")}) {
+        Slide slide;
+        slide.setTags({name == "A" ? QStringLiteral("Faces") : QStringLiteral("Objects")});
+        QVERIFY(core->slideCreator()->saveSlideFile(name, &slide));
+    }
+    QImage picture(300, 169, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(core->slideTemplatesPath() + "/Thumbnails/A.jpg", "JPG"));
+
+    core = restartCore();
+    QMap<QString, TemplateSlide*> entries;
+    for (QObject* o : core->templateSlides()) {
+        auto* entry = qobject_cast<TemplateSlide*>(o);
+        entries.insert(entry->name(), entry);
+    }
+    QCOMPARE(entries.keys(), (QStringList{"A", "B"}));
+    QStringList tags = core->avaialableSlideTags();
+    tags.sort();
+    QCOMPARE(tags, (QStringList{"Faces", "Objects"}));
+    QVERIFY(!entries.value("A")->thumbnailPath().isEmpty());
+    QVERIFY(entries.value("B")->thumbnailPath().isEmpty());
 }
 
 VORELIAN_TEST_MAIN(TestApplicationCore)

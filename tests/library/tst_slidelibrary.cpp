@@ -1,14 +1,20 @@
-#include "app/applicationcore.h"
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
+#include "library/slidelibrary.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "slides/slidecreator.h"
 #include "testmain.h"
+#include "testsession.h"
+#include "ui/multiselection.h"
+#include "ui/timelineimageprovider.h"
 #include "util/filenames.h"
 
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -83,33 +89,48 @@ private slots:
     void importEditingSlideOutsideTheTimeline();
     void importEditingSlideStoresTimelineSlide();
     void importEditingSlideOfASlideRemovedMeanwhile();
-    void startUpLoadsTheLibrary();
 
 private:
-    ApplicationCore* core() const { return ApplicationCore::instance(); }
-    QString slideFile(const QString& name) const { return core()->slideTemplatesPath() + "/" + name + ".vql"; }
-    QString thumbnailFile(const QString& name) const
-    {
-        return core()->slideTemplatesPath() + "/Thumbnails/" + name + ".jpg";
-    }
+    SlideLibrary* core() const { return m_library.get(); }
+    QString slideTemplatesPath() const { return m_session->context().slideTemplatesFolder(); }
+    QString slideFile(const QString& name) const { return slideTemplatesPath() + "/" + name + ".vql"; }
+    QString thumbnailFile(const QString& name) const { return slideTemplatesPath() + "/Thumbnails/" + name + ".jpg"; }
+    bool loading() const { return m_busy.load() > 0; }
+    // A timeline slide made from a library slide file, as the timeline makes them.
+    Slide* addToTimeline(const QString& sourcePath);
     void writeSlide(const QString& name, const QStringList& tags, bool withThumbnail = false);
     void writeRaw(const QString& name, const QByteArray& content);
     // Reloads in the background and waits with the event loop running.
     void reload();
     TemplateSlide* entry(const QString& name) const;
     QStringList entryNames() const;
+
+    std::unique_ptr<TestSession> m_session;
+    MultiSelection m_selection;
+    TimelineImageProvider m_provider;
+    std::unique_ptr<SlideLibrary> m_library;
+    // What the library's busy signals add up to; they come from its workers.
+    std::atomic<int> m_busy{0};
+    QVariantList m_timeline;
 };
 
 void TestSlideLibrary::initTestCase()
 {
     MessageLog::install();
-    QVERIFY(core()->waitForInitialisation());
+    m_session = std::make_unique<TestSession>();
+    QVERIFY(QDir().mkpath(slideTemplatesPath() + "/Thumbnails"));
+    m_library = std::make_unique<SlideLibrary>(&m_session->context(), m_session->slideCreator(), &m_provider,
+                                               &m_selection);
+    m_library->createWorkingSlide();
+    m_library->setTimelineSlides([this] { return m_timeline; });
+    connect(m_library.get(), &SlideLibrary::loading, this, [this](bool busy) { m_busy += busy ? 1 : -1; },
+            Qt::DirectConnection);
 }
 
 void TestSlideLibrary::init()
 {
     core()->setCurrentSlideFilter({});
-    for (const QString& folder : {core()->slideTemplatesPath(), core()->slideTemplatesPath() + "/Thumbnails"}) {
+    for (const QString& folder : {slideTemplatesPath(), slideTemplatesPath() + "/Thumbnails"}) {
         QDir dir(folder);
         for (const QString& file : dir.entryList(QDir::Files))
             QVERIFY(dir.remove(file));
@@ -119,7 +140,19 @@ void TestSlideLibrary::init()
 
 void TestSlideLibrary::cleanupTestCase()
 {
-    delete ApplicationCore::instance();
+    QThreadPool::globalInstance()->waitForDone();
+    for (const QVariant& v : qAsConst(m_timeline))
+        delete v.value<QObject*>();
+    m_library.reset();
+    m_session.reset();
+}
+
+Slide* TestSlideLibrary::addToTimeline(const QString& sourcePath)
+{
+    Slide* slide = m_session->slideCreator()->loadSlideFile(sourcePath);
+    if (slide)
+        m_timeline.append(QVariant::fromValue<QObject*>(slide));
+    return slide;
 }
 
 void TestSlideLibrary::writeSlide(const QString& name, const QStringList& tags, bool withThumbnail)
@@ -133,7 +166,7 @@ void TestSlideLibrary::writeSlide(const QString& name, const QStringList& tags, 
     // Instantiating an audio player on the loader's thread must not stall the load.
     QVERIFY(slide.addAudio("tone.wav", "00112233445566778899aabbccddeeff.wav", "tone.wav",
                            "00112233445566778899aabbccddeeff", 700, 300));
-    QVERIFY(core()->slideCreator()->saveSlideFile(name, &slide));
+    QVERIFY(m_session->slideCreator()->saveSlideFile(name, &slide));
     if (withThumbnail) {
         QImage picture(300, 169, QImage::Format_RGB32);
         picture.fill(Qt::red);
@@ -150,10 +183,10 @@ void TestSlideLibrary::writeRaw(const QString& name, const QByteArray& content)
 
 void TestSlideLibrary::reload()
 {
-    QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
+    QSignalSpy changed(core(), &SlideLibrary::templateSlidesChanged);
     core()->asyncLoadTemplateSlides();
     QVERIFY(changed.wait(30000));
-    QTRY_VERIFY(!core()->loading());
+    QTRY_VERIFY(!loading());
 }
 
 TemplateSlide* TestSlideLibrary::entry(const QString& name) const
@@ -179,17 +212,17 @@ void TestSlideLibrary::emptyFolder()
     reload();
     // Selected items of the previous library are let go.
     TemplateSlide selected;
-    core()->addElemToMultiSelect(&selected);
-    QSignalSpy slides(core(), &ApplicationCore::templateSlidesChanged);
-    QSignalSpy tags(core(), &ApplicationCore::avaialableSlideTagsChanged);
-    QSignalSpy selection(core(), &ApplicationCore::modelMultuSelectChanged);
+    m_selection.add(&selected);
+    QSignalSpy slides(core(), &SlideLibrary::templateSlidesChanged);
+    QSignalSpy tags(core(), &SlideLibrary::avaialableSlideTagsChanged);
+    QSignalSpy selection(&m_selection, &MultiSelection::itemsChanged);
     reload();
     QCOMPARE(slides.count(), 1);
     QCOMPARE(tags.count(), 1);
     QVERIFY(core()->templateSlides().isEmpty());
     QVERIFY(core()->avaialableSlideTags().isEmpty());
     QVERIFY(selection.count() >= 1);
-    QCOMPARE(core()->getMultiSelecLen(), 0);
+    QCOMPARE(m_selection.count(), 0);
     QVERIFY(!selected.isSelected());
 }
 
@@ -209,7 +242,7 @@ void TestSlideLibrary::tagsCollectedOnce()
     QCOMPARE(sorted(known), (QStringList{"Faces", "Houses", "Objects"}));
     QCOMPARE(known.count("Faces"), 1);
     QVERIFY(!known.contains("All"));
-    QVERIFY(!QFile::exists(core()->archivePath() + "/temp.qml"));
+    QVERIFY(!QFile::exists(m_session->archiveFolder() + "/temp.qml"));
 }
 
 void TestSlideLibrary::filters_data()
@@ -262,15 +295,15 @@ void TestSlideLibrary::deleteSlidePrunesTags()
     writeSlide("C", {"Houses"}, true);
     reload();
     TemplateSlide* e = entry(victim);
-    core()->addElemToMultiSelect(e);
-    QSignalSpy slides(core(), &ApplicationCore::templateSlidesChanged);
-    QSignalSpy tags(core(), &ApplicationCore::avaialableSlideTagsChanged);
+    m_selection.add(e);
+    QSignalSpy slides(core(), &SlideLibrary::templateSlidesChanged);
+    QSignalSpy tags(core(), &SlideLibrary::avaialableSlideTagsChanged);
     core()->deleteSlide(e->sourcePath());
     QCOMPARE(slides.count(), 1);
     QCOMPARE(tags.count(), 0);
     QVERIFY(!entry(victim));
     QCOMPARE(core()->templateSlides().size(), 2);
-    QCOMPARE(core()->getMultiSelecLen(), 0);
+    QCOMPARE(m_selection.count(), 0);
     QVERIFY(!QFile::exists(slideFile(victim)));
     QVERIFY(!QFile::exists(thumbnailFile(victim)));
     QCOMPARE(sorted(core()->avaialableSlideTags()), tagsAfter);
@@ -282,7 +315,7 @@ void TestSlideLibrary::deleteSlideThatCannotBeRemoved()
     reload();
     const QString path = entry("A")->sourcePath();
     QVERIFY(QFile::remove(localPathOf(path)));
-    QSignalSpy slides(core(), &ApplicationCore::templateSlidesChanged);
+    QSignalSpy slides(core(), &SlideLibrary::templateSlidesChanged);
     core()->deleteSlide(path);
     QVERIFY(MessageLog::contains("Cannot remove Slide!!!"));
     QCOMPARE(slides.count(), 0);
@@ -318,17 +351,17 @@ void TestSlideLibrary::brokenFilesListedWithoutTags()
     QCOMPARE(entry("good")->tags(), QStringList{"Faces"});
     QCOMPARE(core()->avaialableSlideTags(), QStringList{"Faces"});
     QVERIFY(MessageLog::contains("Error in create: " + QFileInfo(slideFile("broken")).absoluteFilePath()));
-    QVERIFY(!QFile::exists(core()->archivePath() + "/temp.qml"));
+    QVERIFY(!QFile::exists(m_session->archiveFolder() + "/temp.qml"));
 }
 
 void TestSlideLibrary::loadRequestedOnTheGuiThreadRunsInTheBackground()
 {
     writeSlide("A", {"Faces"});
-    QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
+    QSignalSpy changed(core(), &SlideLibrary::templateSlidesChanged);
     // Blocking signals to this thread would wait for themselves; the load must not block here.
     core()->loadTemplateSlides();
     QVERIFY(changed.wait(30000));
-    QTRY_VERIFY(!core()->loading());
+    QTRY_VERIFY(!loading());
     QCOMPARE(entryNames(), QStringList{"A"});
 }
 
@@ -354,10 +387,10 @@ void TestSlideLibrary::editAndAcceptLibrarySlide()
     QCOMPARE(working->elementList().size(), 3);
 
     working->addTag("Objects");
-    QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
+    QSignalSpy changed(core(), &SlideLibrary::templateSlidesChanged);
     core()->acceptTempSlide("copy");
     QVERIFY(changed.wait(30000));
-    QTRY_VERIFY(!core()->loading());
+    QTRY_VERIFY(!loading());
     QCOMPARE(sorted(entryNames()), (QStringList{"copy", "original"}));
     QVERIFY(entry("copy")->tags().contains("Objects"));
     QVERIFY(core()->avaialableSlideTags().contains("Objects"));
@@ -386,7 +419,7 @@ void TestSlideLibrary::importEditingSlideOutsideTheTimeline_data()
     QTest::addColumn<int>("offset");
     QTest::addColumn<QString>("name");
     QTest::newRow("index equal to the length") << 0 << "stored";
-    QTest::newRow("negative index") << -1 - int(core()->editingSlides().size()) << "stored";
+    QTest::newRow("negative index") << -1 - int(m_timeline.size()) << "stored";
     QTest::newRow("empty name") << -1 << "";
 }
 
@@ -394,26 +427,25 @@ void TestSlideLibrary::importEditingSlideOutsideTheTimeline()
 {
     QFETCH(int, offset);
     QFETCH(QString, name);
-    QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
+    QSignalSpy changed(core(), &SlideLibrary::templateSlidesChanged);
     // Returns before any background work when there is nothing to store.
-    core()->importEditingSlide(core()->editingSlides().size() + offset, name);
+    core()->importEditingSlide(m_timeline.size() + offset, name);
     QCoreApplication::processEvents();
     QCOMPARE(changed.count(), 0);
-    QVERIFY(QDir(core()->slideTemplatesPath()).entryList(QDir::Files).isEmpty());
-    QVERIFY(!core()->loading());
+    QVERIFY(QDir(slideTemplatesPath()).entryList(QDir::Files).isEmpty());
+    QVERIFY(!loading());
 }
 
 void TestSlideLibrary::importEditingSlideStoresTimelineSlide()
 {
     writeSlide("Faces", {"Faces"});
     reload();
-    core()->addSlideToTimeLine(entry("Faces")->sourcePath());
-    QVERIFY(!core()->editingSlides().isEmpty());
-    auto* timelineSlide = qobject_cast<Slide*>(core()->editingSlides().last().value<QObject*>());
-    QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
-    core()->asyncImportEditingSlide(core()->editingSlides().size() - 1, "stored.copy");
+    Slide* timelineSlide = addToTimeline(entry("Faces")->sourcePath());
+    QVERIFY(timelineSlide);
+    QSignalSpy changed(core(), &SlideLibrary::templateSlidesChanged);
+    core()->asyncImportEditingSlide(m_timeline.size() - 1, "stored.copy");
     QVERIFY(changed.wait(30000));
-    QTRY_VERIFY(!core()->loading());
+    QTRY_VERIFY(!loading());
     QCOMPARE(sorted(entryNames()), (QStringList{"Faces", "stored.copy"}));
     QCOMPARE(entry("stored.copy")->tags(), QStringList{"Faces"});
     QCOMPARE(timelineSlide->originalFileName(), QString("stored.copy"));
@@ -425,36 +457,25 @@ void TestSlideLibrary::importEditingSlideOfASlideRemovedMeanwhile()
 {
     writeSlide("Faces", {"Faces"});
     reload();
-    while (!core()->editingSlides().isEmpty())
-        core()->removeSlide(0);
-    core()->addSlideToTimeLine(entry("Faces")->sourcePath());
-    QCOMPARE(core()->editingSlides().size(), 1);
+    for (const QVariant& v : qAsConst(m_timeline))
+        delete v.value<QObject*>();
+    m_timeline.clear();
+    QVERIFY(addToTimeline(entry("Faces")->sourcePath()));
     // The busy cover goes up only when its signal arrives, so the user can still remove the
     // slide while the store is under way.
     QObject scope;
-    connect(core(), &ApplicationCore::loadingChanged, &scope, [this](bool loading) {
-        if (loading && !core()->editingSlides().isEmpty())
-            core()->removeSlide(0);
+    connect(core(), &SlideLibrary::loading, &scope, [this](bool loading) {
+        if (loading && !m_timeline.isEmpty())
+            delete m_timeline.takeFirst().value<QObject*>();
     });
-    QSignalSpy changed(core(), &ApplicationCore::templateSlidesChanged);
+    QSignalSpy changed(core(), &SlideLibrary::templateSlidesChanged);
     core()->asyncImportEditingSlide(0, "kept");
     QVERIFY(changed.wait(30000));
-    QTRY_VERIFY(!core()->loading());
-    QVERIFY(core()->editingSlides().isEmpty());
+    QTRY_VERIFY(!loading());
+    QVERIFY(m_timeline.isEmpty());
     // What was asked for is stored: the slide as it was when the store began.
     QCOMPARE(sorted(entryNames()), (QStringList{"Faces", "kept"}));
     QCOMPARE(entry("kept")->tags(), QStringList{"Faces"});
-}
-
-void TestSlideLibrary::startUpLoadsTheLibrary()
-{
-    writeSlide("A", {"Faces"}, true);
-    writeSlide("B", {"Objects"});
-    delete ApplicationCore::instance();
-    QVERIFY(ApplicationCore::instance()->waitForInitialisation());
-    QCOMPARE(sorted(entryNames()), (QStringList{"A", "B"}));
-    QCOMPARE(sorted(core()->avaialableSlideTags()), (QStringList{"Faces", "Objects"}));
-    QVERIFY(!entry("A")->thumbnailPath().isEmpty());
 }
 
 VORELIAN_TEST_MAIN(TestSlideLibrary)
