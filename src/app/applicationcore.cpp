@@ -3,7 +3,13 @@
 #include "app/folders.h"
 #include "app/preferences.h"
 #include "logs/logmanager.h"
+#include "model/archiveaudio.h"
+#include "model/archiveimage.h"
+#include "model/archivetext.h"
 #include "model/slide.h"
+#include "model/templateslide.h"
+#include "project/currentproject.h"
+#include "project/timeline.h"
 #include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
@@ -43,6 +49,8 @@ ApplicationCore::ApplicationCore(QObject* parent)
     : QObject(parent)
     , m_slideCreator(std::make_unique<SlideCreator>(&m_context))
     , m_imageProvider(std::make_shared<TimelineImageProvider>())
+    , m_timeline(new Timeline(&m_context, m_slideCreator.get(), m_imageProvider.get(), this))
+    , m_editingSlides(m_timeline->slides())
 {
     initResources();
     m_applicationPath = QCoreApplication::applicationDirPath();
@@ -95,6 +103,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_run, &RunControl::startPrefetch, this, &ApplicationCore::startPrefetch);
     connect(m_run, &RunControl::userDevicesChanged, this, &ApplicationCore::userDevicesChanged);
     connect(m_run, &RunControl::currentUserDeviceChanged, this, &ApplicationCore::currentUserDeviceChanged);
+    wireTimelineAndProject();
 
     connect(this, &ApplicationCore::signalAddTemplateSlide, this, &ApplicationCore::addTemplateSlide, Qt::BlockingQueuedConnection);
     connect(this, &ApplicationCore::signalAddImageToArchive, this, &ApplicationCore::addImageToArchive, Qt::BlockingQueuedConnection);
@@ -116,16 +125,11 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     m_preferences->updateScreens();
 
-    m_projectSaved = true;
-    m_currTotalDuration = m_currRestCount = m_currImagesCount = m_currAudioCount = 0;
-    m_currTextCount = m_currSlideCount = m_currElementsCount = 0;
     setVersion(QStringLiteral(VORELIAN_VERSION));
 
     m_initFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { backgroundInitialisation(); });
 
     m_tempSlide = new Slide(this);
-
-    connect(this, &ApplicationCore::editSlidesChanged, this, &ApplicationCore::onEditSlideChanged);
 }
 
 ApplicationCore::~ApplicationCore()
@@ -604,7 +608,7 @@ QString ApplicationCore::currentUserDevice() const
 
 void ApplicationCore::startAdministration(bool preview)
 {
-    m_run->start(m_editingSlides, preview, currentProjectTRDuration());
+    m_run->start(m_timeline->slides(), preview, currentProjectTRDuration());
 }
 
 void ApplicationCore::pauseAdministration()
@@ -680,4 +684,307 @@ void ApplicationCore::setCurrentUserDevice(QString value)
 QString ApplicationCore::getStringKey(int key)
 {
     return QKeySequence(key).toString(QKeySequence::PortableText);
+}
+
+// ---- Timeline and project -------------------------------------------------------------------
+
+void ApplicationCore::wireTimelineAndProject()
+{
+    m_timeline->setLibraryLookup([this](const QString& slideFile) -> std::optional<Timeline::LibraryEntry> {
+        for (QObject* o : qAsConst(m_templateSlides)) {
+            auto* entry = qobject_cast<TemplateSlide*>(o);
+            if (entry && entry->sourcePath() == slideFile)
+                return Timeline::LibraryEntry{entry->name(), entry->thumbnailPath()};
+        }
+        return std::nullopt;
+    });
+    connect(m_timeline, &Timeline::editSlidesChanged, this, &ApplicationCore::editSlidesChanged);
+    connect(m_timeline, &Timeline::currTotalDurationChanged, this, &ApplicationCore::currTotalDurationChanged);
+    connect(m_timeline, &Timeline::currRestCountChanged, this, &ApplicationCore::currRestCountChanged);
+    connect(m_timeline, &Timeline::currImagesCountChanged, this, &ApplicationCore::currImagesCountChanged);
+    connect(m_timeline, &Timeline::currAudioCountChanged, this, &ApplicationCore::currAudioCountChanged);
+    connect(m_timeline, &Timeline::currTextCountChanged, this, &ApplicationCore::currTextCountChanged);
+    connect(m_timeline, &Timeline::currSlideCountChanged, this, &ApplicationCore::currSlideCountChanged);
+    connect(m_timeline, &Timeline::currElementsCountChanged, this, &ApplicationCore::currElementsCountChanged);
+    connect(m_timeline, &Timeline::currentProjectTRDurationChanged, this, &ApplicationCore::currentProjectTRDurationChanged);
+    connect(m_timeline, &Timeline::addedSlide, this, &ApplicationCore::addedSlide);
+    connect(m_timeline, &Timeline::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
+
+    CurrentProject::Hooks hooks;
+    // Through the blocking signals, as the items are made on this thread.
+    hooks.addToTempArchive = [this](MediaKind kind, const QString& path) -> GenericTaggableObject* {
+        switch (kind) {
+        case MediaKind::Image:
+            return emit signalAddImageToTempArchive(path);
+        case MediaKind::Audio:
+            return emit signalAddAudioToTempArchive(path);
+        case MediaKind::Text:
+            return emit signalAddTextToTempArchive(path);
+        }
+        return nullptr;
+    };
+    hooks.archiveMd5s = [this](MediaKind kind) {
+        QSet<QString> md5s;
+        for (QObject* o : qAsConst(*mediaArchive(kind).items)) {
+            if (auto* item = qobject_cast<GenericTaggableObject*>(o))
+                md5s.insert(item->md5());
+        }
+        return md5s;
+    };
+    hooks.importMedia = [this](MediaKind kind, const QList<QUrl>& urls) { return importMedia(kind, urls); };
+    hooks.reloadArchive = [this](MediaKind kind) { loadArchive(kind); };
+    hooks.tempArchiveChanged = [this](MediaKind kind) { emitTempArchiveChanged(kind); };
+    hooks.templateNames = [this] { return templateSlideNames(); };
+    hooks.importTimelineSlides = [this] { return importTimelineSlides(); };
+    hooks.clearWorkingSlide = [this] { m_tempSlide->clear(); };
+    m_project = new CurrentProject(&m_context, m_preferences, m_timeline, m_slideCreator.get(), m_imageProvider.get(),
+                                   &m_initFuture, std::move(hooks), this);
+    connect(m_project, &CurrentProject::currentProjectFileChanged, this, &ApplicationCore::currentProjectFileChanged);
+    connect(m_project, &CurrentProject::projectSavedChanged, this, &ApplicationCore::projectSavedChanged);
+    connect(m_project, &CurrentProject::currentProjectIsExportedChanged, this,
+            &ApplicationCore::currentProjectIsExportedChanged);
+    connect(m_project, &CurrentProject::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
+    connect(m_project, &CurrentProject::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
+}
+
+QSet<QString> ApplicationCore::templateSlideNames() const
+{
+    QSet<QString> names;
+    for (QObject* o : qAsConst(m_templateSlides)) {
+        if (auto* entry = qobject_cast<GenericTaggableObject*>(o))
+            names.insert(entry->name());
+    }
+    return names;
+}
+
+void ApplicationCore::clear()
+{
+    // The engine drives the run copies deleted below.
+    stopRunAndWait();
+    m_project->waitForProjectTasks();
+
+    m_timeline->clear();
+    m_run->clearRuntimeSlides(true);
+
+    deleteAllArray(&m_templateSlides);
+    emit templateSlidesChanged(m_templateSlides);
+    // An item held by a main and a temporary list belongs to the main list: deleting it there
+    // takes it out of the temporary list, whose own items are deleted afterwards.
+    auto deleteMain = [](QList<QObject*>* list) {
+        const QList<QObject*> items = *list;
+        list->clear();
+        for (QObject* item : items)
+            delete item;
+    };
+    deleteMain(&m_archiveImages);
+    emit archiveImagesChanged(m_archiveImages);
+    deleteTempArchiveList(&m_tempArchiveImages);
+    emit tempArchiveImagesChanged(m_tempArchiveImages);
+    deleteMain(&m_archiveAudio);
+    emit archiveAudioChanged(m_archiveAudio);
+    deleteTempArchiveList(&m_tempArchiveAudio);
+    emit tempArchiveAudioChanged(m_tempArchiveAudio);
+    deleteMain(&m_archiveText);
+    emit archiveTextChanged(m_archiveText);
+    deleteTempArchiveList(&m_tempArchiveText);
+    emit tempArchiveTextChanged(m_tempArchiveText);
+
+    m_tempSlide->clear();
+    emit tempSlideChanged(m_tempSlide);
+    m_timeline->announceSlides();
+}
+
+void ApplicationCore::editTimelineSlide(QObject* s)
+{
+    m_tempSlide->clear();
+    // Without a slide the editor starts a new one, which belongs to no timeline entry.
+    auto* slide = qobject_cast<Slide*>(s);
+    m_slideUnderEdit = nullptr;
+    if (!slide)
+        return;
+    m_tempSlide->copyFrom(*slide);
+    m_slideUnderEdit = slide;
+    m_tempSlide->setTemplateSlide(false);
+}
+
+QVariantList ApplicationCore::editingSlides() const
+{
+    return m_timeline->slides();
+}
+
+int ApplicationCore::currTotalDuration() const
+{
+    return m_timeline->currTotalDuration();
+}
+
+int ApplicationCore::currRestCount() const
+{
+    return m_timeline->currRestCount();
+}
+
+int ApplicationCore::currImagesCount() const
+{
+    return m_timeline->currImagesCount();
+}
+
+int ApplicationCore::currAudioCount() const
+{
+    return m_timeline->currAudioCount();
+}
+
+int ApplicationCore::currTextCount() const
+{
+    return m_timeline->currTextCount();
+}
+
+int ApplicationCore::currSlideCount() const
+{
+    return m_timeline->currSlideCount();
+}
+
+int ApplicationCore::currElementsCount() const
+{
+    return m_timeline->currElementsCount();
+}
+
+int ApplicationCore::currentProjectTRDuration() const
+{
+    return m_timeline->currentProjectTRDuration();
+}
+
+void ApplicationCore::addSlideToTimeLine(QString slideTemplate)
+{
+    m_timeline->addSlideToTimeLine(slideTemplate);
+}
+
+void ApplicationCore::replaceSlide(int pos, QString slideTemplate)
+{
+    m_timeline->replaceSlide(pos, slideTemplate);
+}
+
+void ApplicationCore::moveSlide(int from, int to)
+{
+    m_timeline->moveSlide(from, to);
+}
+
+void ApplicationCore::removeSlide(int pos)
+{
+    m_timeline->removeSlide(pos);
+}
+
+void ApplicationCore::refreshTimeline()
+{
+    m_timeline->refreshTimeline();
+}
+
+void ApplicationCore::onEditSlideChanged(QVariantList editingSlides)
+{
+    m_timeline->onEditSlideChanged(editingSlides);
+}
+
+void ApplicationCore::setCurrentProjectTRDuration(int value)
+{
+    m_timeline->setCurrentProjectTRDuration(value);
+}
+
+void ApplicationCore::setCurrTotalDuration(int value)
+{
+    m_timeline->setCurrTotalDuration(value);
+}
+
+void ApplicationCore::setCurrRestCount(int value)
+{
+    m_timeline->setCurrRestCount(value);
+}
+
+void ApplicationCore::setCurrImagesCount(int value)
+{
+    m_timeline->setCurrImagesCount(value);
+}
+
+void ApplicationCore::setCurrAudioCount(int value)
+{
+    m_timeline->setCurrAudioCount(value);
+}
+
+void ApplicationCore::setCurrTextCount(int value)
+{
+    m_timeline->setCurrTextCount(value);
+}
+
+void ApplicationCore::setCurrSlideCount(int value)
+{
+    m_timeline->setCurrSlideCount(value);
+}
+
+void ApplicationCore::setCurrElementsCount(int value)
+{
+    m_timeline->setCurrElementsCount(value);
+}
+
+const QString ApplicationCore::demoProjectPath = QString::fromLatin1(CurrentProject::demoProjectPath);
+
+QString ApplicationCore::currentProjectFile() const
+{
+    return m_project->currentProjectFile();
+}
+
+bool ApplicationCore::projectSaved() const
+{
+    return m_project->projectSaved();
+}
+
+bool ApplicationCore::currentProjectIsExported() const
+{
+    return m_project->currentProjectIsExported();
+}
+
+void ApplicationCore::setCurrentProjectFile(QString value)
+{
+    m_project->setCurrentProjectFile(value);
+}
+
+void ApplicationCore::setProjectSaved(bool value)
+{
+    m_project->setProjectSaved(value);
+}
+
+void ApplicationCore::setCurrentProjectIsExported(bool value)
+{
+    m_project->setCurrentProjectIsExported(value);
+}
+
+void ApplicationCore::newProject()
+{
+    m_project->newProject();
+}
+
+bool ApplicationCore::saveProject(QString name)
+{
+    return m_project->saveProject(name);
+}
+
+void ApplicationCore::openProject(QString path)
+{
+    m_project->openProject(path);
+}
+
+void ApplicationCore::openDemoProject()
+{
+    m_project->openDemoProject();
+}
+
+void ApplicationCore::exportProject(QString name)
+{
+    m_project->exportProject(name);
+}
+
+void ApplicationCore::importTempArchive()
+{
+    m_project->importTempArchive();
+}
+
+bool ApplicationCore::readProjectFromXml(QString projectXml, bool projectExported, bool crypted)
+{
+    return m_project->readProjectFromXml(projectXml, projectExported, crypted);
 }

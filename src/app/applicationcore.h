@@ -24,6 +24,7 @@
 class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
+class CurrentProject;
 class MultiSelection;
 class Preferences;
 class RunControl;
@@ -32,8 +33,8 @@ class SlideCreator;
 class QQuickImageProvider;
 class QQuickItem;
 class Slide;
-struct ProjectXmlSlide;
 class TemplateSlide;
+class Timeline;
 class TimelineImageProvider;
 
 // The one object through which the interface reaches the whole system ("appCore" in QML),
@@ -230,15 +231,15 @@ public:
     Q_INVOKABLE void asyncImportEditingSlide(int index, QString name);
 
     // ---- Timeline -----------------------------------------------------------------------
-    QVariantList editingSlides() const { return m_editingSlides; }
-    int currTotalDuration() const { return m_currTotalDuration; }
-    int currRestCount() const { return m_currRestCount; }
-    int currImagesCount() const { return m_currImagesCount; }
-    int currAudioCount() const { return m_currAudioCount; }
-    int currTextCount() const { return m_currTextCount; }
-    int currSlideCount() const { return m_currSlideCount; }
-    int currElementsCount() const { return m_currElementsCount; }
-    int currentProjectTRDuration() const { return m_context.trDuration(); }
+    QVariantList editingSlides() const;
+    int currTotalDuration() const;
+    int currRestCount() const;
+    int currImagesCount() const;
+    int currAudioCount() const;
+    int currTextCount() const;
+    int currSlideCount() const;
+    int currElementsCount() const;
+    int currentProjectTRDuration() const;
     Q_INVOKABLE void editTimelineSlide(QObject* s = nullptr);
     Q_INVOKABLE void addSlideToTimeLine(QString slideTemplate);
     Q_INVOKABLE void replaceSlide(int pos, QString slideTemplate);
@@ -248,9 +249,9 @@ public:
     Q_INVOKABLE void clear();
 
     // ---- Project file, export and import ------------------------------------------------
-    QString currentProjectFile() const { return m_currentProjectFile; }
-    bool projectSaved() const { return m_projectSaved; }
-    bool currentProjectIsExported() const { return m_currentProjectIsExported; }
+    QString currentProjectFile() const;
+    bool projectSaved() const;
+    bool currentProjectIsExported() const;
     Q_INVOKABLE void newProject();
     // False when the project file could not be written (it keeps its previous content); an
     // exported project is written in the background and reports through operationFailed.
@@ -590,42 +591,15 @@ private:
     QPointer<Slide> m_slideUnderEdit;
 
     // ---- Timeline and project (src/project) ---------------------------------------------
-    // A new timeline slide from a library slide file, named "%1_%2" after its library entry
-    // and given the entry's thumbnail; null when the file does not load.
-    Slide* loadTimelineSlide(const QString& slideTemplate);
-    // Debug line naming the media of slide whose files are gone.
-    void reportMissingMedia(Slide* slide);
-    // Project open, export and import run on the global pool; clear() waits for them, running
-    // the event loop, since they call back into this thread.
-    void startProjectTask(const std::function<void()>& task);
-    // The body of an open, on a pool thread; named: the file becomes the current project file.
-    void readProjectFile(const QString& path, bool named);
-    // What reading a project's slides found so far.
-    struct ProjectSlidesRead
-    {
-        int refused = 0;
-        bool allTemplatesFound = true;
-    };
-    // Appends the timeline slide of one project entry whose code is already deciphered (GUI
-    // thread). A slide whose library name is not among templateNames clears allTemplatesFound.
-    void appendProjectSlide(const ProjectXmlSlide& entry, bool projectExported, const QSet<QString>& templateNames,
-                            ProjectSlidesRead* read);
+    // Hands the timeline and the project what they need of the archive and the library, and
+    // makes their notifiers the controller's.
+    void wireTimelineAndProject();
+    // The names of the library's slides, which tell whether a project's slides all come from it.
     QSet<QString> templateSlideNames() const;
-    // The project's TR when it is one the interface offers; otherwise the default, with a warning.
-    void applyProjectTrTime(bool hasTrTime, int trTime, const QString& text);
-    void waitForProjectTasks();
-    QList<QFuture<void>> m_projectTasks;
-    QVariantList m_editingSlides;
-    int m_currTotalDuration = 0;
-    int m_currRestCount = 0;
-    int m_currImagesCount = 0;
-    int m_currAudioCount = 0;
-    int m_currTextCount = 0;
-    int m_currSlideCount = 0;
-    int m_currElementsCount = 0;
-    QString m_currentProjectFile;
-    bool m_projectSaved = true;
-    bool m_currentProjectIsExported = false;
+    Timeline* m_timeline = nullptr;
+    CurrentProject* m_project = nullptr;
+    // The timeline's slides, as the slide library reads them.
+    const QVariantList& m_editingSlides;
 
     // ---- Parts (children of the controller) ----------------------------------------------
     // Empties the multi-selection (items deselected) and signals it; callable from any thread,
