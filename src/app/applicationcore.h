@@ -39,10 +39,10 @@ class TimelineImageProvider;
 
 // The one object through which the interface reaches the whole system ("appCore" in QML),
 // keeping every name the interface and stored slide documents use. A facade: the preferences,
-// run control with the response devices and the multi-selection are parts it owns and forwards
-// to, their notifiers feeding its own; the archive, library, timeline and project members still
-// live here, defined in the folder of their subsystem. The lower layers read the session through
-// the SessionContext it keeps current, never through it.
+// run control with the response devices, the multi-selection, the timeline and the current
+// project are parts it owns and forwards to, their notifiers feeding its own; the archive and
+// library members still live here, defined in the folder of their subsystem. The lower layers
+// read the session through the SessionContext it keeps current, never through it.
 class ApplicationCore : public QObject
 {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "project/currentproject.h"
 
 #include "app/preferences.h"
-
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
 #include "io/savefile.h"
