@@ -10,6 +10,8 @@
 #include "model/archivetext.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "project/currentproject.h"
+#include "project/timeline.h"
 #include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
@@ -53,15 +55,8 @@ ApplicationCore::ApplicationCore(QObject* parent)
     , m_images(new MediaArchive(MediaKind::Image, &m_context, m_selection, this))
     , m_audio(new MediaArchive(MediaKind::Audio, &m_context, m_selection, this))
     , m_texts(new MediaArchive(MediaKind::Text, &m_context, m_selection, this))
-    , m_archiveImages(m_images->itemList())
-    , m_archiveAudio(m_audio->itemList())
-    , m_archiveText(m_texts->itemList())
-    , m_tempArchiveImages(m_images->tempItemList())
-    , m_tempArchiveAudio(m_audio->tempItemList())
-    , m_tempArchiveText(m_texts->tempItemList())
     , m_library(new SlideLibrary(&m_context, m_slideCreator.get(), m_imageProvider.get(), m_selection, this))
-    , m_templateSlides(m_library->entries())
-    , m_slideUnderEdit(m_library->slideUnderEdit())
+    , m_timeline(new Timeline(&m_context, m_slideCreator.get(), m_imageProvider.get(), this))
 {
     initResources();
     m_applicationPath = QCoreApplication::applicationDirPath();
@@ -124,6 +119,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_run, &RunControl::startPrefetch, this, &ApplicationCore::startPrefetch);
     connect(m_run, &RunControl::userDevicesChanged, this, &ApplicationCore::userDevicesChanged);
     connect(m_run, &RunControl::currentUserDeviceChanged, this, &ApplicationCore::currentUserDeviceChanged);
+    wireTimelineAndProject();
 
     connect(this, &ApplicationCore::signalAddImageToArchive, this, &ApplicationCore::addImageToArchive, Qt::BlockingQueuedConnection);
     connect(this, &ApplicationCore::signalAddAudioToArchive, this, &ApplicationCore::addAudioToArchive, Qt::BlockingQueuedConnection);
@@ -144,14 +140,11 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     m_preferences->updateScreens();
 
-    m_projectSaved = true;
-    m_currTotalDuration = m_currRestCount = m_currImagesCount = m_currAudioCount = 0;
-    m_currTextCount = m_currSlideCount = m_currElementsCount = 0;
     setVersion(QStringLiteral(VORELIAN_VERSION));
 
     m_initFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { backgroundInitialisation(); });
 
-    m_tempSlide = m_library->createWorkingSlide();
+    m_library->createWorkingSlide();
     connect(m_library, &SlideLibrary::templateSlidesChanged, this, &ApplicationCore::templateSlidesChanged);
     connect(m_library, &SlideLibrary::avaialableSlideTagsChanged, this, &ApplicationCore::avaialableSlideTagsChanged);
     connect(m_library, &SlideLibrary::currentSlideFilterChanged, this, &ApplicationCore::currentSlideFilterChanged);
@@ -161,9 +154,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
         refreshTimeline();
         setProjectSaved(false);
     });
-    m_library->setTimelineSlides([this] { return m_editingSlides; });
-
-    connect(this, &ApplicationCore::editSlidesChanged, this, &ApplicationCore::onEditSlideChanged);
+    m_library->setTimelineSlides([this] { return m_timeline->slides(); });
 }
 
 ApplicationCore::~ApplicationCore()
@@ -181,7 +172,6 @@ ApplicationCore::~ApplicationCore()
     for (MediaArchive* archive : {m_images, m_audio, m_texts})
         archive->deleteAll();
     m_library->deleteWorkingSlide();
-    m_tempSlide = nullptr;
     delete m_logManager;
     m_logManager = nullptr;
 
@@ -260,9 +250,8 @@ void ApplicationCore::backgroundInitialisation()
     }
 
     loadTemplateSlides();
-    loadImageArchive();
-    loadAudioArchive();
-    loadTextArchive();
+    for (MediaArchive* archive : {m_images, m_audio, m_texts})
+        archive->load();
 
     runOnGuiThread([this] { m_run->loadUserDevices(); });
 
@@ -670,11 +659,6 @@ void ApplicationCore::asyncImportEditingSlide(int index, QString name)
     m_library->asyncImportEditingSlide(index, name);
 }
 
-QStringList ApplicationCore::importTimelineSlides()
-{
-    return m_library->importTimelineSlides();
-}
-
 void ApplicationCore::removeAllTagSlide(QString tag)
 {
     m_library->removeAllTagSlide(tag);
@@ -729,7 +713,7 @@ QString ApplicationCore::currentUserDevice() const
 
 void ApplicationCore::startAdministration(bool preview)
 {
-    m_run->start(m_editingSlides, preview, currentProjectTRDuration());
+    m_run->start(m_timeline->slides(), preview, currentProjectTRDuration());
 }
 
 void ApplicationCore::pauseAdministration()
@@ -927,26 +911,6 @@ bool ApplicationCore::importText(QList<QUrl> paths)
     return m_texts->import(paths);
 }
 
-QStringList ApplicationCore::importMedia(MediaKind kind, const QList<QUrl>& urls)
-{
-    return mediaArchive(kind)->importFiles(urls);
-}
-
-void ApplicationCore::loadImageArchive()
-{
-    m_images->load();
-}
-
-void ApplicationCore::loadAudioArchive()
-{
-    m_audio->load();
-}
-
-void ApplicationCore::loadTextArchive()
-{
-    m_texts->load();
-}
-
 void ApplicationCore::deleteArchiveImage(QObject* o)
 {
     m_images->deleteItem(o);
@@ -962,14 +926,6 @@ void ApplicationCore::deleteArchiveText(QObject* o)
     m_texts->deleteItem(o);
 }
 
-void ApplicationCore::deleteTempArchiveList(QList<QObject*>* tempList)
-{
-    for (MediaArchive* archive : {m_images, m_audio, m_texts}) {
-        if (&archive->tempItemList() == tempList)
-            archive->deleteTempItems();
-    }
-}
-
 bool ApplicationCore::fileTextNameExist(QString name)
 {
     return m_texts->textNameExists(name);
@@ -983,4 +939,264 @@ bool ApplicationCore::createNewText(QString nameFile, QString newText)
 bool ApplicationCore::changeTextByName(QString nameFile, QString newText)
 {
     return m_texts->changeText(nameFile, newText);
+}
+
+// ---- Timeline and project -------------------------------------------------------------------
+
+void ApplicationCore::wireTimelineAndProject()
+{
+    m_timeline->setLibraryLookup([this](const QString& slideFile) -> std::optional<Timeline::LibraryEntry> {
+        if (const TemplateSlide* entry = m_library->entryOfFile(slideFile))
+            return Timeline::LibraryEntry{entry->name(), entry->thumbnailPath()};
+        return std::nullopt;
+    });
+    connect(m_timeline, &Timeline::editSlidesChanged, this, &ApplicationCore::editSlidesChanged);
+    connect(m_timeline, &Timeline::currTotalDurationChanged, this, &ApplicationCore::currTotalDurationChanged);
+    connect(m_timeline, &Timeline::currRestCountChanged, this, &ApplicationCore::currRestCountChanged);
+    connect(m_timeline, &Timeline::currImagesCountChanged, this, &ApplicationCore::currImagesCountChanged);
+    connect(m_timeline, &Timeline::currAudioCountChanged, this, &ApplicationCore::currAudioCountChanged);
+    connect(m_timeline, &Timeline::currTextCountChanged, this, &ApplicationCore::currTextCountChanged);
+    connect(m_timeline, &Timeline::currSlideCountChanged, this, &ApplicationCore::currSlideCountChanged);
+    connect(m_timeline, &Timeline::currElementsCountChanged, this, &ApplicationCore::currElementsCountChanged);
+    connect(m_timeline, &Timeline::currentProjectTRDurationChanged, this, &ApplicationCore::currentProjectTRDurationChanged);
+    connect(m_timeline, &Timeline::addedSlide, this, &ApplicationCore::addedSlide);
+    connect(m_timeline, &Timeline::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
+
+    CurrentProject::Hooks hooks;
+    // Through the blocking signals, as the items are made on this thread.
+    hooks.addToTempArchive = [this](MediaKind kind, const QString& path) -> GenericTaggableObject* {
+        switch (kind) {
+        case MediaKind::Image:
+            return emit signalAddImageToTempArchive(path);
+        case MediaKind::Audio:
+            return emit signalAddAudioToTempArchive(path);
+        case MediaKind::Text:
+            return emit signalAddTextToTempArchive(path);
+        }
+        return nullptr;
+    };
+    hooks.archiveMd5s = [this](MediaKind kind) {
+        QSet<QString> md5s;
+        for (QObject* o : mediaArchive(kind)->items()) {
+            if (auto* item = qobject_cast<GenericTaggableObject*>(o))
+                md5s.insert(item->md5());
+        }
+        return md5s;
+    };
+    hooks.importMedia = [this](MediaKind kind, const QList<QUrl>& urls) { return mediaArchive(kind)->importFiles(urls); };
+    hooks.reloadArchive = [this](MediaKind kind) { mediaArchive(kind)->load(); };
+    hooks.tempArchiveChanged = [this](MediaKind kind) { mediaArchive(kind)->announceTempItems(); };
+    hooks.templateNames = [this] { return m_library->entryNames(); };
+    hooks.importTimelineSlides = [this] { return m_library->importTimelineSlides(); };
+    hooks.clearWorkingSlide = [this] { m_library->tempSlide()->clear(); };
+    m_project = new CurrentProject(&m_context, m_preferences, m_timeline, m_slideCreator.get(), m_imageProvider.get(),
+                                   &m_initFuture, std::move(hooks), this);
+    connect(m_project, &CurrentProject::currentProjectFileChanged, this, &ApplicationCore::currentProjectFileChanged);
+    connect(m_project, &CurrentProject::projectSavedChanged, this, &ApplicationCore::projectSavedChanged);
+    connect(m_project, &CurrentProject::currentProjectIsExportedChanged, this,
+            &ApplicationCore::currentProjectIsExportedChanged);
+    connect(m_project, &CurrentProject::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
+    connect(m_project, &CurrentProject::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
+}
+
+void ApplicationCore::clear()
+{
+    // The engine drives the run copies deleted below.
+    stopRunAndWait();
+    m_project->waitForProjectTasks();
+
+    m_timeline->clear();
+    m_run->clearRuntimeSlides(true);
+
+    m_library->clearEntries();
+    // An item held by a main and a temporary list belongs to the main list: deleting it there
+    // takes it out of the temporary list, whose own items are deleted afterwards.
+    for (MediaArchive* archive : {m_images, m_audio, m_texts})
+        archive->clear();
+
+    m_library->tempSlide()->clear();
+    emit tempSlideChanged(m_library->tempSlide());
+    m_timeline->announceSlides();
+}
+
+QVariantList ApplicationCore::editingSlides() const
+{
+    return m_timeline->slides();
+}
+
+int ApplicationCore::currTotalDuration() const
+{
+    return m_timeline->currTotalDuration();
+}
+
+int ApplicationCore::currRestCount() const
+{
+    return m_timeline->currRestCount();
+}
+
+int ApplicationCore::currImagesCount() const
+{
+    return m_timeline->currImagesCount();
+}
+
+int ApplicationCore::currAudioCount() const
+{
+    return m_timeline->currAudioCount();
+}
+
+int ApplicationCore::currTextCount() const
+{
+    return m_timeline->currTextCount();
+}
+
+int ApplicationCore::currSlideCount() const
+{
+    return m_timeline->currSlideCount();
+}
+
+int ApplicationCore::currElementsCount() const
+{
+    return m_timeline->currElementsCount();
+}
+
+int ApplicationCore::currentProjectTRDuration() const
+{
+    return m_timeline->currentProjectTRDuration();
+}
+
+void ApplicationCore::addSlideToTimeLine(QString slideTemplate)
+{
+    m_timeline->addSlideToTimeLine(slideTemplate);
+}
+
+void ApplicationCore::replaceSlide(int pos, QString slideTemplate)
+{
+    m_timeline->replaceSlide(pos, slideTemplate);
+}
+
+void ApplicationCore::moveSlide(int from, int to)
+{
+    m_timeline->moveSlide(from, to);
+}
+
+void ApplicationCore::removeSlide(int pos)
+{
+    m_timeline->removeSlide(pos);
+}
+
+void ApplicationCore::refreshTimeline()
+{
+    m_timeline->refreshTimeline();
+}
+
+void ApplicationCore::onEditSlideChanged(QVariantList editingSlides)
+{
+    m_timeline->onEditSlideChanged(editingSlides);
+}
+
+void ApplicationCore::setCurrentProjectTRDuration(int value)
+{
+    m_timeline->setCurrentProjectTRDuration(value);
+}
+
+void ApplicationCore::setCurrTotalDuration(int value)
+{
+    m_timeline->setCurrTotalDuration(value);
+}
+
+void ApplicationCore::setCurrRestCount(int value)
+{
+    m_timeline->setCurrRestCount(value);
+}
+
+void ApplicationCore::setCurrImagesCount(int value)
+{
+    m_timeline->setCurrImagesCount(value);
+}
+
+void ApplicationCore::setCurrAudioCount(int value)
+{
+    m_timeline->setCurrAudioCount(value);
+}
+
+void ApplicationCore::setCurrTextCount(int value)
+{
+    m_timeline->setCurrTextCount(value);
+}
+
+void ApplicationCore::setCurrSlideCount(int value)
+{
+    m_timeline->setCurrSlideCount(value);
+}
+
+void ApplicationCore::setCurrElementsCount(int value)
+{
+    m_timeline->setCurrElementsCount(value);
+}
+
+const QString ApplicationCore::demoProjectPath = QString::fromLatin1(CurrentProject::demoProjectPath);
+
+QString ApplicationCore::currentProjectFile() const
+{
+    return m_project->currentProjectFile();
+}
+
+bool ApplicationCore::projectSaved() const
+{
+    return m_project->projectSaved();
+}
+
+bool ApplicationCore::currentProjectIsExported() const
+{
+    return m_project->currentProjectIsExported();
+}
+
+void ApplicationCore::setCurrentProjectFile(QString value)
+{
+    m_project->setCurrentProjectFile(value);
+}
+
+void ApplicationCore::setProjectSaved(bool value)
+{
+    m_project->setProjectSaved(value);
+}
+
+void ApplicationCore::setCurrentProjectIsExported(bool value)
+{
+    m_project->setCurrentProjectIsExported(value);
+}
+
+void ApplicationCore::newProject()
+{
+    m_project->newProject();
+}
+
+bool ApplicationCore::saveProject(QString name)
+{
+    return m_project->saveProject(name);
+}
+
+void ApplicationCore::openProject(QString path)
+{
+    m_project->openProject(path);
+}
+
+void ApplicationCore::openDemoProject()
+{
+    m_project->openDemoProject();
+}
+
+void ApplicationCore::exportProject(QString name)
+{
+    m_project->exportProject(name);
+}
+
+void ApplicationCore::importTempArchive()
+{
+    m_project->importTempArchive();
+}
+
+bool ApplicationCore::readProjectFromXml(QString projectXml, bool projectExported, bool crypted)
+{
+    return m_project->readProjectFromXml(projectXml, projectExported, crypted);
 }

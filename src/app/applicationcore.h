@@ -24,6 +24,7 @@
 class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
+class CurrentProject;
 class MediaArchive;
 class MultiSelection;
 class Preferences;
@@ -34,17 +35,15 @@ class SlideLibrary;
 class QQuickImageProvider;
 class QQuickItem;
 class Slide;
-struct ProjectXmlSlide;
 class TemplateSlide;
+class Timeline;
 class TimelineImageProvider;
 
 // The one object through which the interface reaches the whole system ("appCore" in QML),
 // keeping every name the interface and stored slide documents use. A facade: the preferences,
-// run control with the response devices, the multi-selection, the media archives and the slide
-// library are parts it owns and forwards to, their notifiers feeding its own; the timeline and
-// project members still live here, defined in the folder of their subsystem. The lower layers
-// read the session through the SessionContext it keeps current, never through it.
-// members still live here, defined in the folder of their subsystem. The lower layers read the
+// run control with the response devices, the multi-selection, the media archives, the slide
+// library, the timeline and the current project are parts it owns and forwards to, their
+// notifiers feeding its own and their needs of one another wired here. The lower layers read the
 // session through the SessionContext it keeps current, never through it.
 class ApplicationCore : public QObject
 {
@@ -234,15 +233,15 @@ public:
     Q_INVOKABLE void asyncImportEditingSlide(int index, QString name);
 
     // ---- Timeline -----------------------------------------------------------------------
-    QVariantList editingSlides() const { return m_editingSlides; }
-    int currTotalDuration() const { return m_currTotalDuration; }
-    int currRestCount() const { return m_currRestCount; }
-    int currImagesCount() const { return m_currImagesCount; }
-    int currAudioCount() const { return m_currAudioCount; }
-    int currTextCount() const { return m_currTextCount; }
-    int currSlideCount() const { return m_currSlideCount; }
-    int currElementsCount() const { return m_currElementsCount; }
-    int currentProjectTRDuration() const { return m_context.trDuration(); }
+    QVariantList editingSlides() const;
+    int currTotalDuration() const;
+    int currRestCount() const;
+    int currImagesCount() const;
+    int currAudioCount() const;
+    int currTextCount() const;
+    int currSlideCount() const;
+    int currElementsCount() const;
+    int currentProjectTRDuration() const;
     Q_INVOKABLE void editTimelineSlide(QObject* s = nullptr);
     Q_INVOKABLE void addSlideToTimeLine(QString slideTemplate);
     Q_INVOKABLE void replaceSlide(int pos, QString slideTemplate);
@@ -252,9 +251,9 @@ public:
     Q_INVOKABLE void clear();
 
     // ---- Project file, export and import ------------------------------------------------
-    QString currentProjectFile() const { return m_currentProjectFile; }
-    bool projectSaved() const { return m_projectSaved; }
-    bool currentProjectIsExported() const { return m_currentProjectIsExported; }
+    QString currentProjectFile() const;
+    bool projectSaved() const;
+    bool currentProjectIsExported() const;
     Q_INVOKABLE void newProject();
     // False when the project file could not be written (it keeps its previous content); an
     // exported project is written in the background and reports through operationFailed.
@@ -521,16 +520,6 @@ private:
     // ---- Media archive, tags, texts (src/library) ---------------------------------------
     // The archive parts forward to: one per kind.
     MediaArchive* mediaArchive(MediaKind kind) const;
-    void loadImageArchive();
-    void loadAudioArchive();
-    void loadTextArchive();
-    // Stores the files in the kind's archive; returns the names of the files that could not be
-    // stored (files already there are not failures). A batch whose index cannot be written is
-    // taken back whole.
-    QStringList importMedia(MediaKind kind, const QList<QUrl>& urls);
-    // Deletes the items of one of the temporary lists that its main list does not hold, and
-    // empties it.
-    void deleteTempArchiveList(QList<QObject*>* tempList);
     void removeAllTagFrom(MediaKind kind, const QString& tag);
     // Writes a media item's tags into its index; false (with the reason) when it could not.
     bool storeMediaTags(QObject* item, const QStringList& tags, QString* error);
@@ -539,47 +528,10 @@ private:
     QStringList m_avaialableMediaTags;
     QStringList m_currentMediaFilter;
 
-    // ---- Slide library (the part SlideLibrary) -------------------------------------------
-    // For the project import (worker thread): see SlideLibrary::importTimelineSlides.
-    QStringList importTimelineSlides();
-
     // ---- Timeline and project (src/project) ---------------------------------------------
-    // A new timeline slide from a library slide file, named "%1_%2" after its library entry
-    // and given the entry's thumbnail; null when the file does not load.
-    Slide* loadTimelineSlide(const QString& slideTemplate);
-    // Debug line naming the media of slide whose files are gone.
-    void reportMissingMedia(Slide* slide);
-    // Project open, export and import run on the global pool; clear() waits for them, running
-    // the event loop, since they call back into this thread.
-    void startProjectTask(const std::function<void()>& task);
-    // The body of an open, on a pool thread; named: the file becomes the current project file.
-    void readProjectFile(const QString& path, bool named);
-    // What reading a project's slides found so far.
-    struct ProjectSlidesRead
-    {
-        int refused = 0;
-        bool allTemplatesFound = true;
-    };
-    // Appends the timeline slide of one project entry whose code is already deciphered (GUI
-    // thread). A slide whose library name is not among templateNames clears allTemplatesFound.
-    void appendProjectSlide(const ProjectXmlSlide& entry, bool projectExported, const QSet<QString>& templateNames,
-                            ProjectSlidesRead* read);
-    QSet<QString> templateSlideNames() const;
-    // The project's TR when it is one the interface offers; otherwise the default, with a warning.
-    void applyProjectTrTime(bool hasTrTime, int trTime, const QString& text);
-    void waitForProjectTasks();
-    QList<QFuture<void>> m_projectTasks;
-    QVariantList m_editingSlides;
-    int m_currTotalDuration = 0;
-    int m_currRestCount = 0;
-    int m_currImagesCount = 0;
-    int m_currAudioCount = 0;
-    int m_currTextCount = 0;
-    int m_currSlideCount = 0;
-    int m_currElementsCount = 0;
-    QString m_currentProjectFile;
-    bool m_projectSaved = true;
-    bool m_currentProjectIsExported = false;
+    // Hands the timeline and the project what they need of the archive and the library, and
+    // makes their notifiers the controller's.
+    void wireTimelineAndProject();
 
     // ---- Parts (children of the controller) ----------------------------------------------
     // Empties the multi-selection (items deselected) and signals it; callable from any thread,
@@ -591,17 +543,7 @@ private:
     MediaArchive* m_images = nullptr;
     MediaArchive* m_audio = nullptr;
     MediaArchive* m_texts = nullptr;
-    // The archives' lists under the names the project code walks and empties them by.
-    QList<QObject*>& m_archiveImages;
-    QList<QObject*>& m_archiveAudio;
-    QList<QObject*>& m_archiveText;
-    QList<QObject*>& m_tempArchiveImages;
-    QList<QObject*>& m_tempArchiveAudio;
-    QList<QObject*>& m_tempArchiveText;
     SlideLibrary* m_library = nullptr;
-    // The library's entries, the working slide and the timeline slide under edit under their
-    // old names, for the timeline and project code still in this class.
-    QList<QObject*>& m_templateSlides;
-    Slide* m_tempSlide = nullptr;
-    QPointer<Slide>& m_slideUnderEdit;
+    Timeline* m_timeline = nullptr;
+    CurrentProject* m_project = nullptr;
 };

@@ -181,6 +181,21 @@ void MediaArchive::deleteAll()
     m_tempItems.clear();
 }
 
+void MediaArchive::clear()
+{
+    // An item held by both lists belongs to the main list: deleting it there takes it out of
+    // the temporary list, whose own items are deleted afterwards.
+    deleteItems(&m_items);
+    emit itemsChanged(m_items);
+    deleteTempItems();
+    emit tempItemsChanged(m_tempItems);
+}
+
+void MediaArchive::announceTempItems()
+{
+    emit tempItemsChanged(m_tempItems);
+}
+
 // ---- Item creation ----------------------------------------------------------------------------
 
 QObject* MediaArchive::createItem(const QString& path)

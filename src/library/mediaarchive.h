@@ -35,9 +35,6 @@ public:
     QList<QObject*> tempItems() const { return m_tempItems; }
     void setItems(const QList<QObject*>& items);
     void setTempItems(const QList<QObject*>& items);
-    // The lists themselves, for the project code that still walks and empties them in place.
-    QList<QObject*>& itemList() { return m_items; }
-    QList<QObject*>& tempItemList() { return m_tempItems; }
 
     // A new main item for path (a local path, a file URL or a resource), appended unannounced.
     // GUI thread.
@@ -64,6 +61,10 @@ public:
     void deleteTempItems();
     // Deletes the main items and empties both lists, unannounced (teardown).
     void deleteAll();
+    // Deletes the main items, then the temporary items no main list holds, announcing each list.
+    void clear();
+    // Announces the temporary list, which a project open fills item by item unannounced.
+    void announceTempItems();
 
     // Writes an item's tags into the index; false, with the reason, when they could not be.
     bool storeTags(QObject* item, const QStringList& tags, QString* error);

@@ -150,6 +150,32 @@ void SlideLibrary::deleteEntries()
     m_templateSlides.clear();
 }
 
+void SlideLibrary::clearEntries()
+{
+    deleteEntries();
+    emit templateSlidesChanged(m_templateSlides);
+}
+
+QSet<QString> SlideLibrary::entryNames() const
+{
+    QSet<QString> names;
+    for (QObject* o : m_templateSlides) {
+        if (auto* entry = qobject_cast<TemplateSlide*>(o))
+            names.insert(entry->name());
+    }
+    return names;
+}
+
+const TemplateSlide* SlideLibrary::entryOfFile(const QString& slideFile) const
+{
+    for (QObject* o : m_templateSlides) {
+        auto* entry = qobject_cast<TemplateSlide*>(o);
+        if (entry && entry->sourcePath() == slideFile)
+            return entry;
+    }
+    return nullptr;
+}
+
 Slide* SlideLibrary::createWorkingSlide()
 {
     if (!m_tempSlide)

@@ -1,24 +1,17 @@
-#include "app/applicationcore.h"
+#include "project/timeline.h"
 
 #include "model/containerelement.h"
 #include "model/objecttype.h"
 #include "model/slide.h"
-#include "model/templateslide.h"
 #include "project/slidemedia.h"
-#include "run/runcontrol.h"
 #include "slides/slidecreator.h"
 #include "ui/timelineimageprovider.h"
 #include "util/filenames.h"
+#include "util/sessioncontext.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QSet>
-#include <QThread>
-#include <QtConcurrent>
 
 #include <limits>
-
-// Timeline editing of the controller.
 
 namespace {
 
@@ -29,97 +22,142 @@ Slide* slideOf(const QVariant& v)
 
 } // namespace
 
-Slide* ApplicationCore::loadTimelineSlide(const QString& slideTemplate)
+Timeline::Timeline(SessionContext* context, SlideCreator* slideCreator, TimelineImageProvider* images, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_slideCreator(slideCreator)
+    , m_images(images)
+{
+    // First, so that the counts are current when others hear of the change.
+    connect(this, &Timeline::editSlidesChanged, this, &Timeline::onEditSlideChanged);
+}
+
+Timeline::~Timeline()
+{
+    deleteSlides();
+}
+
+int Timeline::currentProjectTRDuration() const
+{
+    return m_context->trDuration();
+}
+
+Slide* Timeline::loadTimelineSlide(const QString& slideTemplate)
 {
     Slide* slide = m_slideCreator->loadSlideFile(slideTemplate);
     if (!slide) {
-        reportFailure(QStringLiteral("Cannot open the slide file %1.").arg(localPathOf(slideTemplate)));
+        emit failed(QStringLiteral("Cannot open the slide file %1.").arg(localPathOf(slideTemplate)));
         return nullptr;
     }
-    for (QObject* o : qAsConst(m_templateSlides)) {
-        auto* entry = qobject_cast<TemplateSlide*>(o);
-        if (!entry || entry->sourcePath() != slideTemplate)
-            continue;
-        slide->setName(QStringLiteral("%1_%2").arg(entry->name()).arg(qrand()));
-        slide->setOriginalFileName(entry->name());
-        m_imageProvider->addFromFile(slide->name(), entry->thumbnailPath());
-        break;
+    if (const std::optional<LibraryEntry> entry = m_libraryLookup ? m_libraryLookup(slideTemplate) : std::nullopt) {
+        slide->setName(QStringLiteral("%1_%2").arg(entry->name).arg(qrand()));
+        slide->setOriginalFileName(entry->name);
+        m_images->addFromFile(slide->name(), entry->thumbnailPath);
     }
     reportMissingMedia(slide);
     return slide;
 }
 
-void ApplicationCore::reportMissingMedia(Slide* slide)
+void Timeline::reportMissingMedia(Slide* slide) const
 {
     qDebug().noquote() << QStringLiteral("The following media are missing ")
-                              + missingSlideMedia(*slide, imagesArchivePath()).join(QStringLiteral(", "));
+                              + missingSlideMedia(*slide, m_context->folders().imagesArchive).join(QStringLiteral(", "));
 }
 
-void ApplicationCore::addSlideToTimeLine(QString slideTemplate)
+void Timeline::addSlideToTimeLine(const QString& slideTemplate)
 {
     Slide* slide = loadTimelineSlide(slideTemplate);
     if (!slide)
         return;
-    m_editingSlides.append(QVariant::fromValue(slide));
+    m_slides.append(QVariant::fromValue(slide));
     emit addedSlide(slide->qmlCode());
-    emit editSlidesChanged(m_editingSlides);
-    setProjectSaved(false);
+    emit editSlidesChanged(m_slides);
+    emit edited();
 }
 
-void ApplicationCore::replaceSlide(int pos, QString slideTemplate)
+void Timeline::replaceSlide(int pos, const QString& slideTemplate)
 {
-    if (pos < 0 || pos >= m_editingSlides.size()) {
+    if (pos < 0 || pos >= m_slides.size()) {
         qDebug() << "REPLACE SLIDE: no slide at" << pos;
         return;
     }
     Slide* slide = loadTimelineSlide(slideTemplate);
     if (!slide)
         return;
-    Slide* old = slideOf(m_editingSlides.at(pos));
-    if (old == m_slideUnderEdit)
-        m_slideUnderEdit = nullptr;
-    delete old;
-    m_editingSlides[pos] = QVariant::fromValue(slide);
-    emit editSlidesChanged(m_editingSlides);
-    setProjectSaved(false);
+    // An editor working on the old slide holds it through a guard.
+    delete slideOf(m_slides.at(pos));
+    m_slides[pos] = QVariant::fromValue(slide);
+    emit editSlidesChanged(m_slides);
+    emit edited();
 }
 
-void ApplicationCore::moveSlide(int from, int to)
+void Timeline::moveSlide(int from, int to)
 {
     qDebug().nospace() << "MOVE FROM " << from << " TO " << to;
     if (from == to)
         return;
-    if (from < 0 || from >= m_editingSlides.size() || to < 0 || to >= m_editingSlides.size())
+    if (from < 0 || from >= m_slides.size() || to < 0 || to >= m_slides.size())
         return;
-    m_editingSlides.move(from, to);
-    emit editSlidesChanged(m_editingSlides);
-    setProjectSaved(false);
+    m_slides.move(from, to);
+    emit editSlidesChanged(m_slides);
+    emit edited();
 }
 
-void ApplicationCore::removeSlide(int pos)
+void Timeline::removeSlide(int pos)
 {
-    if (pos < 0 || pos >= m_editingSlides.size()) {
+    if (pos < 0 || pos >= m_slides.size()) {
         qDebug() << "REMOVE SLIDE: no slide at" << pos;
         return;
     }
-    Slide* slide = slideOf(m_editingSlides.takeAt(pos));
-    if (slide == m_slideUnderEdit)
-        m_slideUnderEdit = nullptr;
-    delete slide;
-    emit editSlidesChanged(m_editingSlides);
-    setProjectSaved(m_editingSlides.isEmpty());
+    delete slideOf(m_slides.takeAt(pos));
+    emit editSlidesChanged(m_slides);
+    emit edited();
 }
 
-void ApplicationCore::refreshTimeline()
+void Timeline::refreshTimeline()
 {
-    for (const QVariant& v : qAsConst(m_editingSlides)) {
+    for (const QVariant& v : qAsConst(m_slides)) {
         if (Slide* slide = slideOf(v))
             emit slide->durationChanged();
     }
-    onEditSlideChanged(m_editingSlides);
+    onEditSlideChanged(m_slides);
 }
 
-void ApplicationCore::onEditSlideChanged(QVariantList editingSlides)
+void Timeline::appendSlide(Slide* slide)
+{
+    m_slides.append(QVariant::fromValue(slide));
+    emit addedSlide(slide->qmlCode());
+}
+
+void Timeline::clear()
+{
+    deleteSlides();
+    announceSlides();
+}
+
+void Timeline::announceSlides()
+{
+    emit editSlidesChanged(m_slides);
+}
+
+void Timeline::deleteSlides()
+{
+    const QVariantList slides = m_slides;
+    m_slides.clear();
+    for (const QVariant& v : slides)
+        delete slideOf(v);
+}
+
+void Timeline::setCurrentProjectTRDuration(int value)
+{
+    if (m_context->trDuration() == value)
+        return;
+    m_context->setTrDuration(value);
+    refreshTimeline();
+    emit currentProjectTRDurationChanged(value);
+}
+
+void Timeline::onEditSlideChanged(const QVariantList& editingSlides)
 {
     int rest = 0;
     int images = 0;
@@ -166,85 +204,14 @@ void ApplicationCore::onEditSlideChanged(QVariantList editingSlides)
     setCurrSlideCount(editingSlides.size());
 }
 
-void ApplicationCore::clear()
-{
-    // The engine drives the run copies deleted below.
-    stopRunAndWait();
-    waitForProjectTasks();
-
-    deleteAllSlideList(&m_editingSlides);
-    m_slideUnderEdit = nullptr;
-    emit editSlidesChanged(m_editingSlides);
-    m_run->clearRuntimeSlides(true);
-
-    deleteAllArray(&m_templateSlides);
-    emit templateSlidesChanged(m_templateSlides);
-    // An item held by a main and a temporary list belongs to the main list: deleting it there
-    // takes it out of the temporary list, whose own items are deleted afterwards.
-    auto deleteMain = [](QList<QObject*>* list) {
-        const QList<QObject*> items = *list;
-        list->clear();
-        for (QObject* item : items)
-            delete item;
-    };
-    deleteMain(&m_archiveImages);
-    emit archiveImagesChanged(m_archiveImages);
-    deleteTempArchiveList(&m_tempArchiveImages);
-    emit tempArchiveImagesChanged(m_tempArchiveImages);
-    deleteMain(&m_archiveAudio);
-    emit archiveAudioChanged(m_archiveAudio);
-    deleteTempArchiveList(&m_tempArchiveAudio);
-    emit tempArchiveAudioChanged(m_tempArchiveAudio);
-    deleteMain(&m_archiveText);
-    emit archiveTextChanged(m_archiveText);
-    deleteTempArchiveList(&m_tempArchiveText);
-    emit tempArchiveTextChanged(m_tempArchiveText);
-
-    m_tempSlide->clear();
-    emit tempSlideChanged(m_tempSlide);
-    emit editSlidesChanged(m_editingSlides);
-}
-
-void ApplicationCore::startProjectTask(const std::function<void()>& task)
-{
-    // Finished tasks are dropped as new ones come.
-    for (int i = m_projectTasks.size() - 1; i >= 0; --i) {
-        if (m_projectTasks.at(i).isFinished())
-            m_projectTasks.removeAt(i);
-    }
-    m_projectTasks.append(QtConcurrent::run(QThreadPool::globalInstance(), task));
-}
-
-void ApplicationCore::waitForProjectTasks()
-{
-    // The event loop runs while this waits, so tasks may be started (and finished ones
-    // dropped) meanwhile: take one task at a time instead of walking the list.
-    while (!m_projectTasks.isEmpty()) {
-        const QFuture<void> task = m_projectTasks.takeFirst();
-        while (!task.isFinished()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(1);
-        }
-    }
-}
-
-void ApplicationCore::setCurrentProjectTRDuration(int value)
-{
-    if (m_context.trDuration() == value)
-        return;
-    m_context.setTrDuration(value);
-    refreshTimeline();
-    emit currentProjectTRDurationChanged(value);
-}
-
-void ApplicationCore::setCurrTotalDuration(int value)
+void Timeline::setCurrTotalDuration(int value)
 {
     // Announced on every call: the total is recounted whenever the timeline changes.
     m_currTotalDuration = value;
     emit currTotalDurationChanged(m_currTotalDuration);
 }
 
-void ApplicationCore::setCurrRestCount(int value)
+void Timeline::setCurrRestCount(int value)
 {
     if (m_currRestCount == value)
         return;
@@ -252,7 +219,7 @@ void ApplicationCore::setCurrRestCount(int value)
     emit currRestCountChanged(m_currRestCount);
 }
 
-void ApplicationCore::setCurrImagesCount(int value)
+void Timeline::setCurrImagesCount(int value)
 {
     if (m_currImagesCount == value)
         return;
@@ -260,7 +227,7 @@ void ApplicationCore::setCurrImagesCount(int value)
     emit currImagesCountChanged(m_currImagesCount);
 }
 
-void ApplicationCore::setCurrAudioCount(int value)
+void Timeline::setCurrAudioCount(int value)
 {
     if (m_currAudioCount == value)
         return;
@@ -268,7 +235,7 @@ void ApplicationCore::setCurrAudioCount(int value)
     emit currAudioCountChanged(m_currAudioCount);
 }
 
-void ApplicationCore::setCurrTextCount(int value)
+void Timeline::setCurrTextCount(int value)
 {
     if (m_currTextCount == value)
         return;
@@ -276,7 +243,7 @@ void ApplicationCore::setCurrTextCount(int value)
     emit currTextCountChanged(m_currTextCount);
 }
 
-void ApplicationCore::setCurrSlideCount(int value)
+void Timeline::setCurrSlideCount(int value)
 {
     if (m_currSlideCount == value)
         return;
@@ -284,7 +251,7 @@ void ApplicationCore::setCurrSlideCount(int value)
     emit currSlideCountChanged(m_currSlideCount);
 }
 
-void ApplicationCore::setCurrElementsCount(int value)
+void Timeline::setCurrElementsCount(int value)
 {
     if (m_currElementsCount == value)
         return;

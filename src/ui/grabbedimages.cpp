@@ -1,5 +1,6 @@
 #include "app/applicationcore.h"
 
+#include "library/slidelibrary.h"
 #include "model/slide.h"
 #include "ui/timelineimageprovider.h"
 
@@ -10,11 +11,12 @@
 
 void ApplicationCore::getGrabbedImage(QObject* i)
 {
-    if (!i || !m_tempSlide || m_tempSlide->name().isEmpty())
+    Slide* working = m_library->tempSlide();
+    if (!i || !working || working->name().isEmpty())
         return;
     // QQuickItemGrabResult exposes its picture as the "image" property.
     const QImage image = i->property("image").value<QImage>();
-    const QString oldId = m_tempSlide->name();
+    const QString oldId = working->name();
     // A fresh id changes the timeline block's image URL, so QML fetches the new picture
     // instead of its cached one; an id already in use would show someone else's picture.
     QString newId;
@@ -22,5 +24,5 @@ void ApplicationCore::getGrabbedImage(QObject* i)
         newId = QString::number(qrand());
     } while (newId == oldId || m_imageProvider->contains(newId));
     m_imageProvider->replaceWithImage(oldId, newId, image);
-    m_tempSlide->setName(newId);
+    working->setName(newId);
 }

@@ -1,27 +1,31 @@
-#include "app/applicationcore.h"
+#include "project/currentproject.h"
 
+#include "app/preferences.h"
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
 #include "io/savefile.h"
-#include "model/archiveaudio.h"
-#include "model/archiveimage.h"
-#include "model/archivetext.h"
+#include "model/generictaggableobject.h"
 #include "model/slide.h"
 #include "project/projectfilewriter.h"
 #include "project/projectrecordreader.h"
 #include "project/projectxml.h"
 #include "project/slidemedia.h"
+#include "project/timeline.h"
 #include "slides/slidecreator.h"
 #include "ui/timelineimageprovider.h"
 #include "util/filenames.h"
+#include "util/guithread.h"
+#include "util/sessioncontext.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
-// Project files of the controller: new, save, open and the reading of the project XML.
+#include <QThread>
+#include <QtConcurrent>
 
 namespace {
 
@@ -30,36 +34,59 @@ Slide* slideOf(const QVariant& v)
     return qobject_cast<Slide*>(v.value<QObject*>());
 }
 
-QSet<QString> md5sOf(const QList<QObject*>& items)
-{
-    QSet<QString> md5s;
-    for (QObject* o : items) {
-        if (auto* item = qobject_cast<GenericTaggableObject*>(o))
-            md5s.insert(item->md5());
-    }
-    return md5s;
-}
-
 // Slides built in one turn of the GUI thread's event loop while a project opens: few enough,
 // and within a short time, that the window keeps answering between turns.
 constexpr int kSlidesPerTurn = 8;
 constexpr int kTurnMilliseconds = 40;
 
+QList<QUrl> filesIn(const QString& folder, const QStringList& patterns)
+{
+    QList<QUrl> urls;
+    const QFileInfoList files = QDir(folder).entryInfoList(patterns, QDir::Files);
+    for (const QFileInfo& file : files)
+        urls.append(QUrl::fromLocalFile(file.absoluteFilePath()));
+    return urls;
+}
+
 } // namespace
 
-void ApplicationCore::newProject()
+CurrentProject::CurrentProject(SessionContext* context, Preferences* preferences, Timeline* timeline,
+                               SlideCreator* slideCreator, TimelineImageProvider* images, QFuture<void>* startUp,
+                               Hooks hooks, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_preferences(preferences)
+    , m_timeline(timeline)
+    , m_slideCreator(slideCreator)
+    , m_images(images)
+    , m_startUp(startUp)
+    , m_hooks(std::move(hooks))
 {
-    deleteAllSlideList(&m_editingSlides);
-    m_slideUnderEdit = nullptr;
-    m_tempSlide->clear();
-    emit editSlidesChanged(m_editingSlides);
+    // An edited timeline needs saving, unless the edit left it empty.
+    connect(m_timeline, &Timeline::edited, this, [this] { setProjectSaved(m_timeline->slides().isEmpty()); });
+}
+
+void CurrentProject::runOnGuiThread(const std::function<void()>& f)
+{
+    runOnThreadOf(this, f);
+}
+
+void CurrentProject::reportFailure(const QString& message)
+{
+    emit failed(message);
+}
+
+void CurrentProject::newProject()
+{
+    m_timeline->clear();
+    m_hooks.clearWorkingSlide();
     setCurrentProjectFile(QString());
     setProjectSaved(true);
-    setCurrentProjectTRDuration(defaultDuration());
+    m_timeline->setCurrentProjectTRDuration(m_preferences->defaultDuration());
     setCurrentProjectIsExported(false);
 }
 
-bool ApplicationCore::saveProject(QString name)
+bool CurrentProject::saveProject(const QString& name)
 {
     const QString projectPath = name.isEmpty() ? m_currentProjectFile : name;
     if (QFileInfo(projectPath).suffix() == QLatin1String("ekpx")) {
@@ -74,10 +101,11 @@ bool ApplicationCore::saveProject(QString name)
     }
     const QString filePath = ProjectFileWriter::filePath(projectPath, QStringLiteral("kpx"));
     const ProjectSnapshot snapshot =
-        projectSnapshot(m_editingSlides, projectPath, currentProjectTRDuration(), imagesArchivePath());
+        projectSnapshot(m_timeline->slides(), projectPath, m_timeline->currentProjectTRDuration(),
+                        m_context->folders().imagesArchive);
     QString error;
     const bool written =
-        ProjectFileWriter::write(filePath, snapshot, false, projectThumbnails(m_imageProvider.get()), &error);
+        ProjectFileWriter::write(filePath, snapshot, false, projectThumbnails(m_images), &error);
     if (!written) {
         reportFailure(QStringLiteral("Cannot save the project to %1: %2").arg(filePath, error));
         setProjectSaved(false);
@@ -89,42 +117,39 @@ bool ApplicationCore::saveProject(QString name)
     return true;
 }
 
-const QString ApplicationCore::demoProjectPath = QStringLiteral(":/demo/VorelianDemo.ekpx");
-
-void ApplicationCore::openProject(QString path)
+void CurrentProject::openProject(const QString& path)
 {
     qDebug().noquote() << QStringLiteral("Open project ") + path;
     startProjectTask([this, path] { readProjectFile(path, true); });
 }
 
-void ApplicationCore::openDemoProject()
+void CurrentProject::openDemoProject()
 {
-    qDebug().noquote() << QStringLiteral("Open project ") + demoProjectPath;
-    startProjectTask([this] { readProjectFile(demoProjectPath, false); });
+    qDebug().noquote() << QStringLiteral("Open project ") + QString::fromLatin1(demoProjectPath);
+    startProjectTask([this] { readProjectFile(QString::fromLatin1(demoProjectPath), false); });
 }
 
-void ApplicationCore::readProjectFile(const QString& path, bool named)
+void CurrentProject::readProjectFile(const QString& path, bool named)
 {
     // A project opened at start (command line, demo) must not race the start-up, which sets
     // the temporary folders, empties them and loads the archives it compares against.
-    m_initFuture.waitForFinished();
-    setLoading(true);
+    m_startUp->waitForFinished();
+    emit loading(true);
 
+    const MediaKind kinds[3] = {MediaKind::Image, MediaKind::Audio, MediaKind::Text};
     QString tempFolders[3];
     QSet<QString> knownMd5s[3];
     // One step on the GUI thread: nothing there may see the old timeline deleted while the
     // editor still points into it.
     runOnGuiThread([&] {
-        deleteAllSlideList(&m_editingSlides);
-        m_slideUnderEdit = nullptr;
-        emit editSlidesChanged(m_editingSlides);
-        setCurrentProjectTRDuration(defaultDuration());
-        tempFolders[0] = tempImagesArchivePath();
-        tempFolders[1] = tempAudioArchivePath();
-        tempFolders[2] = tempTextArchivePath();
-        knownMd5s[0] = md5sOf(m_archiveImages);
-        knownMd5s[1] = md5sOf(m_archiveAudio);
-        knownMd5s[2] = md5sOf(m_archiveText);
+        m_timeline->clear();
+        m_timeline->setCurrentProjectTRDuration(m_preferences->defaultDuration());
+        const SessionFolders folders = m_context->folders();
+        tempFolders[0] = folders.tempImagesArchive;
+        tempFolders[1] = folders.tempAudioArchive;
+        tempFolders[2] = folders.tempTextArchive;
+        for (int kind = 0; kind < 3; ++kind)
+            knownMd5s[kind] = m_hooks.archiveMd5s(kinds[kind]);
     });
 
     const QString localPath = localPathOf(path);
@@ -148,7 +173,7 @@ void ApplicationCore::readProjectFile(const QString& path, bool named)
             xml = record.payload;
             break;
         case ProjectRecord::Thumbnail:
-            m_imageProvider->insertBytes(record.name, record.payload);
+            m_images->insertBytes(record.name, record.payload);
             break;
         case ProjectRecord::Image:
         case ProjectRecord::Audio:
@@ -168,14 +193,7 @@ void ApplicationCore::readProjectFile(const QString& path, bool named)
                 ++mediaNotUnpacked;
                 break;
             }
-            GenericTaggableObject* item = nullptr;
-            if (kind == 0)
-                item = emit signalAddImageToTempArchive(target);
-            else if (kind == 1)
-                item = emit signalAddAudioToTempArchive(target);
-            else
-                item = emit signalAddTextToTempArchive(target);
-            if (item) {
+            if (GenericTaggableObject* item = m_hooks.addToTempArchive(kinds[kind], target)) {
                 runOnGuiThread([&] {
                     item->setName(record.name);
                     item->setMd5(record.md5);
@@ -199,7 +217,7 @@ void ApplicationCore::readProjectFile(const QString& path, bool named)
     QSet<QString> templateNames;
     runOnGuiThread([&] {
         applyProjectTrTime(content.hasTrTime, content.trTime, content.trTimeText);
-        templateNames = templateSlideNames();
+        templateNames = m_hooks.templateNames();
     });
     ProjectSlidesRead read;
     for (int next = 0; next < content.slides.size();) {
@@ -214,7 +232,7 @@ void ApplicationCore::readProjectFile(const QString& path, bool named)
         });
     }
     runOnGuiThread([&] {
-        emit editSlidesChanged(m_editingSlides);
+        m_timeline->announceSlides();
         if (!content.error.isEmpty())
             qDebug().noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
     });
@@ -236,47 +254,36 @@ void ApplicationCore::readProjectFile(const QString& path, bool named)
     runOnGuiThread([&] {
         setCurrentProjectIsExported(templatesMissing || projectExported);
         if (!m_currentProjectIsExported) {
-            for (const QVariant& v : qAsConst(m_editingSlides)) {
+            for (const QVariant& v : m_timeline->slides()) {
                 if (Slide* slide = slideOf(v))
-                    reportMissingMedia(slide);
+                    m_timeline->reportMissingMedia(slide);
             }
         }
         setProjectSaved(true);
         setCurrentProjectFile(named ? localPath : QString());
-        emit tempArchiveImagesChanged(m_tempArchiveImages);
-        emit tempArchiveAudioChanged(m_tempArchiveAudio);
-        emit tempArchiveTextChanged(m_tempArchiveText);
+        for (MediaKind kind : kinds)
+            m_hooks.tempArchiveChanged(kind);
     });
-    setLoading(false);
+    emit loading(false);
 }
 
-QSet<QString> ApplicationCore::templateSlideNames() const
-{
-    QSet<QString> names;
-    for (QObject* o : qAsConst(m_templateSlides)) {
-        if (auto* entry = qobject_cast<GenericTaggableObject*>(o))
-            names.insert(entry->name());
-    }
-    return names;
-}
-
-void ApplicationCore::applyProjectTrTime(bool hasTrTime, int trTime, const QString& text)
+void CurrentProject::applyProjectTrTime(bool hasTrTime, int trTime, const QString& text)
 {
     if (!hasTrTime)
         return;
     if (trTime > 0) {
-        setCurrentProjectTRDuration(trTime);
+        m_timeline->setCurrentProjectTRDuration(trTime);
         return;
     }
     qWarning().noquote() << QStringLiteral("The project's TR duration \"%1\" is not between %2 and %3 ms; the default of %4 ms is used.")
                                 .arg(text)
                                 .arg(ProjectXml::kMinTrTime)
                                 .arg(ProjectXml::kMaxTrTime)
-                                .arg(defaultDuration());
-    setCurrentProjectTRDuration(defaultDuration());
+                                .arg(m_preferences->defaultDuration());
+    m_timeline->setCurrentProjectTRDuration(m_preferences->defaultDuration());
 }
 
-void ApplicationCore::appendProjectSlide(const ProjectXmlSlide& entry, bool projectExported,
+void CurrentProject::appendProjectSlide(const ProjectXmlSlide& entry, bool projectExported,
                                          const QSet<QString>& templateNames, ProjectSlidesRead* read)
 {
     if (entry.code.isEmpty()) {
@@ -292,30 +299,29 @@ void ApplicationCore::appendProjectSlide(const ProjectXmlSlide& entry, bool proj
     }
     slide->setName(entry.name);
     slide->setOriginalFileName(entry.fileName);
-    m_editingSlides.append(QVariant::fromValue(slide));
-    emit addedSlide(slide->qmlCode());
+    m_timeline->appendSlide(slide);
     if (!templateNames.contains(entry.fileName))
         read->allTemplatesFound = false;
 }
 
-bool ApplicationCore::readProjectFromXml(QString projectXml, bool projectExported, bool crypted)
+bool CurrentProject::readProjectFromXml(const QString& projectXml, bool projectExported, bool crypted)
 {
     ProjectXmlContent content = ProjectXml::read(projectXml);
     applyProjectTrTime(content.hasTrTime, content.trTime, content.trTimeText);
-    const QSet<QString> templateNames = templateSlideNames();
+    const QSet<QString> templateNames = m_hooks.templateNames();
     ProjectSlidesRead read;
     for (ProjectXmlSlide& entry : content.slides) {
         if (crypted)
             entry.code = QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey);
         appendProjectSlide(entry, projectExported, templateNames, &read);
     }
-    emit editSlidesChanged(m_editingSlides);
+    m_timeline->announceSlides();
     if (!content.error.isEmpty())
         qDebug().noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
     return !read.allTemplatesFound;
 }
 
-void ApplicationCore::setCurrentProjectFile(QString value)
+void CurrentProject::setCurrentProjectFile(const QString& value)
 {
     if (m_currentProjectFile == value)
         return;
@@ -323,7 +329,7 @@ void ApplicationCore::setCurrentProjectFile(QString value)
     emit currentProjectFileChanged(m_currentProjectFile);
 }
 
-void ApplicationCore::setProjectSaved(bool value)
+void CurrentProject::setProjectSaved(bool value)
 {
     if (m_projectSaved == value)
         return;
@@ -331,10 +337,107 @@ void ApplicationCore::setProjectSaved(bool value)
     emit projectSavedChanged(m_projectSaved);
 }
 
-void ApplicationCore::setCurrentProjectIsExported(bool value)
+void CurrentProject::setCurrentProjectIsExported(bool value)
 {
     if (m_currentProjectIsExported == value)
         return;
     m_currentProjectIsExported = value;
     emit currentProjectIsExportedChanged(m_currentProjectIsExported);
+}
+
+void CurrentProject::exportProject(const QString& name)
+{
+    const QString filePath = ProjectFileWriter::filePath(name, QStringLiteral("ekpx"));
+    // Taken here, on the GUI thread, so that the task never reads the live slides.
+    const ProjectSnapshot snapshot =
+        projectSnapshot(m_timeline->slides(), name, m_timeline->currentProjectTRDuration(),
+                        m_context->folders().imagesArchive);
+    const auto thumbnails = projectThumbnails(m_images);
+    startProjectTask([this, filePath, snapshot, thumbnails] {
+        emit loading(true);
+        QString error;
+        const bool written = ProjectFileWriter::write(filePath, snapshot, true, thumbnails, &error);
+        if (written)
+            runOnGuiThread([&] { setCurrentProjectFile(filePath); });
+        else
+            reportFailure(QStringLiteral("Cannot export the project to %1: %2").arg(filePath, error));
+        emit loading(false);
+    });
+}
+
+void CurrentProject::importTempArchive()
+{
+    startProjectTask([this] {
+        emit loading(true);
+        QString images;
+        QString audio;
+        QString texts;
+        runOnGuiThread([&] {
+            const SessionFolders folders = m_context->folders();
+            images = folders.tempImagesArchive;
+            audio = folders.tempAudioArchive;
+            texts = folders.tempTextArchive;
+        });
+
+        QStringList failed = m_hooks.importMedia(MediaKind::Image, filesIn(images, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
+                                                                          QStringLiteral("*.png"), QStringLiteral("*.bmp")}));
+        runOnGuiThread([this] { m_hooks.tempArchiveChanged(MediaKind::Image); });
+        m_hooks.reloadArchive(MediaKind::Image);
+
+        failed += m_hooks.importMedia(MediaKind::Audio, filesIn(audio, {QStringLiteral("*.mp3"), QStringLiteral("*.wav")}));
+        runOnGuiThread([this] { m_hooks.tempArchiveChanged(MediaKind::Audio); });
+        m_hooks.reloadArchive(MediaKind::Audio);
+
+        const QList<QUrl> textFiles = filesIn(texts, {QStringLiteral("*.txt")});
+        qDebug() << " FOUND TEXT " << textFiles;
+        failed += m_hooks.importMedia(MediaKind::Text, textFiles);
+        runOnGuiThread([this] { m_hooks.tempArchiveChanged(MediaKind::Text); });
+        m_hooks.reloadArchive(MediaKind::Text);
+
+        const QStringList failedSlides = m_hooks.importTimelineSlides();
+
+        if (failed.isEmpty() && failedSlides.isEmpty()) {
+            runOnGuiThread([this] {
+                for (const QVariant& v : m_timeline->slides()) {
+                    if (auto* slide = qobject_cast<Slide*>(v.value<QObject*>()))
+                        slide->setArchiveResourceForAll(true);
+                }
+                setCurrentProjectIsExported(false);
+            });
+        } else {
+            // The slides keep showing the media of the temporary archive, and the project stays
+            // marked as exported, so that the import can be tried again.
+            QStringList problems;
+            if (!failed.isEmpty())
+                problems.append(QStringLiteral("media files %1").arg(failed.join(QStringLiteral(", "))));
+            if (!failedSlides.isEmpty())
+                problems.append(QStringLiteral("slides %1").arg(failedSlides.join(QStringLiteral(", "))));
+            reportFailure(QStringLiteral("Cannot import the project's %1 into the archive.")
+                              .arg(problems.join(QStringLiteral(" and "))));
+        }
+        emit loading(false);
+    });
+}
+
+void CurrentProject::startProjectTask(const std::function<void()>& task)
+{
+    // Finished tasks are dropped as new ones come.
+    for (int i = m_projectTasks.size() - 1; i >= 0; --i) {
+        if (m_projectTasks.at(i).isFinished())
+            m_projectTasks.removeAt(i);
+    }
+    m_projectTasks.append(QtConcurrent::run(QThreadPool::globalInstance(), task));
+}
+
+void CurrentProject::waitForProjectTasks()
+{
+    // The event loop runs while this waits, so tasks may be started (and finished ones
+    // dropped) meanwhile: take one task at a time instead of walking the list.
+    while (!m_projectTasks.isEmpty()) {
+        const QFuture<void> task = m_projectTasks.takeFirst();
+        while (!task.isFinished()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+    }
 }
