@@ -1,0 +1,136 @@
+#include "app/applicationcore.h"
+
+#include "project/timeline.h"
+#include "run/runcontrol.h"
+#include "run/runtimeengine.h"
+
+#include <QKeySequence>
+
+// The controller's run and response device names, forwarded to the RunControl part.
+
+// ---- Run control and response devices -------------------------------------------------------
+
+RunTimeEngine* ApplicationCore::runTimeEngine()
+{
+    return m_run->engine();
+}
+
+bool ApplicationCore::running() const
+{
+    return m_run->running();
+}
+
+bool ApplicationCore::preview() const
+{
+    return m_run->preview();
+}
+
+bool ApplicationCore::engineWaiting() const
+{
+    return m_run->engineWaiting();
+}
+
+QString ApplicationCore::dummyCountDown() const
+{
+    return m_run->dummyCountDown();
+}
+
+QString ApplicationCore::currentRuntimeMsec() const
+{
+    return m_run->currentRuntimeMsec();
+}
+
+QVariantList ApplicationCore::runtimeSlides() const
+{
+    return m_run->runtimeSlides();
+}
+
+QVariantMap ApplicationCore::userDevices() const
+{
+    return m_run->userDevices();
+}
+
+QString ApplicationCore::currentUserDevice() const
+{
+    return m_run->currentUserDevice();
+}
+
+void ApplicationCore::startAdministration(bool preview)
+{
+    m_run->start(m_timeline->slides(), preview, currentProjectTRDuration());
+}
+
+void ApplicationCore::pauseAdministration()
+{
+    m_run->pause();
+}
+
+void ApplicationCore::stopAdministration()
+{
+    m_run->stop();
+}
+
+void ApplicationCore::keyPressed(int key)
+{
+    m_run->keyPressed(key);
+}
+
+void ApplicationCore::addUserInputDevice(QString deviceName, QStringList keys)
+{
+    m_run->addUserInputDevice(deviceName, keys);
+}
+
+void ApplicationCore::removeUserInputDevice(QString deviceName)
+{
+    m_run->removeUserInputDevice(deviceName);
+}
+
+void ApplicationCore::userInputDevicePressed(QString key)
+{
+    m_run->userInputDevicePressed(key);
+}
+
+void ApplicationCore::userInputDeviceReleased(QString key)
+{
+    m_run->userInputDeviceReleased(key);
+}
+
+void ApplicationCore::setRunning(bool value)
+{
+    m_run->setRunning(value);
+}
+
+void ApplicationCore::setPreview(bool value)
+{
+    m_run->setPreview(value);
+}
+
+void ApplicationCore::setEngineWaiting(bool value)
+{
+    m_run->setEngineWaiting(value);
+}
+
+void ApplicationCore::setDummyCountDown(QString value)
+{
+    m_run->setDummyCountDown(value);
+}
+
+void ApplicationCore::setCurrentRuntimeMsec(QString value)
+{
+    m_run->setCurrentRuntimeMsec(value);
+}
+
+void ApplicationCore::onCurrentRuntimeMsec(qint64 msec)
+{
+    m_run->onCurrentRuntimeMsec(msec);
+}
+
+void ApplicationCore::setCurrentUserDevice(QString value)
+{
+    m_run->setCurrentUserDevice(value);
+}
+
+QString ApplicationCore::getStringKey(int key)
+{
+    return QKeySequence(key).toString(QKeySequence::PortableText);
+}
