@@ -493,7 +493,7 @@ signals:
 private:
     explicit ApplicationCore(QObject* parent = nullptr);
 
-    // ---- Shell (src/app) ----------------------------------------------------------------
+    // ---- Shell --------------------------------------------------------------------------
     void backgroundInitialisation();
     // Stops a run in progress and waits for the engine thread to end.
     void stopRunAndWait();
@@ -517,7 +517,7 @@ private:
     QString m_applicationPath;
     QString m_version;
 
-    // ---- Media archive, tags, texts (src/library) ---------------------------------------
+    // ---- Media archives and tags (app/corelibrary.cpp, app/coretags.cpp) -----------------
     // The archive parts forward to: one per kind.
     MediaArchive* mediaArchive(MediaKind kind) const;
     void removeAllTagFrom(MediaKind kind, const QString& tag);
@@ -528,7 +528,7 @@ private:
     QStringList m_avaialableMediaTags;
     QStringList m_currentMediaFilter;
 
-    // ---- Timeline and project (src/project) ---------------------------------------------
+    // ---- Timeline and project -----------------------------------------------------------
     // Hands the timeline and the project what they need of the archive and the library, and
     // makes their notifiers the controller's.
     void wireTimelineAndProject();

@@ -8,10 +8,10 @@
 #include "util/filenames.h"
 
 #include <QDebug>
-#include <QSettings>
 
-// The controller's tag editing (media items here, library slides through the slide library) and
-// its media filter; the filter rule itself is in tagfilter.h.
+// The controller's tag editing, which stores a tag through the part that owns the item (a media
+// archive or the slide library), and the media tag list and filter it keeps for the archive
+// browser; the filter rule itself is in library/tagfilter.h.
 
 namespace {
 
