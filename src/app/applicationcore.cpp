@@ -95,7 +95,10 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_audio, &MediaArchive::tempItemsChanged, this, &ApplicationCore::tempArchiveAudioChanged);
     connect(m_texts, &MediaArchive::tempItemsChanged, this, &ApplicationCore::tempArchiveTextChanged);
     for (MediaArchive* archive : {m_images, m_audio, m_texts}) {
+        // The tag list is complete when the list is announced, and announced after it.
         connect(archive, &MediaArchive::tagsFound, this, &ApplicationCore::addLoadedMediaTags, Qt::DirectConnection);
+        connect(archive, &MediaArchive::loadFinished, this,
+                [this] { emit avaialableMediaTagsChanged(m_avaialableMediaTags); }, Qt::DirectConnection);
         connect(archive, &MediaArchive::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
         connect(archive, &MediaArchive::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     }
@@ -137,9 +140,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     setVersion(QStringLiteral(VORELIAN_VERSION));
 
-    m_initFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { backgroundInitialisation(); });
-
-    m_library->createWorkingSlide();
     connect(m_library, &SlideLibrary::templateSlidesChanged, this, &ApplicationCore::templateSlidesChanged);
     connect(m_library, &SlideLibrary::avaialableSlideTagsChanged, this, &ApplicationCore::avaialableSlideTagsChanged);
     connect(m_library, &SlideLibrary::currentSlideFilterChanged, this, &ApplicationCore::currentSlideFilterChanged);
@@ -150,6 +150,11 @@ ApplicationCore::ApplicationCore(QObject* parent)
         setProjectSaved(false);
     });
     m_library->setTimelineSlides([this] { return m_timeline->slides(); });
+    connect(this, &ApplicationCore::signalAddTemplateSlide, this, &ApplicationCore::addTemplateSlide, Qt::BlockingQueuedConnection);
+
+    m_initFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { backgroundInitialisation(); });
+
+    m_library->createWorkingSlide();
 }
 
 ApplicationCore::~ApplicationCore()

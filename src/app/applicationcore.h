@@ -9,9 +9,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
 #include <QRect>
-#include <QSet>
 #include <QSettings>
 #include <QStringList>
 #include <QUrl>
@@ -34,7 +32,6 @@ class SlideCreator;
 class SlideLibrary;
 class QQuickImageProvider;
 class QQuickItem;
-class Slide;
 class TemplateSlide;
 class Timeline;
 class TimelineImageProvider;
@@ -429,6 +426,8 @@ signals:
     void slideTemplatesPathChanged(QString slideTemplatesPath);
     void slideTemplatesThumbnailsPathChanged(QString slideTemplatesThumbnailsPath);
     void logManagerChanged(LogManager* logManager);
+    // The blocking requests below are connected to the GUI thread's slot of the same name; the
+    // parts now make their items themselves, and the names stay for whoever still calls them.
     void signalDeleteAllArray(QList<QObject*>* list);
     void signalDeleteAllArrayVariant(QList<QVariant>* list);
 
@@ -455,6 +454,7 @@ signals:
     // Slide library
     void templateSlidesChanged(QList<QObject*> templateSlides);
     void tempSlideChanged(QObject* tempSlide);
+    TemplateSlide* signalAddTemplateSlide(QString templateSlide);
 
     // Timeline
     void editSlidesChanged(QVariantList editingSlides);
@@ -523,7 +523,8 @@ private:
     void removeAllTagFrom(MediaKind kind, const QString& tag);
     // Writes a media item's tags into its index; false (with the reason) when it could not.
     bool storeMediaTags(QObject* item, const QStringList& tags, QString* error);
-    // Adds the tags a load found to the media tag list, and announces the list.
+    // Adds the tags a load found to the media tag list; the load announces the list once its
+    // items are announced.
     void addLoadedMediaTags(const QStringList& tags);
     QStringList m_avaialableMediaTags;
     QStringList m_currentMediaFilter;
@@ -534,8 +535,7 @@ private:
     void wireTimelineAndProject();
 
     // ---- Parts (children of the controller) ----------------------------------------------
-    // Empties the multi-selection (items deselected) and signals it; callable from any thread,
-    // for every library and archive reload.
+    // Empties the multi-selection (items deselected) and signals it; callable from any thread.
     void resetMultiSelect();
     Preferences* m_preferences = nullptr;
     RunControl* m_run = nullptr;

@@ -2,10 +2,8 @@
 
 #include "library/mediaarchive.h"
 #include "library/slidelibrary.h"
+#include "model/generictaggableobject.h"
 #include "model/objecttype.h"
-#include "model/slide.h"
-#include "slides/slidecreator.h"
-#include "util/filenames.h"
 
 #include <QDebug>
 
@@ -91,7 +89,6 @@ void ApplicationCore::addLoadedMediaTags(const QStringList& tags)
         if (!m_avaialableMediaTags.contains(tag))
             m_avaialableMediaTags.append(tag);
     }
-    emit avaialableMediaTagsChanged(m_avaialableMediaTags);
 }
 
 void ApplicationCore::removeAllTagFrom(MediaKind kind, const QString& tag)

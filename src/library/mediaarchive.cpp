@@ -438,8 +438,9 @@ void MediaArchive::load()
                     found.append(tag);
             }
         }
-        emit itemsChanged(m_items);
         emit tagsFound(found);
+        emit itemsChanged(m_items);
+        emit loadFinished();
     });
     emit loading(false);
 }

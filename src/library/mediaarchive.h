@@ -25,7 +25,6 @@ public:
     // selection (may be null) loses the items this archive deletes.
     MediaArchive(MediaKind kind, SessionContext* context, MultiSelection* selection, QObject* parent = nullptr);
 
-    MediaKind kind() const { return m_kind; }
     QString folder() const;
     QString indexFile() const;
 
@@ -52,7 +51,8 @@ public:
     // The same, true when every file was stored or was there already; failed() says what was not.
     bool import(const QList<QUrl>& urls);
     // Replaces the main list by the index's entries whose files exist (any thread, busy while it
-    // runs); tagsFound() then names the tags they carry other than "All".
+    // runs). Announces in this order: tagsFound (the tags they carry other than "All"), the
+    // list, loadFinished.
     void load();
 
     // Deletes a main item with its file and index group; anything else is left alone.
@@ -77,19 +77,20 @@ public:
     // Both are false (and reported) when nothing was stored; an existing text then stays as it was.
     bool createText(const QString& name, const QString& text);
     bool changeText(const QString& name, const QString& text);
-    // Stores a text under its digest name, replacing (in the same index update) the group of
-    // replacedName when given; null when refused or not written, with the reason in error.
-    QObject* storeText(const QString& userName, const QString& text, const QString& replacedName, QString* error);
 
 signals:
     void itemsChanged(QList<QObject*> items);
     void tempItemsChanged(QList<QObject*> items);
     void tagsFound(QStringList tags);
+    void loadFinished();
     void loading(bool busy);
     // An operation that did not happen, in words for the user; from the thread that ran it.
     void failed(QString message);
 
 private:
+    // Stores a text under its digest name, replacing (in the same index update) the group of
+    // replacedName when given; null when refused or not written, with the reason in error.
+    QObject* storeText(const QString& userName, const QString& text, const QString& replacedName, QString* error);
     QObject* createItem(const QString& path);
     // Whichever list deletes an item, the other forgets it: a destroyed entry becomes null at
     // once (safe while a list is being walked) and is compacted on the next turn of the loop.

@@ -36,15 +36,11 @@ public:
 
     // The entries the current filter lets through.
     QList<QObject*> templateSlides() const;
-    // Every entry, unfiltered.
-    QList<QObject*> entries() const { return m_templateSlides; }
     // The names of every entry, which tell whether a project's slides all come from the library.
     QSet<QString> entryNames() const;
     // The entry of a slide file; null when the library does not list it.
     const TemplateSlide* entryOfFile(const QString& slideFile) const;
     Slide* tempSlide() const { return m_tempSlide; }
-    // The timeline slide the working slide is a copy of; null once it is gone.
-    Slide* slideUnderEdit() const { return m_slideUnderEdit; }
     QStringList avaialableSlideTags() const { return m_avaialableSlideTags; }
     QStringList currentSlideFilter() const { return m_currentSlideFilter; }
     void setCurrentSlideFilter(const QStringList& filter);
@@ -85,7 +81,7 @@ public:
     TemplateSlide* addTemplateSlide(QString templateSlide);
     // Makes the working slide, which reads its defaults from the installed session context.
     Slide* createWorkingSlide();
-    // Deletes the entries (the selection must not hold them) and the working slide.
+    // Deletes the entries (the selection must not hold them).
     void deleteEntries();
     // Deletes the entries and announces the empty list.
     void clearEntries();

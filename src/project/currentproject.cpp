@@ -78,8 +78,10 @@ void CurrentProject::reportFailure(const QString& message)
 
 void CurrentProject::newProject()
 {
-    m_timeline->clear();
+    // The editor lets go of its copy before the empty timeline is announced.
+    m_timeline->deleteSlides();
     m_hooks.clearWorkingSlide();
+    m_timeline->announceSlides();
     setCurrentProjectFile(QString());
     setProjectSaved(true);
     m_timeline->setCurrentProjectTRDuration(m_preferences->defaultDuration());

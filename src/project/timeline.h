@@ -59,6 +59,8 @@ public:
     void appendSlide(Slide* slide);
     // Deletes every slide and announces the empty timeline.
     void clear();
+    // The same in two steps, for a caller that has more to empty in between.
+    void deleteSlides();
     void announceSlides();
     // Debug line naming the media of slide whose files are gone.
     void reportMissingMedia(Slide* slide) const;
@@ -93,7 +95,6 @@ private:
     // A new timeline slide from a library slide file, named "%1_%2" after its library entry
     // and given the entry's thumbnail; null when the file does not load.
     Slide* loadTimelineSlide(const QString& slideTemplate);
-    void deleteSlides();
 
     SessionContext* m_context = nullptr;
     SlideCreator* m_slideCreator = nullptr;

@@ -35,7 +35,7 @@ void ApplicationCore::clearListMultiSelect()
 
 void ApplicationCore::resetMultiSelect()
 {
-    // Reloads run on pool threads; the list and its items belong to the GUI thread.
+    // The list and its items belong to the GUI thread.
     runOnGuiThread([this] { m_selection->clear(); });
 }
 
