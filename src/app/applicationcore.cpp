@@ -312,17 +312,12 @@ void ApplicationCore::wireTimelineAndProject()
     connect(m_timeline, &Timeline::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
 
     CurrentProject::Hooks hooks;
-    // Through the blocking signals, as the items are made on this thread.
-    hooks.addToTempArchive = [this](MediaKind kind, const QString& path) -> GenericTaggableObject* {
-        switch (kind) {
-        case MediaKind::Image:
-            return emit signalAddImageToTempArchive(path);
-        case MediaKind::Audio:
-            return emit signalAddAudioToTempArchive(path);
-        case MediaKind::Text:
-            return emit signalAddTextToTempArchive(path);
-        }
-        return nullptr;
+    hooks.addToTempArchive = [this](MediaKind kind, const QString& path) {
+        // The archive makes its items on its own thread; the project's reader waits for it.
+        MediaArchive* archive = mediaArchive(kind);
+        QObject* item = nullptr;
+        runOnThreadOf(archive, [&] { item = archive->addTempItem(path); });
+        return qobject_cast<GenericTaggableObject*>(item);
     };
     hooks.archiveMd5s = [this](MediaKind kind) {
         QSet<QString> md5s;
