@@ -10,7 +10,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
-// The timeline without the controller: slides from library files, its edits and its counts.
+// The timeline without the controller: what it takes from the library, and the order in which
+// it announces its edits (the counts and the refusals are checked through the controller).
 class TestTimelineSlides : public QObject
 {
     Q_OBJECT
@@ -20,9 +21,7 @@ private slots:
     void cleanup();
     void slideNamedAfterLibraryEntry_data();
     void slideNamedAfterLibraryEntry();
-    void unloadableFileReported();
     void editsAnnouncedThenMarkedEdited();
-    void countsFollowEdits();
 
 private:
     QString file(const QString& name);
@@ -114,19 +113,6 @@ void TestTimelineSlides::slideNamedAfterLibraryEntry()
     }
 }
 
-void TestTimelineSlides::unloadableFileReported()
-{
-    QSignalSpy failed(m_timeline, &Timeline::failed);
-    QSignalSpy changed(m_timeline, &Timeline::editSlidesChanged);
-    QSignalSpy edited(m_timeline, &Timeline::edited);
-    m_timeline->addSlideToTimeLine(file("missing"));
-    QCOMPARE(failed.count(), 1);
-    QCOMPARE(failed.first().first().toString(), QStringLiteral("Cannot open the slide file %1.").arg(file("missing")));
-    QVERIFY(m_timeline->slides().isEmpty());
-    QCOMPARE(changed.count(), 0);
-    QCOMPARE(edited.count(), 0);
-}
-
 void TestTimelineSlides::editsAnnouncedThenMarkedEdited()
 {
     QStringList heard;
@@ -156,34 +142,6 @@ void TestTimelineSlides::editsAnnouncedThenMarkedEdited()
     m_timeline->announceSlides();
     QCOMPARE(heard, QStringList{"changed"});
     QCOMPARE(m_timeline->currSlideCount(), 2);
-}
-
-void TestTimelineSlides::countsFollowEdits()
-{
-    m_timeline->addSlideToTimeLine(file("mixed"));
-    m_timeline->addSlideToTimeLine(file("rest"));
-    m_timeline->addSlideToTimeLine(file("rest"));
-    QCOMPARE(m_timeline->currSlideCount(), 3);
-    QCOMPARE(m_timeline->currImagesCount(), 2);
-    QCOMPARE(m_timeline->currTextCount(), 1);
-    QCOMPARE(m_timeline->currAudioCount(), 1);
-    QCOMPARE(m_timeline->currElementsCount(), 4);
-    QCOMPARE(m_timeline->currRestCount(), 2);
-    QCOMPARE(m_timeline->currTotalDuration(), (1 + 5 + 5) * 2000);
-
-    QSignalSpy tr(m_timeline, &Timeline::currentProjectTRDurationChanged);
-    m_timeline->setCurrentProjectTRDuration(1000);
-    QCOMPARE(m_session.context().trDuration(), 1000);
-    QCOMPARE(tr.count(), 1);
-    QCOMPARE(m_timeline->currTotalDuration(), 11000);
-
-    m_timeline->removeSlide(0);
-    QCOMPARE(m_timeline->currElementsCount(), 0);
-    QCOMPARE(m_timeline->currRestCount(), 2);
-    m_timeline->clear();
-    QCOMPARE(m_timeline->currSlideCount(), 0);
-    QCOMPARE(m_timeline->currRestCount(), 0);
-    QCOMPARE(m_timeline->currTotalDuration(), 0);
 }
 
 VORELIAN_TEST_MAIN(TestTimelineSlides)
