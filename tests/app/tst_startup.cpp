@@ -11,13 +11,19 @@ struct Launch
     QByteArray output;
     QTemporaryDir home;
 
-    void start(const QStringList& arguments)
+    // withDisplay false starts it as on a terminal without any display.
+    void start(const QStringList& arguments, bool withDisplay = true)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
         env.insert("XDG_DATA_HOME", home.path() + "/data");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (withDisplay) {
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                env.remove(name);
+        }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&process, &QProcess::readyRead, [this] { output += process.readAll(); });
@@ -65,6 +71,8 @@ class TestStartup : public QObject
     Q_OBJECT
 private slots:
     void versionExitsBeforeAnyController();
+    void textOptionsNeedNoDisplay_data();
+    void textOptionsNeedNoDisplay();
     void startsOffscreenAndCreatesFolders();
     void projectArgument_data();
     void projectArgument();
@@ -79,6 +87,34 @@ void TestStartup::versionExitsBeforeAnyController()
     QCOMPARE(app.process.exitCode(), 0);
     QVERIFY2(app.output.contains("Vorelian 0.202004.2959"), app.output.constData());
     QVERIFY2(!app.output.contains("SET LOADING"), app.output.constData());
+}
+
+void TestStartup::textOptionsNeedNoDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("--version") << "--version" << 0 << "Vorelian 0.202004.2959";
+    QTest::newRow("-v") << "-v" << 0 << "Vorelian 0.202004.2959";
+    QTest::newRow("--help") << "--help" << 0 << "The Project file (*.kpx, *.ekpx)";
+    QTest::newRow("-h") << "-h" << 0 << "Vorelian Help";
+    QTest::newRow("unknown option") << "--no-such-option" << 1 << "Unknown option 'no-such-option'";
+}
+
+// help and version answer on a terminal that has no display, as over ssh or in a script.
+void TestStartup::textOptionsNeedNoDisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    Launch app;
+    app.start({option}, false);
+    QVERIFY(app.process.waitForFinished(20000));
+    app.output += app.process.readAll();
+    QCOMPARE(app.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.process.exitCode(), exitCode);
+    QVERIFY2(app.output.contains(expected.toUtf8()), app.output.constData());
+    QVERIFY2(!app.output.contains("platform plugin"), app.output.constData());
 }
 
 void TestStartup::startsOffscreenAndCreatesFolders()
