@@ -51,3 +51,40 @@ file(STRINGS ${PREFIX}/share/applications/vorelian.desktop entry)
 if(NOT "Exec=vorelian %f" IN_LIST entry OR NOT "Icon=vorelian" IN_LIST entry)
     message(FATAL_ERROR "the desktop entry does not start the installed command with its icon")
 endif()
+
+# What software centres read: valid AppStream data naming the installed desktop entry.
+set(metainfo share/metainfo/org.orvik.vorelian.metainfo.xml)
+expect_file(${metainfo})
+find_program(APPSTREAMCLI appstreamcli REQUIRED)
+execute_process(COMMAND ${APPSTREAMCLI} validate --no-net ${PREFIX}/${metainfo}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate:\n${output}")
+endif()
+file(READ ${PREFIX}/${metainfo} metadata)
+if(NOT metadata MATCHES "<launchable type=\"desktop-id\">vorelian.desktop</launchable>")
+    message(FATAL_ERROR "the AppStream data does not name the installed desktop entry")
+endif()
+
+# The manual page: formats without a warning and has the NAME line that apropos indexes.
+set(manpage share/man/man1/vorelian.1.gz)
+expect_file(${manpage})
+find_program(MAN man REQUIRED)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 MANWIDTH=80
+                ${MAN} --warnings -E UTF-8 -l ${PREFIX}/${manpage}
+                RESULT_VARIABLE result OUTPUT_VARIABLE page ERROR_VARIABLE warnings)
+if(NOT result EQUAL 0 OR NOT warnings STREQUAL "")
+    message(FATAL_ERROR "man --warnings:\n${warnings}")
+endif()
+foreach(text "--version" "--help" "QT_LOGGING_RULES" ".kpx")
+    string(FIND "${page}" "${text}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the manual page does not mention ${text}")
+    endif()
+endforeach()
+find_program(LEXGROG lexgrog REQUIRED)
+execute_process(COMMAND ${LEXGROG} ${PREFIX}/${manpage}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output MATCHES "vorelian - ")
+    message(FATAL_ERROR "lexgrog finds no NAME line:\n${output}")
+endif()
