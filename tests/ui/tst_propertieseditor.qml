@@ -330,10 +330,10 @@ TestCase {
         mouseClick(findChild(settings, "boldBox"))
         verify(!c.elements[1].isBold)
         // Shown for another element, the combos take its values.
-        c.elements[1].wrapMode = 4
-        compare(findChild(settings, "wrapModeBox").currentText, "Wrap")
-        c.elements[0].selected = true
+        c.elements[1].wrapMode = 3
         compare(findChild(settings, "wrapModeBox").currentText, "Wrap Anywhere")
+        c.elements[0].selected = true
+        compare(findChild(settings, "wrapModeBox").currentText, "Wrap")
     }
 
     function test_slideKindAndBackground() {

@@ -31,7 +31,8 @@ var kinds = {
 }
 
 var slideKind = 4
-var nameLineHeight = 20
+// Two lines of the name under a tile's picture.
+var nameLineHeight = 28
 var slidePlaceholder = "qrc:/images/document.png"
 
 function kind(typeElem) {
