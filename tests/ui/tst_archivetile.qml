@@ -52,7 +52,8 @@ TestCase {
         const b = shownName(data.b)
         verify(a.text !== b.text, a.text)
         for (const [line, name] of [[a, data.a], [b, data.b]]) {
-            verify(line.text.endsWith(name.slice(-8)), line.text)
+            // Less the break opportunity before the suffix.
+            verify(line.text.replace("\u200B", "").endsWith(name.slice(-8)), line.text)
             verify(line.lineCount <= 2, line.text)
             verify(!line.truncated, line.text)
         }

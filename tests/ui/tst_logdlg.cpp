@@ -334,7 +334,7 @@ void TestLogDlg::exportWritesBidsEvents()
     const QString tsv = m_files.filePath(QStringLiteral("sub-01_task-faces_events.tsv"));
     QVERIFY(vorelian_test::waitUntil([&] { return QFile::exists(tsv); }));
     QVERIFY(QFile::exists(m_files.filePath(QStringLiteral("sub-01_task-faces_events.json"))));
-    noticeNames(QStringLiteral("sub-01_task-faces_events.tsv and sub-01_task-faces_events.json"));
+    noticeNames(QStringLiteral("sub-01_task-faces_events.tsv and its .json"));
 
     QFile file(tsv);
     QVERIFY(file.open(QIODevice::ReadOnly));

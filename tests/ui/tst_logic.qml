@@ -55,7 +55,8 @@ TestCase {
         return [
             { tag: "one file", files: ["/data/run 1.xlsx"], text: "Saved run 1.xlsx in /data", folder: "file:///data" },
             { tag: "a pair", files: ["/d/s_events.tsv", "/d/s_events.json"],
-              text: "Saved s_events.tsv and s_events.json in /d", folder: "file:///d" },
+              text: "Saved s_events.tsv and its .json in /d", folder: "file:///d" },
+            { tag: "files of other names", files: ["/d/a.tsv", "/d/b.json"], text: "Saved a.tsv and b.json in /d", folder: "file:///d" },
             { tag: "at the root", files: ["/run.xlsx"], text: "Saved run.xlsx in /", folder: "file:///" },
             { tag: "Windows folder", files: ["C:/Users/ann/study.ekpx"], text: "Saved study.ekpx in C:/Users/ann",
               folder: "file:///C:/Users/ann" },

@@ -81,12 +81,12 @@ Item {
             anchors.leftMargin: 2
             anchors.rightMargin: 2
             height: Archive.nameLineHeight
-            text: nameMetrics.elidedText
+            text: Archive.breakBeforeSuffix(nameMetrics.elidedText)
             color: Archive.captionOnLight(cell.typeElem, cell.item) ? Theme.colorTextOnLight : Theme.colorText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            // Broken anywhere, for names without spaces.
-            wrapMode: Text.WrapAnywhere
+            // Broken at a space or the suffix where one is on the line, else anywhere.
+            wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
             font.pixelSize: 11

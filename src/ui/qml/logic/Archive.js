@@ -56,6 +56,13 @@ function picture(typeElem, item) {
     return kind(typeElem).picture || item.sourcePath
 }
 
+// A name that must break goes to its second line at its suffix (a zero-width space before the
+// last dot is where a line may break), not wherever the line is full.
+function breakBeforeSuffix(name) {
+    const dot = name.lastIndexOf(".")
+    return dot > 0 ? name.substring(0, dot) + "\u200B" + name.substring(dot) : name
+}
+
 function caption(typeElem, item) {
     if (!item)
         return ""

@@ -42,6 +42,12 @@ function savedNotice(files) {
     const first = files[0]
     const slash = first.lastIndexOf("/")
     const names = files.map(path => path.substring(path.lastIndexOf("/") + 1))
+    // A file of the first one's name with another suffix (the .json of BIDS events) is
+    // named by its suffix alone.
+    const stem = names[0].lastIndexOf(".") > 0 ? names[0].substring(0, names[0].lastIndexOf(".")) : names[0]
+    for (let i = 1; i < names.length; ++i)
+        if (names[i].indexOf(stem + ".") === 0)
+            names[i] = "its " + names[i].substring(stem.length)
     let folder = slash > 0 ? first.substring(0, slash) : "/"
     // A Windows drive root keeps its slash.
     if (/^[A-Za-z]:$/.test(folder))
