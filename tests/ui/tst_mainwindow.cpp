@@ -283,6 +283,8 @@ void TestMainWindow::runKeysReachTheRun()
     m_ui->keyRelease(Qt::Key_1);
     QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }, 10000));
     QVERIFY(m_ui->item(QStringLiteral("menuBar"))->isEnabled());
+    // The records of the presses are the engine's last act, after running has turned false.
+    QVERIFY(vorelian_test::waitUntil([&] { return engine->isFinished(); }, 10000));
 
     const QVariantList presses = m_core->logManager()->mediaList().value(QStringLiteral("1")).toList();
     QCOMPARE(presses.size(), 1);
