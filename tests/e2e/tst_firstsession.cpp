@@ -88,13 +88,16 @@ void TestFirstSession::demoRunLogsAPress()
 
 void TestFirstSession::exitIsQuiet()
 {
-    // A preview leaves its traces in the views, and the slide editor its bindings.
+    // Closed during a run, as a user may: the window stops the run, clears the project and
+    // quits; then the application ends its interface and its controller.
     QVERIFY(m_ui->requestClose(qobject_cast<QWindow*>(m_ui->object(QStringLiteral("logDlg")))));
-    QVERIFY(m_ui->click(QStringLiteral("previewButton")));
-    QVERIFY(waitUntil([&] { return m_core->running(); }));
+    QVERIFY(m_ui->click(QStringLiteral("playButton")));
+    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    m_ui->keyClick(Qt::Key_Space);
+    QVERIFY(waitUntil([&] { return m_core->running() && !m_core->engineWaiting(); }));
     QTest::qWait(500);
-    QVERIFY(m_ui->click(QStringLiteral("stopButton")));
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(!m_ui->requestClose());
+    QVERIFY(waitUntil([&] { return m_ui->quitRequests() == 1; }, 10000));
 
     QStringList errors;
     {
