@@ -12,6 +12,7 @@
 #include "model/generictaggableobject.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "model/textelement.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -111,7 +112,8 @@ bool saveTone(const QString& path)
 
 constexpr int kTrDuration = 2000;
 
-const char* const kInstruction = "Keep your eyes on the screen.\nPress a button whenever a picture appears.";
+// The keyboard's 1 is a button of the response device that a first start selects.
+const char* const kInstruction = "Keep your eyes on the screen.\nPress 1 whenever a picture appears.";
 
 GenericTaggableObject* archived(const QList<QObject*>& items, const QString& originalName)
 {
@@ -203,8 +205,13 @@ public:
                 return fail("the slide refused the text");
             textContainer->setWidth(box.width());
             textContainer->setHeight(box.height());
+            // Light on the black of the rest slides.
+            qobject_cast<TextElement*>(textContainer->elementList().first())->setColorText(QStringLiteral("white"));
             p.setPen(Qt::white);
-            p.setFont(QFont(QStringLiteral("sans"), 18));
+            // As the run draws it: a fifth of the box high (the element's pixelSizeP).
+            QFont font(QStringLiteral("sans"));
+            font.setPixelSize(box.height() / 5);
+            p.setFont(font);
             p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, QString::fromLatin1(kInstruction));
         }
         p.end();

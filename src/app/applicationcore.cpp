@@ -341,6 +341,7 @@ void ApplicationCore::wireTimelineAndProject()
             &ApplicationCore::currentProjectIsExportedChanged);
     connect(m_project, &CurrentProject::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
     connect(m_project, &CurrentProject::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
+    connect(m_project, &CurrentProject::exported, this, &ApplicationCore::projectExported);
 }
 
 void ApplicationCore::clear()

@@ -392,6 +392,8 @@ signals:
     // A save, export, import or open that did not happen, in words for the user (a sentence
     // naming the file). Emitted once per failed operation, from the thread that ran it.
     void operationFailed(QString message);
+    // An export wrote the project file (a local path), for the user to find it.
+    void projectExported(QString filePath);
 
     // Shell
     void applicationPathChanged(QString applicationPath);

@@ -3,6 +3,7 @@
 #include "app/applicationcore.h"
 #include "slides/slidenetworkaccessfactory.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMediaPlayer>
@@ -52,4 +53,13 @@ bool loadMainInterface(QQmlApplicationEngine* engine, ApplicationCore* core)
     engine->addImageProvider(QStringLiteral("timelineImageProvider"), core->newThumbnailProvider());
     engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
     return !engine->rootObjects().isEmpty();
+}
+
+void endInterface(QQmlApplicationEngine* engine, ApplicationCore* core)
+{
+    // The windows first: their bindings read the controller's parts and the working slide,
+    // and would each fail as a script error when those went before them.
+    delete engine;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete core;
 }

@@ -25,3 +25,7 @@ void openStartProject(ApplicationCore* core, const QStringList& arguments, bool 
 // controller as "appCore" and its thumbnails as "timelineImageProvider", then loads
 // "qrc:/main.qml". False when the main document yields no root object.
 bool loadMainInterface(QQmlApplicationEngine* engine, ApplicationCore* core);
+
+// Ends the interface and then the controller (which clears the project), as the application
+// does when its event loop has ended.
+void endInterface(QQmlApplicationEngine* engine, ApplicationCore* core);

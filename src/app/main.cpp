@@ -76,8 +76,7 @@ int main(int argc, char* argv[])
         exitCode = app->exec();
     }
 
-    delete core;
-    delete engine;
+    endInterface(engine, core);
     delete parser;
     delete app;
     return exitCode;

@@ -315,6 +315,7 @@ bool LogManager::exportText(QString path)
     QString error;
     if (xlsxexport::writeLogSheet(file, rows, &error, scannerpulses::sheetRows(pulses()))) {
         qDebug().noquote() << QStringLiteral("XLSX SAVED!!");
+        emit exported({file});
         return true;
     }
     qDebug().noquote() << QStringLiteral("Error saving XLSX");
@@ -326,9 +327,11 @@ bool LogManager::exportBidsEvents(QString path)
 {
     qDebug().noquote() << QStringLiteral("Exporting BIDS events to ") + path;
     QString error;
-    if (bidsevents::write(path, logElements(), pulses(), &error))
-        return true;
     const QString base = bidsevents::basePath(path);
+    if (bidsevents::write(path, logElements(), pulses(), &error)) {
+        emit exported({base + QStringLiteral("_events.tsv"), base + QStringLiteral("_events.json")});
+        return true;
+    }
     emit exportFailed(QStringLiteral("The BIDS events could not be exported to %1: %2.")
                           .arg(base + QStringLiteral("_events.tsv"), error.isEmpty() ? QStringLiteral("no file name") : error));
     return false;

@@ -75,6 +75,8 @@ signals:
     void slideListChanged(QVariantList slideList);
     // A readable sentence naming the file, for the user.
     void exportFailed(QString message);
+    // An export wrote these files (local paths), for the user to find them.
+    void exported(QStringList files);
 
 private:
     explicit LogManager(QObject* parent = nullptr);

@@ -56,8 +56,14 @@ ContainerElement::ContainerElement(const ContainerElement& other, bool runtimeEl
             continue;
         }
         copy->setReferenceSlide(referenceSlide());
-        addElement(copy);
+        if (!appendElement(copy))
+            delete copy;
     }
+    // Once for the whole copy: rule applied after each element, it would pass every element
+    // through the shares of the shorter lists before it.
+    if (m_fixedTimes)
+        applyFixedTimes();
+    emit elementsChanged();
 }
 
 ContainerElement::~ContainerElement()
@@ -90,25 +96,49 @@ void ContainerElement::applyFixedTimes()
         element->setDuration(share);
 }
 
+void ContainerElement::followSlideEnd(int oldEnd, int newEnd)
+{
+    if (duration() != oldEnd || newEnd < startPresentationTime() || oldEnd == newEnd)
+        return;
+    // With fixed times the new window is shared out again; otherwise only the element that
+    // reached the old end reaches the new one.
+    if (!m_fixedTimes && !m_elements.isEmpty()) {
+        qint64 end = startPresentationTime();
+        for (GenericElement* element : qAsConst(m_elements))
+            end += element->duration();
+        GenericElement* last = m_elements.last();
+        if (end == oldEnd && last->duration() + (newEnd - oldEnd) >= 0)
+            last->setDuration(last->duration() + (newEnd - oldEnd));
+    }
+    setDuration(newEnd);
+}
+
 void ContainerElement::renumber()
 {
     for (int i = 0; i < m_elements.count(); ++i)
         m_elements.at(i)->setIndex(i);
 }
 
-void ContainerElement::addElement(GenericElement* element)
+bool ContainerElement::appendElement(GenericElement* element)
 {
     if (!element)
-        return;
+        return false;
     if (m_subType != -1 && element->type() != m_subType) {
         qDebug().noquote() << QStringLiteral("Can not insert because type mismatch");
-        return;
+        return false;
     }
     setSubType(element->type());
     m_elements.append(element);
     element->setIndex(m_elements.count() - 1);
     connect(element, &GenericElement::selectedChanged, this,
             &ContainerElement::onElementSelectionChanged);
+    return true;
+}
+
+void ContainerElement::addElement(GenericElement* element)
+{
+    if (!appendElement(element))
+        return;
     if (m_fixedTimes)
         applyFixedTimes();
     emit elementsChanged();

@@ -50,6 +50,10 @@ public:
     Q_INVOKABLE void changePosElemnt(int from, int to);
     Q_INVOKABLE void clearSelections();
 
+    // The slide's end moved from oldEnd to newEnd: a container that closed at the old end
+    // closes at the new one, and its last element, when it ran to the old end, runs to the new
+    // one. A window that would close before it opens is left as it is.
+    void followSlideEnd(int oldEnd, int newEnd);
     // n random swaps with qrand(); indexes and durations are left as they are.
     void shuffleElements();
     // One tick of the run engine: sequences the elements by their windows.
@@ -87,7 +91,8 @@ private:
     void connectSelf();
     void applyFixedTimes();
     void renumber();
-
+    // addElement without the fixed-time rule and the announcement; false when refused.
+    bool appendElement(GenericElement* element);
 
     int m_x = 0;
     int m_y = 0;

@@ -547,6 +547,16 @@ void Slide::setTrCount(int trCount)
     emit durationChanged();
 }
 
+void Slide::changeTrCount(int trCount)
+{
+    const int oldEnd = duration();
+    setTrCount(trCount);
+    const int newEnd = duration();
+    for (GenericElement* element : qAsConst(m_elements))
+        if (auto* container = qobject_cast<ContainerElement*>(element))
+            container->followSlideEnd(oldEnd, newEnd);
+}
+
 void Slide::setSelectedElement(QObject* selectedElement)
 {
     if (m_selectedElement == selectedElement)

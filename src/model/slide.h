@@ -98,6 +98,9 @@ public:
     Q_INVOKABLE void removeElemSlideEditor(int currentElementIndex, int index);
     Q_INVOKABLE void removeElement(int index);
     Q_INVOKABLE void movePosElemnt(int indexContainer, int from, int to);
+    // The editor's change of the TR count: what ended with the slide keeps ending with it
+    // (ContainerElement::followSlideEnd); everything else keeps its times.
+    Q_INVOKABLE void changeTrCount(int trCount);
     Q_INVOKABLE void clearSelections();
 
     // Appends a container, numbers it and follows its selection.

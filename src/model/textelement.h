@@ -78,7 +78,8 @@ private:
     QString m_fontFamily = QStringLiteral("Arial");
     QString m_colorText = QStringLiteral("black");
     int m_pixelSizeP = 5;
-    int m_wrapMode = 3;
+    // Text.Wrap: at word boundaries, and inside a word only where the word alone is too long.
+    int m_wrapMode = 4;
     int m_textVAlign = 128;
     int m_textHAlign = 4;
     bool m_isBold = false;

@@ -360,7 +360,10 @@ void CurrentProject::exportProject(const QString& name)
         QString error;
         const bool written = ProjectFileWriter::write(filePath, snapshot, true, thumbnails, &error);
         if (written)
-            runOnGuiThread([&] { setCurrentProjectFile(filePath); });
+            runOnGuiThread([&] {
+                setCurrentProjectFile(filePath);
+                emit exported(filePath);
+            });
         else
             reportFailure(QStringLiteral("Cannot export the project to %1: %2").arg(filePath, error));
         emit loading(false);

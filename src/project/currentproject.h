@@ -91,6 +91,8 @@ signals:
     // A save, export, import or open that did not happen, in words for the user. Emitted from
     // the thread that ran it.
     void failed(QString message);
+    // An export wrote the project file (a local path).
+    void exported(QString filePath);
 
 private:
     void startProjectTask(const std::function<void()>& task);

@@ -60,8 +60,9 @@ Slide* Timeline::loadTimelineSlide(const QString& slideTemplate)
 
 void Timeline::reportMissingMedia(Slide* slide) const
 {
-    qDebug().noquote() << QStringLiteral("The following media are missing ")
-                              + missingSlideMedia(*slide, m_context->folders().imagesArchive).join(QStringLiteral(", "));
+    const QStringList missing = missingSlideMedia(*slide, m_context->folders().imagesArchive);
+    if (!missing.isEmpty())
+        qDebug().noquote() << QStringLiteral("The following media are missing ") + missing.join(QStringLiteral(", "));
 }
 
 void Timeline::addSlideToTimeLine(const QString& slideTemplate)

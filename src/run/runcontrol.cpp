@@ -18,6 +18,10 @@ const QString kDevicesArray = QStringLiteral("userInputDevices");
 const QString kDeviceName = QStringLiteral("deviceName");
 const QString kSeparator = QStringLiteral("@@-@@");
 
+const QString kKeyboardDevice = QStringLiteral("Keyboard");
+const QVariantMap kKeyboardButtons{{QStringLiteral("1"), QString()}, {QStringLiteral("2"), QString()},
+                                   {QStringLiteral("3"), QString()}, {QStringLiteral("4"), QString()}};
+
 // The whole table is written anew: the placeholder first, then every device by name.
 void storeUserDevices(QSettings* settings, const QVariantMap& devices)
 {
@@ -119,9 +123,9 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
     options.keepInStep = m_preferences->keepSlidesInStep();
     options.realTime = true;
     options.trMs = projectTr;
-    // The countdown uses the TR of the preferences, not the project's.
-    m_engine.startRun(m_runtimeSlides, preview, m_preferences->dummyScanCount() * m_preferences->defaultDuration(),
-                      m_preferences->waitKey(), options);
+    // The scanner runs at the project's TR, dummy scans included.
+    m_engine.startRun(m_runtimeSlides, preview, m_preferences->dummyScanCount() * projectTr, m_preferences->waitKey(),
+                      options);
 }
 
 void RunControl::pause()
@@ -214,11 +218,10 @@ void RunControl::loadUserDevices()
     const int count = s.beginReadArray(kDevicesArray);
     s.endArray();
     if (count == 0) {
-        s.beginWriteArray(kDevicesArray, 1);
-        s.setArrayIndex(0);
-        s.setValue(kDeviceName, kNoUserInputDevice);
-        s.endArray();
-        setCurrentUserDevice(kNoUserInputDevice);
+        // A first start: the keyboard's number keys, which most button boxes type, answer
+        // at once, so that the presses of a first run are logged.
+        storeUserDevices(&s, {{kNoUserInputDevice, QVariantMap()}, {kKeyboardDevice, kKeyboardButtons}});
+        setCurrentUserDevice(kKeyboardDevice);
     }
     const int size = s.beginReadArray(kDevicesArray);
     for (int i = 0; i < size; ++i) {

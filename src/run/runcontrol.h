@@ -47,7 +47,8 @@ public:
     // ---- Response devices -------------------------------------------------------------------
     QVariantMap userDevices() const { return m_userDevices; }
     QString currentUserDevice() const { return m_currentUserDevice; }
-    // Reads the device table, writing the one of "No User Input Device" first when it is empty.
+    // Reads the device table. An empty one (a first start) is written first: the placeholder
+    // "No User Input Device" and the device "Keyboard" with the buttons 1 to 4, selected.
     void loadUserDevices();
     // keys are "<key>@@-@@<label>" entries.
     void addUserInputDevice(const QString& deviceName, const QStringList& keys);

@@ -131,13 +131,14 @@ void TestApplicationCore::firstStartWritesDefaults()
         {"useSecondScreen", "false"}, // one screen here: the first screen update switches it off
         {"defaultEditSize", "1366x768"},
         {"lastUsedPath", QDir::homePath()},
-        {"currentUserDevice", "No User Input Device"},
+        {"currentUserDevice", "Keyboard"},
     };
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         QVERIFY2(s.contains(it.key()), qPrintable(it.key()));
         QCOMPARE(s.value(it.key()).toString(), it.value().toString());
     }
-    QCOMPARE(s.beginReadArray("userInputDevices"), 1);
+    // The placeholder heads the device table; the keyboard answers from the first start.
+    QCOMPARE(s.beginReadArray("userInputDevices"), 3);
     s.setArrayIndex(0);
     QCOMPARE(s.value("deviceName").toString(), QString("No User Input Device"));
     s.endArray();
@@ -148,7 +149,7 @@ void TestApplicationCore::firstStartWritesDefaults()
                                   core->tempAudioArchivePath(), core->tempTextArchivePath()})
         QVERIFY2(QDir(folder).exists(), qPrintable(folder));
 
-    QCOMPARE(core->currentUserDevice(), QString("No User Input Device"));
+    QCOMPARE(core->currentUserDevice(), QString("Keyboard"));
     QVERIFY(core->userDevices().contains("No User Input Device"));
     QCOMPARE(core->editingDefaultSize(), QRect(0, 0, 1366, 768));
     QCOMPARE(core->currentProjectTRDuration(), 4000);

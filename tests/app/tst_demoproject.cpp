@@ -1,10 +1,12 @@
 #include "model/containerelement.h"
 #include "model/generictaggableobject.h"
 #include "model/slide.h"
+#include "model/textelement.h"
 #include "run/runtimeengine.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
 
+#include <QColor>
 #include <QFile>
 
 using vorelian_test::MainWindowHarness;
@@ -85,6 +87,9 @@ void TestDemoProject::opensFromTheMenuWithoutTouchingTheArchive()
                 images += element->type() == 0;
                 sounds += element->type() == 2;
                 texts += element->type() == 3;
+                // Readable: the instruction stands out from its slide.
+                if (auto* text = qobject_cast<TextElement*>(element))
+                    QVERIFY2(QColor(text->colorText()) != QColor(slide->backGroundColor()), qPrintable(text->colorText()));
             }
         }
     }

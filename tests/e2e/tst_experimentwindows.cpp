@@ -254,7 +254,7 @@ void TestExperimentWindows::setPreferences()
     QVERIFY(m_ui->click(QStringLiteral("menuEditTitle")));
     QVERIFY(m_ui->click(QStringLiteral("menuEditPreferences")));
     QVERIFY(m_ui->waitShown(QStringLiteral("propertiesDlg_Ok")));
-    // The dummy scan lasts one default TR: short, so that the test stays short.
+    // One dummy scan, counted at the project's TR of 500 ms: the test stays short.
     typeInto(QStringLiteral("defaultDurationField"), QStringLiteral("500"));
     typeInto(QStringLiteral("dummyScanField"), QStringLiteral("1"));
     QVERIFY(m_ui->click(QStringLiteral("startKeyField")));

@@ -1,5 +1,6 @@
 #include "testmain.h"
 #include "testsession.h"
+#include "messagecapture.h"
 
 #include "model/audioelement.h"
 #include "model/containerelement.h"
@@ -338,7 +339,10 @@ void TestContainerElement::runtimeCopy()
     editing->setRandomImages(true);
     editing->elementList().at(1)->setSelected(true);
 
+    vorelian_test::MessageCapture messages;
     ContainerElement copy(*editing, true);
+    // A copy changes no duration, so it traces none (a run copies every container).
+    QCOMPARE(messages.containing(QStringLiteral("setDuration")), QStringList());
     QCOMPARE(copy.id(), editing->id());
     QCOMPARE(copy.randomId(), editing->randomId());
     QCOMPARE(ids(copy), ids(*editing));

@@ -44,6 +44,8 @@ private slots:
     void init();
 
     void durationFromTr();
+    void editorTrCountMovesWhatEndedWithTheSlide_data();
+    void editorTrCountMovesWhatEndedWithTheSlide();
     void addMediaCreatesContainer();
     void addMediaToContainer();
     void containersAddedFromScriptStayTheSlides();
@@ -82,6 +84,63 @@ void TestSlide::durationFromTr()
     QCOMPARE(slide.duration(), 7500);
     QCOMPARE(slide.property("duration").toInt(), 7500);
     QCOMPARE(spy.count(), 1);
+}
+
+void TestSlide::editorTrCountMovesWhatEndedWithTheSlide_data()
+{
+    QTest::addColumn<bool>("fixedTimes");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<QList<int>>("durations");
+    QTest::addColumn<int>("trCount");
+    QTest::addColumn<int>("newTrCount");
+    QTest::addColumn<int>("newStop");
+    QTest::addColumn<QList<int>>("newDurations");
+    // TR 2000 ms.
+    QTest::newRow("filling image follows a longer slide") << true << 0 << 2000 << QList<int>{2000} << 1 << 2 << 4000 << QList<int>{4000};
+    QTest::newRow("fixed times share the new window") << true << 1000 << 6000 << QList<int>{2500, 2500} << 3 << 2 << 4000 << QList<int>{1500, 1500};
+    QTest::newRow("earlier stop keeps its times") << true << 0 << 1500 << QList<int>{1500} << 1 << 2 << 1500 << QList<int>{1500};
+    QTest::newRow("free times: last element runs on") << false << 0 << 2000 << QList<int>{500, 1500} << 1 << 3 << 6000 << QList<int>{500, 5500};
+    QTest::newRow("free times: elements ending early stay") << false << 0 << 2000 << QList<int>{500, 700} << 1 << 2 << 4000 << QList<int>{500, 700};
+    QTest::newRow("new end before the start changes nothing") << true << 3000 << 4000 << QList<int>{1000} << 2 << 1 << 4000 << QList<int>{1000};
+}
+
+void TestSlide::editorTrCountMovesWhatEndedWithTheSlide()
+{
+    QFETCH(bool, fixedTimes);
+    QFETCH(int, start);
+    QFETCH(int, stop);
+    QFETCH(QList<int>, durations);
+    QFETCH(int, trCount);
+    QFETCH(int, newTrCount);
+    QFETCH(int, newStop);
+    QFETCH(QList<int>, newDurations);
+
+    // The same slide changed by the editor and set as a document sets it.
+    Slide edited;
+    Slide read;
+    for (Slide* slide : {&edited, &read}) {
+        slide->setTrCount(trCount);
+        auto* container = qobject_cast<ContainerElement*>(slide->addImage("a.png", "a.png", "a.png", "", 0, 0));
+        for (int i = 1; i < durations.size(); ++i)
+            slide->addImage("b.png", "b.png", "b.png", "", 0, 0, container);
+        container->setFixedTimes(fixedTimes);
+        container->setStartPresentationTime(start);
+        container->setDuration(stop);
+        for (int i = 0; i < durations.size(); ++i)
+            container->elementList().at(i)->setDuration(durations.at(i));
+    }
+    edited.changeTrCount(newTrCount);
+    read.setTrCount(newTrCount);
+
+    QCOMPARE(edited.trCount(), newTrCount);
+    QCOMPARE(containerAt(edited, 0)->duration(), newStop);
+    QList<int> shares;
+    for (GenericElement* element : containerAt(edited, 0)->elementList())
+        shares.append(element->duration());
+    QCOMPARE(shares, newDurations);
+    // A TR count read from a file describes the times read with it: nothing moves.
+    QCOMPARE(containerAt(read, 0)->duration(), stop);
 }
 
 void TestSlide::addMediaCreatesContainer()

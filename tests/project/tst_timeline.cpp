@@ -1,6 +1,7 @@
 #include "app/applicationcore.h"
 #include "model/archiveimage.h"
 #include "model/containerelement.h"
+#include "messagecapture.h"
 #include "project/projecttestutil.h"
 #include "testmain.h"
 #include "ui/timelineimageprovider.h"
@@ -20,6 +21,7 @@ private slots:
     void init();
     void cleanupTestCase();
     void sameLibrarySlideTwiceGivesIndependentSlides();
+    void missingMediaNamedOnlyWhenThereAreAny();
     void unloadableFileChangesNothing();
     void moveToSameIndexOnlyLogs();
     void moveReordersAndMarksUnsaved();
@@ -38,6 +40,20 @@ private:
     QString path(const QString& libraryName) const;
     ApplicationCore* m_core = nullptr;
 };
+
+void TestTimeline::missingMediaNamedOnlyWhenThereAreAny()
+{
+    const QString line = QStringLiteral("The following media are missing");
+    vorelian_test::MessageCapture messages;
+    m_core->addSlideToTimeLine(path("alpha"));
+    QCOMPARE(messages.containing(line), QStringList());
+    // None of the mixed slide's media is in the archive.
+    m_core->addSlideToTimeLine(path("mixed"));
+    const QStringList lines = messages.containing(line);
+    QCOMPARE(lines.size(), 1);
+    for (const char* name : {"a.jpg", "b.jpg", "t.txt", "s.wav"})
+        QVERIFY2(lines.first().contains(QLatin1String(name)), qPrintable(lines.first()));
+}
 
 QString TestTimeline::path(const QString& libraryName) const
 {

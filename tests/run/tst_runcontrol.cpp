@@ -42,7 +42,8 @@ private slots:
     void cleanup();
     void runCopiesBindToTheirIndex();
     void shuffleChangesOnlyRandomContainersOfTheCopy();
-    void countdownUsesThePreferencesTr();
+    void countdownUsesTheProjectTr_data();
+    void countdownUsesTheProjectTr();
     void startKeyReleasesARealRun();
     void runtimeText_data();
     void runtimeText();
@@ -190,16 +191,31 @@ void TestRunControl::shuffleChangesOnlyRandomContainersOfTheCopy()
     QVERIFY(reordered);
 }
 
-void TestRunControl::countdownUsesThePreferencesTr()
+void TestRunControl::countdownUsesTheProjectTr_data()
 {
+    QTest::addColumn<int>("dummyScans");
+    QTest::addColumn<int>("preferencesTr");
+    QTest::addColumn<int>("projectTr");
+    QTest::addColumn<int>("countdown");
+    QTest::newRow("project TR below the preferences'") << 2 << 4000 << 2000 << 4000;
+    QTest::newRow("project TR above the preferences'") << 5 << 2000 << 2500 << 12500;
+    QTest::newRow("no dummy scans") << 0 << 2000 << 2500 << 0;
+}
+
+void TestRunControl::countdownUsesTheProjectTr()
+{
+    QFETCH(int, dummyScans);
+    QFETCH(int, preferencesTr);
+    QFETCH(int, projectTr);
+    QFETCH(int, countdown);
     const int duration = m_core->defaultDuration();
-    m_core->setDummyScanCount(5);
-    m_core->setDefaultDuration(2000);
-    m_core->setCurrentProjectTRDuration(2500);
+    m_core->setDummyScanCount(dummyScans);
+    m_core->setDefaultDuration(preferencesTr);
+    m_core->setCurrentProjectTRDuration(projectTr);
     m_core->addSlideToTimeLine(m_plainPath);
 
     m_core->startAdministration(false);
-    QCOMPARE(m_core->runTimeEngine()->dummyScanTime(), 10000);
+    QCOMPARE(m_core->runTimeEngine()->dummyScanTime(), countdown);
     QCOMPARE(m_core->runTimeEngine()->startKey(), m_core->waitKey());
     QTRY_VERIFY(m_core->engineWaiting());
     QVERIFY(!m_core->preview());

@@ -53,6 +53,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void firstStartAnswersWithTheKeyboard();
     void buttonsSplitAtSeparator_data();
     void buttonsSplitAtSeparator();
     void tableIsStoredByNameAndSurvivesRestart();
@@ -80,8 +81,29 @@ void TestUserDevices::initTestCase()
 {
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
+    // A first start selects the keyboard.
+    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Keyboard"));
+}
+
+void TestUserDevices::firstStartAnswersWithTheKeyboard()
+{
+    // Made by the first start of initTestCase, beside the placeholder, which heads the table.
+    const QVariantMap keyboard{{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}};
+    QCOMPARE(m_core->userDevices().value(kNone).toMap(), QVariantMap());
+    QCOMPARE(m_core->userDevices().value(QStringLiteral("Keyboard")).toMap(), keyboard);
+    const auto table = storedTable(m_core->settings());
+    QCOMPARE(table.at(0).first, kNone);
+    QVERIFY(table.contains(qMakePair(QStringLiteral("Keyboard"), keyboard)));
+
+    // Chosen by the user, no device stays so: the keyboard is not made again.
+    m_core->removeUserInputDevice(QStringLiteral("Box"));
+    m_core->removeUserInputDevice(QStringLiteral("Keyboard"));
     QCOMPARE(m_core->currentUserDevice(), kNone);
-    QVERIFY(m_core->userDevices().contains(kNone));
+    delete ApplicationCore::instance();
+    m_core = ApplicationCore::instance();
+    QVERIFY(m_core->waitForInitialisation());
+    QCOMPARE(m_core->currentUserDevice(), kNone);
+    QCOMPARE(m_core->userDevices().keys(), QStringList{kNone});
 }
 
 void TestUserDevices::init()

@@ -41,6 +41,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace vorelian_test {
 
@@ -131,6 +132,8 @@ public:
 
     ApplicationCore* core() const { return m_core; }
     QQmlApplicationEngine* engine() const { return m_engine; }
+    // Hands the engine over, for a test that ends the interface as the application does.
+    QQmlApplicationEngine* takeEngine() { return std::exchange(m_engine, nullptr); }
     QQuickWindow* mainWindow() const
     {
         return m_engine && !m_engine->rootObjects().isEmpty()

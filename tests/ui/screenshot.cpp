@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
+#include <QKeySequence>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -123,7 +124,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption click(QStringLiteral("click"),
                                    QStringLiteral("Item to click before the pictures (repeatable; objectName:right for a right click, "
                                                   "objectName:ctrl or objectName:shift with that key held; "
-                                                  "keys:text types text into the window with the focus)."),
+                                                  "keys:text types text into the window with the focus, "
+                                                  "key:Ctrl+A presses one key with its modifiers there)."),
                                    QStringLiteral("objectName"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Build a demo library and timeline first (in a fresh home)."));
     const QCommandLineOption settle(QStringLiteral("wait"), QStringLiteral("Milliseconds to wait before the pictures."),
@@ -151,6 +153,16 @@ int main(int argc, char* argv[])
     if (parser.isSet(demo) && !buildDemoProject(ui.core()))
         qFatal("the demo project could not be built");
     for (QString name : parser.values(click)) {
+        if (name.startsWith(QLatin1String("key:"))) {
+            const QKeySequence key = QKeySequence::fromString(name.mid(int(qstrlen("key:"))));
+            QTest::qWait(300);
+            QWindow* focused = QGuiApplication::focusWindow();
+            if (key.isEmpty() || !focused)
+                return 1;
+            QTest::keyClick(focused, Qt::Key(key[0] & ~Qt::KeyboardModifierMask),
+                            Qt::KeyboardModifiers(key[0] & Qt::KeyboardModifierMask));
+            continue;
+        }
         if (name.startsWith(QLatin1String("keys:"))) {
             // What the click before started (a run waiting for its trigger) settles first.
             QTest::qWait(300);

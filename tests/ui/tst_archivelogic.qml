@@ -9,6 +9,18 @@ import "qrc:/logic/Texts.js" as Texts
 TestCase {
     name: "ArchiveLogic"
 
+    function test_breakBeforeSuffix_data() {
+        return [
+            { tag: "suffix", name: "tone_440Hz.wav", text: "tone_440Hz\u200B.wav" },
+            { tag: "last dot only", name: "a.b.png", text: "a.b\u200B.png" },
+            { tag: "no suffix", name: "notes", text: "notes" },
+            { tag: "hidden file", name: ".wav", text: ".wav" }
+        ]
+    }
+    function test_breakBeforeSuffix(data) {
+        compare(Archive.breakBeforeSuffix(data.name), data.text)
+    }
+
     function test_clickAction_data() {
         return [
             { tag: "plain left", button: Qt.LeftButton, modifiers: Qt.NoModifier, action: "single" },

@@ -37,21 +37,6 @@ TestCase {
         compare(Preferences.inRange(data.text, data.range), data.value !== null)
     }
 
-    function test_preferencesAcceptable_data() {
-        const good = { duration: "4000", width: "1366", height: "768", dummyScans: "2" }
-        const with_ = function (change) { return Object.assign({}, good, change) }
-        return [
-            { tag: "all in range", fields: good, ok: true },
-            { tag: "TR of 5 ms", fields: with_({ duration: "5" }), ok: false },
-            { tag: "20-pixel width", fields: with_({ width: "20" }), ok: false },
-            { tag: "empty height", fields: with_({ height: "" }), ok: false },
-            { tag: "dummy scans above 100", fields: with_({ dummyScans: "101" }), ok: false }
-        ]
-    }
-    function test_preferencesAcceptable(data) {
-        compare(Preferences.preferencesAcceptable(data.fields), data.ok)
-    }
-
     function test_imageSource_data() {
         return [
             { tag: "resource", image: "qrc:/images/red_cross.png", source: "qrc:/images/red_cross.png" },

@@ -67,6 +67,8 @@ void TestDialogs::initTestCase()
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
     QVERIFY(m_files.isValid());
+    // Each test starts with the placeholder alone, the first start's keyboard gone.
+    cleanup();
 }
 
 void TestDialogs::init()
@@ -207,25 +209,36 @@ void TestDialogs::outOfRangeValueDisablesOk_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
-    QTest::newRow("TR of 5 ms") << "defaultDurationField" << "5";
-    QTest::newRow("TR above 50000 ms") << "defaultDurationField" << "50001";
-    QTest::newRow("20-pixel editing width") << "editingWidthField" << "20";
-    QTest::newRow("empty editing height") << "editingHeightField" << "";
-    QTest::newRow("101 dummy scans") << "dummyScanField" << "101";
+    QTest::addColumn<QString>("problem");
+    const QString tr = QStringLiteral("Default Dynamic Duration (msecs) takes a whole number from 100 to 50000.");
+    QTest::newRow("TR of 5 ms") << "defaultDurationField" << "5" << tr;
+    QTest::newRow("TR above 50000 ms") << "defaultDurationField" << "50001" << tr;
+    QTest::newRow("20-pixel editing width") << "editingWidthField" << "20"
+                                            << "Editing window width takes a whole number from 100 to 100000.";
+    QTest::newRow("empty editing height") << "editingHeightField" << ""
+                                          << "Editing window height takes a whole number from 100 to 100000.";
+    QTest::newRow("101 dummy scans") << "dummyScanField" << "101" << "Dummy Scan Cycles takes a whole number from 0 to 100.";
 }
 
 void TestDialogs::outOfRangeValueDisablesOk()
 {
     QFETCH(QString, field);
     QFETCH(QString, value);
+    QFETCH(QString, problem);
     const int duration = m_core->defaultDuration();
     const QRect size = m_core->editingDefaultSize();
     const int dummyScans = m_core->dummyScanCount();
     QVERIFY(m_ui->load());
     QVERIFY(openPreferences());
     QVERIFY(enabled(QStringLiteral("propertiesDlg_Ok")));
+    QVERIFY(!m_ui->isShown(QStringLiteral("propertiesDlg_problem")));
+    QCOMPARE(m_ui->item(QStringLiteral("propertiesDlg_Ok"))->opacity(), 1.0);
     typeInto(field, value);
     QVERIFY(!enabled(QStringLiteral("propertiesDlg_Ok")));
+    // It looks disabled, and the dialog says why.
+    QVERIFY(m_ui->item(QStringLiteral("propertiesDlg_Ok"))->opacity() < 0.5);
+    QVERIFY(m_ui->isShown(QStringLiteral("propertiesDlg_problem")));
+    QCOMPARE(text(QStringLiteral("propertiesDlg_problem")), problem);
     // Pressed all the same, it stores nothing and the dialog stays.
     QQuickItem* ok = m_ui->item(QStringLiteral("propertiesDlg_Ok"));
     QTest::mouseClick(ok->window(), Qt::LeftButton, {}, ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
@@ -374,6 +387,8 @@ void TestDialogs::projectSettings()
     // No duration: OK does nothing.
     typeInto(QStringLiteral("projectDurationField"), QString());
     QVERIFY(!enabled(QStringLiteral("projectDlg_Ok")));
+    QCOMPARE(text(QStringLiteral("projectDlg_problem")),
+             QStringLiteral("Dynamic Duration (msecs) takes a whole number from 100 to 50000."));
     QQuickItem* ok = m_ui->item(QStringLiteral("projectDlg_Ok"));
     QTest::mouseClick(ok->window(), Qt::LeftButton, {}, ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
     QVERIFY(m_ui->isShown(QStringLiteral("projectDlg_Ok")));

@@ -8,6 +8,7 @@
 #include "run/runtimeengine.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
+#include "ui/urlcatcher.h"
 #include "xlsxreader.h"
 
 #include <QImage>
@@ -43,6 +44,8 @@ private:
     int resolution() const { return m_ui->object(QStringLiteral("logDlg"))->property("timeLineResolution").toInt(); }
     // The records of the log's tracks, in the window's order.
     QList<QList<InfoLog*>> tracks() const;
+    // The log window says what an export wrote, and shows its folder on request.
+    void noticeNames(const QString& written);
 
     ApplicationCore* m_core = nullptr;
     QTemporaryDir m_files;
@@ -276,6 +279,7 @@ void TestLogDlg::exportWritesTheWorkbook()
     const QString written = m_files.filePath(QStringLiteral("run 1.xlsx"));
 
     QVERIFY(vorelian_test::waitUntil([&] { return QFile::exists(written); }));
+    noticeNames(QStringLiteral("run 1.xlsx"));
 
     const vorelian_test::Workbook book = vorelian_test::readWorkbook(written);
     QVERIFY(book.ok);
@@ -297,6 +301,20 @@ void TestLogDlg::exportWritesTheWorkbook()
     QCOMPARE(pulses.rows.at(1).at(3), QStringLiteral("scanner"));
 }
 
+void TestLogDlg::noticeNames(const QString& written)
+{
+    const QString name = QStringLiteral("logExportNotice");
+    QVERIFY(m_ui->waitShown(name));
+    QVERIFY(m_ui->object(name + QStringLiteral("_text"))->property("text").toString().contains(written));
+    {
+        vorelian_test::UrlCatcher catcher;
+        QVERIFY(m_ui->click(name + QStringLiteral("_showFolder")));
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(m_files.path())});
+    }
+    QVERIFY(m_ui->click(name + QStringLiteral("_close")));
+    QVERIFY(!m_ui->isShown(name));
+}
+
 void TestLogDlg::exportWritesBidsEvents()
 {
     run();
@@ -316,6 +334,7 @@ void TestLogDlg::exportWritesBidsEvents()
     const QString tsv = m_files.filePath(QStringLiteral("sub-01_task-faces_events.tsv"));
     QVERIFY(vorelian_test::waitUntil([&] { return QFile::exists(tsv); }));
     QVERIFY(QFile::exists(m_files.filePath(QStringLiteral("sub-01_task-faces_events.json"))));
+    noticeNames(QStringLiteral("sub-01_task-faces_events.tsv and its .json"));
 
     QFile file(tsv);
     QVERIFY(file.open(QIODevice::ReadOnly));

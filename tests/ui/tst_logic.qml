@@ -51,6 +51,51 @@ TestCase {
         compare(change.report, data.report)
     }
 
+    function test_savedNotice_data() {
+        return [
+            { tag: "one file", files: ["/data/run 1.xlsx"], text: "Saved run 1.xlsx in /data", folder: "file:///data" },
+            { tag: "a pair", files: ["/d/s_events.tsv", "/d/s_events.json"],
+              text: "Saved s_events.tsv and its .json in /d", folder: "file:///d" },
+            { tag: "files of other names", files: ["/d/a.tsv", "/d/b.json"], text: "Saved a.tsv and b.json in /d", folder: "file:///d" },
+            { tag: "at the root", files: ["/run.xlsx"], text: "Saved run.xlsx in /", folder: "file:///" },
+            { tag: "Windows folder", files: ["C:/Users/ann/study.ekpx"], text: "Saved study.ekpx in C:/Users/ann",
+              folder: "file:///C:/Users/ann" },
+            { tag: "Windows drive root", files: ["C:/study.ekpx"], text: "Saved study.ekpx in C:/", folder: "file:///C:/" },
+            { tag: "nothing written", files: [], text: "", folder: "" }
+        ]
+    }
+    function test_savedNotice(data) {
+        const notice = ProjectFiles.savedNotice(data.files)
+        compare(notice.text, data.text)
+        compare(notice.folder, data.folder)
+    }
+
+    function test_rangeProblem_data() {
+        const tr = { label: "TR", text: "2000", range: { bottom: 100, top: 50000 } }
+        const scans = { label: "Dummy Scan Cycles", text: "3", range: { bottom: 0, top: 100 } }
+        const with_ = function (field, change) { return Object.assign({}, field, change) }
+        return [
+            { tag: "all in range", fields: [tr, scans], problem: "" },
+            { tag: "below the range", fields: [with_(tr, { text: "5" }), scans],
+              problem: "TR takes a whole number from 100 to 50000." },
+            { tag: "above the range", fields: [tr, with_(scans, { text: "101" })],
+              problem: "Dummy Scan Cycles takes a whole number from 0 to 100." },
+            { tag: "empty", fields: [tr, with_(scans, { text: "" })],
+              problem: "Dummy Scan Cycles takes a whole number from 0 to 100." },
+            { tag: "not a whole number", fields: [with_(tr, { text: "2000.5" })],
+              problem: "TR takes a whole number from 100 to 50000." },
+            { tag: "the first refused field is named", fields: [with_(tr, { text: "5" }), with_(scans, { text: "101" })],
+              problem: "TR takes a whole number from 100 to 50000." },
+            { tag: "a field not shown does not count", fields: [with_(tr, { text: "5", shown: false }), scans], problem: "" },
+            { tag: "a shown field does", fields: [with_(tr, { text: "5", shown: true })],
+              problem: "TR takes a whole number from 100 to 50000." },
+            { tag: "no fields", fields: [], problem: "" }
+        ]
+    }
+    function test_rangeProblem(data) {
+        compare(Fields.rangeProblem(data.fields), data.problem)
+    }
+
     function test_folderOf_data() {
         return [
             { tag: "file in a folder", url: "file:///data/study.kpx", folder: "file:///data" },

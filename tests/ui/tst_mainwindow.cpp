@@ -23,6 +23,7 @@ private slots:
     void titleFollowsTheProject();
     void newProjectAsksNothing();
     void saveWithoutFileAsksForOne();
+    void exportSaysWhereTheProjectWent();
     void closeSavedProjectDuringRun();
     void closeUnsavedAnswerNoDuringRun();
     void closeUnsavedYesThenCancelSave();
@@ -131,6 +132,21 @@ void TestMainWindow::saveWithoutFileAsksForOne()
     QVERIFY(QFile::exists(file));
     QCOMPARE(QDir(m_core->lastUsedPath().toLocalFile()).canonicalPath(), QDir(elsewhere.path()).canonicalPath());
     QCOMPARE(m_ui->quitRequests(), 0);
+}
+
+void TestMainWindow::exportSaysWhereTheProjectWent()
+{
+    addTimelineSlide();
+    QVERIFY(m_ui->load());
+    QVERIFY(!m_ui->isShown(QStringLiteral("projectExportNotice")));
+    QVERIFY(m_ui->click(QStringLiteral("menuFileTitle")));
+    QVERIFY(m_ui->click(QStringLiteral("menuFileExport")));
+    const QString file = path(QStringLiteral("shared study.ekpx"));
+    QVERIFY(m_ui->chooseFile(file));
+    QVERIFY(m_ui->waitShown(QStringLiteral("projectExportNotice"), 20000));
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(m_ui->object(QStringLiteral("projectExportNotice_text"))->property("text").toString(),
+             QStringLiteral("Saved shared study.ekpx in ") + m_files.path());
 }
 
 void TestMainWindow::closeSavedProjectDuringRun()
@@ -267,6 +283,8 @@ void TestMainWindow::runKeysReachTheRun()
     m_ui->keyRelease(Qt::Key_1);
     QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }, 10000));
     QVERIFY(m_ui->item(QStringLiteral("menuBar"))->isEnabled());
+    // The records of the presses are the engine's last act, after running has turned false.
+    QVERIFY(vorelian_test::waitUntil([&] { return engine->isFinished(); }, 10000));
 
     const QVariantList presses = m_core->logManager()->mediaList().value(QStringLiteral("1")).toList();
     QCOMPARE(presses.size(), 1);

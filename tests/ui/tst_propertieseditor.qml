@@ -239,6 +239,25 @@ TestCase {
         compare(item("stopTimeField").text, "3000")
     }
 
+    function test_trCountCarriesWhatFilledTheSlide() {
+        // A picture over the whole slide of 4 TRs, and one that ends earlier.
+        const filling = images(1)
+        const early = slide.addImage(pictures[0], "e.png", "early", "md5e", 400, 100)
+        early.duration = 1500
+        slide.clearSelections()
+        tryVerify(() => item("slidePage").visible)
+        const field = item("trCountField")
+        mouseClick(field)
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        keyClick(Qt.Key_Backspace)
+        keyClick("6")
+        keyClick(Qt.Key_Return)
+        compare(slide.trCount, 6)
+        compare(filling.duration, 6000)
+        compare(filling.elements[0].duration, 6000)
+        compare(early.duration, 1500)
+    }
+
     function test_trCount_data() {
         return [
             { tag: "0", text: "0", ok: false },
@@ -330,10 +349,10 @@ TestCase {
         mouseClick(findChild(settings, "boldBox"))
         verify(!c.elements[1].isBold)
         // Shown for another element, the combos take its values.
-        c.elements[1].wrapMode = 4
-        compare(findChild(settings, "wrapModeBox").currentText, "Wrap")
-        c.elements[0].selected = true
+        c.elements[1].wrapMode = 3
         compare(findChild(settings, "wrapModeBox").currentText, "Wrap Anywhere")
+        c.elements[0].selected = true
+        compare(findChild(settings, "wrapModeBox").currentText, "Wrap")
     }
 
     function test_slideKindAndBackground() {

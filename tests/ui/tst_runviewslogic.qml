@@ -55,6 +55,18 @@ TestCase {
         compare(TimelineLogic.waitingText(data.countDown, data.dummies), data.text)
     }
 
+    function test_thumbnailX_data() {
+        return [
+            { tag: "wide block", body: 200, thumbnail: 119, x: 10 },
+            { tag: "just wide enough", body: 139, thumbnail: 119, x: 10 },
+            { tag: "narrow block shows the middle", body: 50, thumbnail: 119, x: -34.5 },
+            { tag: "block of nothing", body: 0, thumbnail: 119, x: -59.5 }
+        ]
+    }
+    function test_thumbnailX(data) {
+        compare(TimelineLogic.thumbnailX(data.body, data.thumbnail), data.x)
+    }
+
     function test_lineLevel() {
         compare(TimelineLogic.lineLevel(true, 50), 11.5)
         compare(TimelineLogic.lineLevel(false, 50), 38.5)
@@ -126,5 +138,21 @@ TestCase {
         compare(RunViews.elementShare(2, 8), 25)
         compare(RunViews.elementShare(0, 8), 0)
         compare(RunViews.elementShare(3, 0), 0)
+    }
+
+    function test_responseNotice_data() {
+        const devices = { "No User Input Device": {}, "Keyboard": { "1": "", "2": "" }, "Empty": {} }
+        const notice = "Button presses will not be logged: no response device is chosen (Project > Settings)."
+        return [
+            { tag: "a device with buttons", device: "Keyboard", devices: devices, notice: "" },
+            { tag: "the placeholder", device: "No User Input Device", devices: devices, notice: notice },
+            { tag: "a device without buttons", device: "Empty", devices: devices, notice: notice },
+            { tag: "a device no longer there", device: "Box", devices: devices, notice: notice },
+            { tag: "none chosen yet", device: "", devices: devices, notice: notice },
+            { tag: "no table yet", device: "Keyboard", devices: undefined, notice: notice }
+        ]
+    }
+    function test_responseNotice(data) {
+        compare(RunViews.responseNotice(data.device, data.devices), data.notice)
     }
 }

@@ -159,6 +159,20 @@ TestCase {
         compare(c.elements[0].name, images[0].name)
     }
 
+    function test_dropNearAnEdgeStaysInside_data() {
+        return [
+            { tag: "bottom right corner", x: 955, y: 535, stored: Qt.rect(1600, 840, 320, 240), shown: Qt.rect(800, 420, 160, 120) },
+            { tag: "right edge", x: 900, y: 50, stored: Qt.rect(1600, 100, 320, 240), shown: Qt.rect(800, 50, 160, 120) },
+            { tag: "bottom edge", x: 100, y: 500, stored: Qt.rect(200, 840, 320, 240), shown: Qt.rect(100, 420, 160, 120) }
+        ]
+    }
+    function test_dropNearAnEdgeStaysInside(data) {
+        dropAt(dataOf(images[0], "image"), data.x, data.y)
+        compare(containers().length, 1)
+        compare(storedRect(containers()[0]), data.stored)
+        compare(rectOf(slideArea.viewOf(containers()[0])), data.shown)
+    }
+
     function test_selectionDropsIntoOneContainer() {
         for (const i of [2, 0, 1])
             appCore.addElemToMultiSelect(images[i])

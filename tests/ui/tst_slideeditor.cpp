@@ -375,8 +375,14 @@ void TestSlideEditor::badNumberDisablesOk()
     QVERIFY(m_ui->waitShown(QStringLiteral("trCountField")));
     typeInto(QStringLiteral("trCountField"), QStringLiteral("0"));
     QVERIFY(!m_ui->item(QStringLiteral("slideEditor_Ok"))->isEnabled());
+    // It looks disabled, and the editor says which field takes what.
+    QVERIFY(m_ui->item(QStringLiteral("slideEditor_Ok"))->opacity() < 0.5);
+    QVERIFY(m_ui->isShown(QStringLiteral("slideEditor_problem")));
+    QCOMPARE(m_ui->object(QStringLiteral("slideEditor_problem"))->property("text").toString(),
+             QStringLiteral("Dynamics Count (TR) takes a whole number from 1 to 200."));
     typeInto(QStringLiteral("trCountField"), QStringLiteral("12"));
     QVERIFY(m_ui->item(QStringLiteral("slideEditor_Ok"))->isEnabled());
+    QVERIFY(!m_ui->isShown(QStringLiteral("slideEditor_problem")));
 
     // A number still being typed is written when OK is pressed.
     QVERIFY(m_ui->click(QStringLiteral("trCountField")));
@@ -416,7 +422,7 @@ void TestSlideEditor::exportedProjectAsksBeforeEditing()
     QCOMPARE(warning->property("title").toString(), QStringLiteral("Edit Project"));
     QCOMPARE(warning->property("text").toString(),
              QStringLiteral("In order to Edit the current Project you have to import all the media in your archive.\n"
-                            "Fo you want to continue?"));
+                            "Do you want to continue?"));
     QVERIFY(!m_ui->isShown(QStringLiteral("slideCanvas")));
     if (!accept) {
         QVERIFY(m_ui->click(QStringLiteral("editWarningDlg_Cancel")));

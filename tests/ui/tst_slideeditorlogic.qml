@@ -77,6 +77,23 @@ TestCase {
         compare(to.height, data.rect.height)
     }
 
+    function test_dropPosition_data() {
+        const screen = { width: 1920, height: 1080 }
+        return [
+            { tag: "inside", at: { x: 200, y: 100 }, screen: screen, x: 200, y: 100 },
+            { tag: "over the right edge", at: { x: 1700, y: 100 }, screen: screen, x: 1600, y: 100 },
+            { tag: "over the bottom edge", at: { x: 200, y: 1000 }, screen: screen, x: 200, y: 840 },
+            { tag: "over the corner", at: { x: 1919, y: 1079 }, screen: screen, x: 1600, y: 840 },
+            { tag: "exactly fitting", at: { x: 1600, y: 840 }, screen: screen, x: 1600, y: 840 },
+            { tag: "area smaller than a container", at: { x: 50, y: 50 }, screen: { width: 300, height: 200 }, x: 0, y: 0 }
+        ]
+    }
+    function test_dropPosition(data) {
+        const to = SlideCanvas.dropPosition(data.at, data.screen)
+        compare(to.x, data.x)
+        compare(to.y, data.y)
+    }
+
     function test_resized_data() {
         const r = { x: 100, y: 100, width: 160, height: 120 }
         return [
@@ -260,17 +277,5 @@ TestCase {
     }
     function test_ranges(data) {
         compare(SlidePanels.numberInRange(data.text, data.range) !== null, data.ok)
-    }
-
-    function test_allAcceptable_data() {
-        return [
-            { tag: "all good", fields: [{ shown: true, acceptable: true }, { shown: true, acceptable: true }], ok: true },
-            { tag: "an earlier bad field still counts", fields: [{ shown: true, acceptable: false }, { shown: true, acceptable: true }], ok: false },
-            { tag: "hidden bad field does not", fields: [{ shown: false, acceptable: false }, { shown: true, acceptable: true }], ok: true },
-            { tag: "no fields", fields: [], ok: true }
-        ]
-    }
-    function test_allAcceptable(data) {
-        compare(SlidePanels.allAcceptable(data.fields), data.ok)
     }
 }

@@ -265,7 +265,6 @@ TestCase {
         timeLine.timeLineResolution = 10
         add(["rest", "faces"])
         appCore.dummyScanCount = 1
-        appCore.defaultDuration = 1000
         const overlay = findChild(timeLine, "waitingOverlay")
         const text = findChild(timeLine, "waitingText")
         verify(!overlay.visible)

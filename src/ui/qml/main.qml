@@ -300,6 +300,25 @@ ApplicationWindow {
         }
     }
 
+    // Where an exported project went.
+    FileNotice {
+        id: projectExportNotice
+        objectName: "projectExportNotice"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 10
+        z: 500
+
+        Connections {
+            target: appCore
+
+            function onProjectExported(filePath) {
+                projectExportNotice.files = [filePath]
+            }
+        }
+    }
+
     // Covers the whole window, menu bar included, while background work runs.
     Rectangle {
         id: busyOverlay

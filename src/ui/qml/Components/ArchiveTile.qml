@@ -62,21 +62,35 @@ Item {
             mipmap: true
         }
 
+        // Files told apart by their ends ("tone_440Hz.wav", "tone_1000Hz.wav") stay apart: a
+        // name longer than two lines gives way in the middle, keeping its end and suffix.
+        TextMetrics {
+            id: nameMetrics
+            font: nameLine.font
+            text: Archive.caption(cell.typeElem, cell.item)
+            elide: Text.ElideMiddle
+            // Two lines, less what breaking inside a word may leave unused on the first.
+            elideWidth: 2 * nameLine.width - font.pixelSize
+        }
         Text {
+            id: nameLine
             objectName: cell.objectName + "_name"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
+            anchors.leftMargin: 2
+            anchors.rightMargin: 2
             height: Archive.nameLineHeight
-            text: Archive.caption(cell.typeElem, cell.item)
+            text: Archive.breakBeforeSuffix(nameMetrics.elidedText)
             color: Archive.captionOnLight(cell.typeElem, cell.item) ? Theme.colorTextOnLight : Theme.colorText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            // Broken anywhere, for names without spaces; what does not fit the line is elided.
-            wrapMode: Text.WrapAnywhere
-            maximumLineCount: 1
+            // Broken at a space or the suffix where one is on the line, else anywhere.
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             font.pixelSize: 11
+            lineHeight: 0.9
         }
 
         MouseArea {

@@ -54,10 +54,11 @@ ColumnLayout {
         columnSpacing: 6
         rowSpacing: 6
 
-        FormLabel { text: "Start Time (msecs)" }
+        FormLabel { text: startField.label }
         NumberField {
             id: startField
             objectName: "startTimeField"
+            label: "Start Time (msecs)"
             Layout.fillWidth: true
             minimum: containerPanel.timeRange.bottom
             maximum: containerPanel.timeRange.top
@@ -68,10 +69,11 @@ ColumnLayout {
             onValueEntered: containerPanel.container.startPresentationTime = value
         }
 
-        FormLabel { text: "Stop Time (msecs)" }
+        FormLabel { text: stopField.label }
         NumberField {
             id: stopField
             objectName: "stopTimeField"
+            label: "Stop Time (msecs)"
             Layout.fillWidth: true
             minimum: containerPanel.stopRange.bottom
             maximum: containerPanel.stopRange.top
@@ -224,12 +226,13 @@ ColumnLayout {
         rowSpacing: 6
 
         FormLabel {
-            text: "Duration (msecs)"
+            text: elementDurationField.label
             visible: !containerPanel.audio
         }
         NumberField {
             id: elementDurationField
             objectName: "elementDurationField"
+            label: "Duration (msecs)"
             Layout.fillWidth: true
             visible: !containerPanel.audio
             // Fixed times share the container's window out among its pictures.

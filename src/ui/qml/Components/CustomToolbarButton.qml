@@ -16,6 +16,8 @@ Button {
     padding: 3
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
+    // Where effects are unavailable (software rendering) the colourised icon is not drawn.
+    opacity: enabled ? 1.0 : Theme.disabledOpacity
 
     ToolTip.visible: hovered && tooltipText.length > 0
     ToolTip.delay: 300

@@ -1,8 +1,9 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
 
-// The accept and reject buttons at the bottom right of a dialog. Their objectNames are
-// "<namePrefix>_Ok" and "<namePrefix>_Cancel".
+// The accept and reject buttons at the bottom right of a dialog, and to their left why the
+// accept button is disabled. Their objectNames are "<namePrefix>_Ok", "<namePrefix>_Cancel"
+// and "<namePrefix>_problem".
 Row {
     id: dialogButtons
 
@@ -10,6 +11,10 @@ Row {
     property string acceptText: "OK"
     property string rejectText: "Cancel"
     property bool acceptEnabled: true
+    // Why accepting is refused, shown beside the buttons; "" shows nothing.
+    property string problem
+    // The problem's line wraps beyond this width.
+    property real problemWidth: 240
 
     signal accepted()
     signal rejected()
@@ -17,17 +22,27 @@ Row {
     spacing: 8
     layoutDirection: Qt.RightToLeft
 
-    Button {
+    CustomButton {
         objectName: dialogButtons.namePrefix + "_Cancel"
+        anchors.verticalCenter: parent.verticalCenter
         text: dialogButtons.rejectText
-        focusPolicy: Qt.NoFocus
         onClicked: dialogButtons.rejected()
     }
-    Button {
+    CustomButton {
         objectName: dialogButtons.namePrefix + "_Ok"
+        anchors.verticalCenter: parent.verticalCenter
         text: dialogButtons.acceptText
         enabled: dialogButtons.acceptEnabled
-        focusPolicy: Qt.NoFocus
         onClicked: dialogButtons.accepted()
+    }
+    Text {
+        objectName: dialogButtons.namePrefix + "_problem"
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, dialogButtons.problemWidth)
+        visible: dialogButtons.problem.length > 0
+        text: dialogButtons.problem
+        color: Theme.colorWarningText
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignRight
     }
 }

@@ -178,8 +178,8 @@ Item {
 
             Image {
                 objectName: "blockThumbnail"
-                x: 10
-                y: 10
+                x: TimelineLogic.thumbnailX(body.width, width)
+                y: TimelineLogic.thumbnailMargin
                 height: Math.max(0, body.height <= 90 ? body.height - 20 : 70)
                 width: height * 1.7
                 fillMode: Image.PreserveAspectFit

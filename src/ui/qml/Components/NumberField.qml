@@ -9,6 +9,8 @@ import "qrc:/logic/SlidePanels.js" as SlidePanels
 CustomTextField {
     id: numberField
 
+    // The field's name, for the message that says why a number is refused.
+    property string label
     property int minimum: 0
     property int maximum: 0
     // The model's value shown; undefined shows nothing.

@@ -15,6 +15,7 @@ Button {
     padding: 4
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
+    opacity: enabled ? 1.0 : Theme.disabledOpacity
 
     ToolTip.visible: hovered && tooltipText.length > 0
     ToolTip.delay: 300

@@ -3,12 +3,13 @@ import QtQuick.Controls 2.12
 import QtQuick.Dialogs 1.2
 import QtQuick.Layouts 1.3
 import "qrc:/Dialogs"
+import "qrc:/logic/Fields.js" as Fields
 import "qrc:/logic/SlidePanels.js" as SlidePanels
 
 // The slide editor's property pane: the slide's page while no container is selected, else
 // the panel of the selected container's kind. Every control writes straight into the working
 // slide; alignment and stacking go to the canvas; `acceptable` (reported by inputOk) tells
-// whether every number shown may be taken.
+// whether every number shown may be taken, and `problem` why not.
 Rectangle {
     id: propertiesEditor
 
@@ -21,8 +22,11 @@ Rectangle {
     readonly property int curObjType: currentElement ? currentElement.subType : -1
     readonly property int currentElementIndex: currentElement ? currentElement.index : -1
     readonly property string panel: SlidePanels.panelFor(currentElement)
-    readonly property bool acceptable: SlidePanels.allAcceptable(slidePage.numberFields.concat(containerPanel.numberFields)
-        .map(field => ({ shown: field.visible && field.enabled, acceptable: field.acceptable })))
+    // Why the editor refuses OK: the first number shown that lies outside its range.
+    readonly property string problem: Fields.rangeProblem(slidePage.numberFields.concat(containerPanel.numberFields)
+        .map(field => ({ label: field.label, text: field.text, range: { bottom: field.minimum, top: field.maximum },
+                         shown: field.visible && field.enabled })))
+    readonly property bool acceptable: problem.length === 0
 
     // 0 vertical centre, 1 horizontal centre, 2 both.
     signal align(int position)

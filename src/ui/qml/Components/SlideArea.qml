@@ -191,7 +191,8 @@ Item {
         if (!kind)
             return
         const items = Archive.droppedItems(data, appCore.modelMultuSelect)
-        const stored = SlideCanvas.toStored({ x: drop.x, y: drop.y }, { x: xRatio, y: yRatio })
+        const stored = SlideCanvas.dropPosition(SlideCanvas.toStored({ x: drop.x, y: drop.y }, { x: xRatio, y: yRatio }),
+                                                appCore.secondScreenGeoemtry)
         const target = viewAt(drop.x, drop.y)
         let container = target && SlideCanvas.joins(target.sourceElement, data.type) ? target.sourceElement : null
         const created = !container

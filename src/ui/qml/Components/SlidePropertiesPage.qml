@@ -39,16 +39,17 @@ GridLayout {
 
     FormLabel {
         Layout.maximumWidth: slidePage.labelWidth
-        text: "Dynamics Count (TR)"
+        text: trCountField.label
     }
     NumberField {
         id: trCountField
         objectName: "trCountField"
+        label: "Dynamics Count (TR)"
         Layout.fillWidth: true
         minimum: SlidePanels.trCountRange.bottom
         maximum: SlidePanels.trCountRange.top
         value: slidePage.slide ? slidePage.slide.trCount : undefined
-        onValueEntered: slidePage.slide.trCount = value
+        onValueEntered: slidePage.slide.changeTrCount(value)
     }
 
     FormLabel {

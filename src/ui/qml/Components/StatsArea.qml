@@ -90,6 +90,7 @@ Rectangle {
                         spacing: 10
 
                         GridLayout {
+                            width: parent.width
                             columns: 2
                             columnSpacing: 10
                             rowSpacing: 4
@@ -157,11 +158,31 @@ Rectangle {
                                 text: String(appCore.currRestCount)
                             }
 
-                            InfoLabel { text: "Input Device" }
+                            // The device's name has the panel's whole width, and its tool tip.
+                            InfoLabel {
+                                Layout.columnSpan: 2
+                                text: "Input Device"
+                            }
                             InfoField {
                                 objectName: "inputDeviceField"
+                                Layout.columnSpan: 2
+                                Layout.fillWidth: true
                                 text: appCore.currentUserDevice
+                                hoverEnabled: true
+                                ToolTip.visible: hovered && text.length > 0
+                                ToolTip.delay: 300
+                                ToolTip.text: text
                             }
+                        }
+
+                        Text {
+                            objectName: "noResponseNotice"
+                            width: parent.width
+                            visible: text.length > 0
+                            text: RunViews.responseNotice(appCore.currentUserDevice, appCore.userDevices)
+                            color: Theme.colorWarningText
+                            wrapMode: Text.WordWrap
+                            font.pointSize: 10
                         }
 
                         // Available once a run has left a log.

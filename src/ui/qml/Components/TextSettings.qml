@@ -95,7 +95,10 @@ GridLayout {
         }
     }
 
-    FormLabel { text: "Font FamilY" }
+    FormLabel {
+        objectName: "fontFamilyLabel"
+        text: "Font Family"
+    }
     CustomComboBox {
         objectName: "fontFamilyBox"
         Layout.fillWidth: true

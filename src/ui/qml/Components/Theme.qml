@@ -28,6 +28,11 @@ QtObject {
     readonly property color colorShadow: "#80000000"
     readonly property color colorIconBackdrop: "#59000000"
     readonly property int messageFontPixelSize: 16
+    // A disabled control fades: the windows' palette gives its text one colour in every state.
+    readonly property real disabledOpacity: 0.35
+    // Why OK is refused, what a run will not log, and the notice after a file was written.
+    readonly property color colorWarningText: "#ffb347"
+    readonly property color colorNoticeBackground: "#1f3a57"
 
     // Rows of the dialogs' lists: the current row in the dimmed indicators' grey, the others
     // in the read-only fields' grey.

@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtQml.Models 2.12
 import QtGraphicalEffects 1.0
+import "qrc:/logic/RunViews.js" as RunViews
 import "qrc:/logic/TimeRuler.js" as TimeRuler
 import "qrc:/logic/Timeline.js" as TimelineLogic
 
@@ -249,13 +250,31 @@ Rectangle {
             acceptedButtons: Qt.AllButtons
             onWheel: wheel.accepted = true
         }
-        Text {
-            objectName: "waitingText"
+        Column {
             anchors.centerIn: parent
-            text: TimelineLogic.waitingText(appCore.dummyCountDown, appCore.dummyScanCount)
-            color: Theme.colorText
-            font.bold: true
-            font.pointSize: 20
+            width: parent.width - 20
+            spacing: 6
+
+            Text {
+                objectName: "waitingText"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: TimelineLogic.waitingText(appCore.dummyCountDown, appCore.dummyScanCount)
+                color: Theme.colorText
+                font.bold: true
+                font.pointSize: 20
+            }
+            // Said before the run starts, while there is time to choose a device.
+            Text {
+                objectName: "waitingNoResponseNotice"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                visible: text.length > 0
+                text: RunViews.responseNotice(appCore.currentUserDevice, appCore.userDevices)
+                color: Theme.colorWarningText
+                wrapMode: Text.WordWrap
+                font.pointSize: 12
+            }
         }
     }
 

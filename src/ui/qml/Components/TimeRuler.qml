@@ -38,7 +38,7 @@ Canvas {
             if (!tick.long)
                 continue
             const x = Math.round(tick.x - offset)
-            ctx.fillText(TimeRuler.label(tick.ms), tick.ms === 0 ? x + 3 : x - 20, height - 3)
+            ctx.fillText(TimeRuler.label(tick.ms), TimeRuler.labelX(tick.ms, x), height - 3)
         }
     }
 }

@@ -51,12 +51,11 @@ DialogWindow {
             text: About.linkLine("User License", Preferences.fileUrl(appCore.applicationPath + "/UserLicense.pdf"))
         }
 
-        Button {
+        CustomButton {
             objectName: "aboutDlg_Ok"
             Layout.fillWidth: true
             Layout.topMargin: 12
             text: "Ok"
-            focusPolicy: Qt.NoFocus
             onClicked: aboutDlg.close()
         }
     }

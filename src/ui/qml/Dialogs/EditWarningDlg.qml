@@ -17,7 +17,7 @@ TemplateDialog {
     signal editingAllowed(QtObject model, bool timeLineSlide)
 
     title: "Edit Project"
-    text: "In order to Edit the current Project you have to import all the media in your archive.\nFo you want to continue?"
+    text: "In order to Edit the current Project you have to import all the media in your archive.\nDo you want to continue?"
     modality: Qt.WindowModal
     width: 300
     height: 300

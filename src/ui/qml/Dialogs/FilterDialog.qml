@@ -52,14 +52,13 @@ DialogWindow {
         }
     }
 
-    Button {
+    CustomButton {
         id: okButton
         objectName: "filterDialog_Ok"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 10
         text: "OK"
-        focusPolicy: Qt.NoFocus
         onClicked: filterDialog.close()
     }
 

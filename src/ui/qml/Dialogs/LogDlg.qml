@@ -63,7 +63,7 @@ DialogWindow {
             CustomCheckBox {
                 id: plannedBox
                 objectName: "viewPlannedBox"
-                text: "View Terocially Time"
+                text: "View Planned Time"
                 checked: true
             }
             CustomCheckBox {
@@ -75,21 +75,19 @@ DialogWindow {
             Item {
                 Layout.fillWidth: true
             }
-            Button {
+            CustomButton {
                 objectName: "exportXlsxButton"
                 text: "Export to Xlsx"
                 icon.source: "qrc:/images/001-xlsx-file-format-extension.png"
                 icon.color: "transparent"
-                focusPolicy: Qt.NoFocus
                 enabled: logDlg.tracks.length > 0
                 onClicked: logDlg.chooseExportFile()
             }
-            Button {
+            CustomButton {
                 objectName: "exportBidsButton"
                 text: "Export to BIDS events"
                 icon.source: "qrc:/images/document.png"
                 icon.color: "transparent"
-                focusPolicy: Qt.NoFocus
                 enabled: logDlg.tracks.length > 0 || logDlg.slides.length > 0
                 onClicked: logDlg.chooseBidsFile()
             }
@@ -380,6 +378,25 @@ DialogWindow {
                 acceptedButtons: Qt.NoButton
                 onWheel: logDlg.zoom(wheel.angleDelta.y > 0)
             }
+        }
+    }
+
+    // Where the last export went.
+    FileNotice {
+        id: exportNotice
+        objectName: "logExportNotice"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: ruler.top
+        anchors.margins: 10
+        z: 10
+    }
+
+    Connections {
+        target: appCore.logManager
+
+        function onExported(files) {
+            exportNotice.files = files
         }
     }
 

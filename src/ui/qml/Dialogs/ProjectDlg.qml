@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtQuick.Layouts 1.3
 import "qrc:/Components"
+import "qrc:/logic/Fields.js" as Fields
 import "qrc:/logic/Preferences.js" as Preferences
 
 // The project's TR and its response device. The device changes at once; the TR on OK.
@@ -10,7 +11,10 @@ DialogWindow {
 
     objectName: "projectDlg"
 
-    readonly property bool acceptable: Preferences.inRange(durationField.text, Preferences.durationRange)
+    readonly property string problem: Fields.rangeProblem([
+        { label: "Dynamic Duration (msecs)", text: durationField.text, range: Preferences.durationRange }
+    ])
+    readonly property bool acceptable: problem.length === 0
 
     title: "Project Settings"
     width: 400
@@ -92,6 +96,8 @@ DialogWindow {
             Layout.alignment: Qt.AlignRight
             namePrefix: projectDlg.objectName
             acceptEnabled: projectDlg.acceptable
+            problem: projectDlg.problem
+            problemWidth: 200
             onAccepted: projectDlg.accept()
             onRejected: projectDlg.close()
         }

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.12
 import QtQuick.Dialogs 1.2
 import QtQuick.Layouts 1.3
 import "qrc:/Components"
+import "qrc:/logic/Fields.js" as Fields
 import "qrc:/logic/Preferences.js" as Preferences
 
 // The preferences. Every control shows its setting when the dialog opens; what is changed
@@ -22,12 +23,15 @@ DialogWindow {
     // The device row chosen on the "User Input" page.
     property string currentDevice
 
-    readonly property bool acceptable: Preferences.preferencesAcceptable({
-        duration: durationField.text,
-        width: widthField.text,
-        height: heightField.text,
-        dummyScans: dummyScanField.text
-    })
+    // The size fields count even while the second screen disables them, since what they hold
+    // is stored all the same.
+    readonly property string problem: Fields.rangeProblem([
+        { label: "Default Dynamic Duration (msecs)", text: durationField.text, range: Preferences.durationRange },
+        { label: "Editing window width", text: widthField.text, range: Preferences.editSizeRange },
+        { label: "Editing window height", text: heightField.text, range: Preferences.editSizeRange },
+        { label: "Dummy Scan Cycles", text: dummyScanField.text, range: Preferences.dummyScanRange }
+    ])
+    readonly property bool acceptable: problem.length === 0
 
     // The image chooser's browser asks to edit tags or to filter the archive.
     signal editTags(var media, bool isModel)
@@ -93,7 +97,7 @@ DialogWindow {
                             id: expandBox
                             objectName: "expandSecondScreenBox"
                             x: 8
-                            text: "Expand on second screen (if avaialable)"
+                            text: "Expand on second screen (if available)"
                         }
 
                         RowLayout {
@@ -345,24 +349,22 @@ DialogWindow {
                             Layout.alignment: Qt.AlignRight
                             spacing: 4
 
-                            Button {
+                            CustomButton {
                                 objectName: "addDeviceButton"
                                 width: 30
                                 height: 30
                                 text: "+"
-                                focusPolicy: Qt.NoFocus
                                 hoverEnabled: true
                                 ToolTip.visible: hovered
                                 ToolTip.delay: 300
                                 ToolTip.text: "Add Device"
                                 onClicked: deviceDlg.edit("")
                             }
-                            Button {
+                            CustomButton {
                                 objectName: "removeDeviceButton"
                                 width: 30
                                 height: 30
                                 text: "-"
-                                focusPolicy: Qt.NoFocus
                                 hoverEnabled: true
                                 enabled: deviceNames.names.indexOf(propertiesDlg.currentDevice) >= 0
                                          && propertiesDlg.currentDevice !== Preferences.noDevice
@@ -382,6 +384,7 @@ DialogWindow {
             Layout.margins: 10
             namePrefix: propertiesDlg.objectName
             acceptEnabled: propertiesDlg.acceptable
+            problem: propertiesDlg.problem
             onAccepted: propertiesDlg.accept()
             onRejected: propertiesDlg.close()
         }

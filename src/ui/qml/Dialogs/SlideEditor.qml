@@ -133,6 +133,8 @@ DialogWindow {
                 anchors.verticalCenter: parent.verticalCenter
                 namePrefix: slideEditor.objectName
                 acceptEnabled: propertiesEditor.acceptable
+                problem: propertiesEditor.problem
+                problemWidth: 400
                 onAccepted: slideEditor.accept()
                 onRejected: slideEditor.close()
             }

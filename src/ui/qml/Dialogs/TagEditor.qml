@@ -125,16 +125,14 @@ DialogWindow {
             anchors.margins: 10
             spacing: 5
 
-            Button {
+            CustomButton {
                 objectName: "tagEditor_addNewTag"
                 text: "Add New Tag"
-                focusPolicy: Qt.NoFocus
                 onClicked: tagEditor.startNewTag()
             }
-            Button {
+            CustomButton {
                 objectName: "tagEditor_Ok"
                 text: "Ok"
-                focusPolicy: Qt.NoFocus
                 onClicked: tagEditor.close()
             }
         }

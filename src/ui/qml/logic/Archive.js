@@ -31,7 +31,8 @@ var kinds = {
 }
 
 var slideKind = 4
-var nameLineHeight = 20
+// Two lines of the name under a tile's picture.
+var nameLineHeight = 28
 var slidePlaceholder = "qrc:/images/document.png"
 
 function kind(typeElem) {
@@ -53,6 +54,13 @@ function picture(typeElem, item) {
     if (isSlide(typeElem))
         return hasThumbnail(item) ? item.thumbnailPath : slidePlaceholder
     return kind(typeElem).picture || item.sourcePath
+}
+
+// A name that must break goes to its second line at its suffix (a zero-width space before the
+// last dot is where a line may break), not wherever the line is full.
+function breakBeforeSuffix(name) {
+    const dot = name.lastIndexOf(".")
+    return dot > 0 ? name.substring(0, dot) + "\u200B" + name.substring(dot) : name
 }
 
 function caption(typeElem, item) {

@@ -24,15 +24,6 @@ function inRange(text, range) {
     return numberInRange(text, range) !== null
 }
 
-// OK of the preferences: the size fields count even while the second screen disables them,
-// since what they hold is stored all the same.
-function preferencesAcceptable(fields) {
-    return inRange(fields.duration, durationRange)
-        && inRange(fields.width, editSizeRange)
-        && inRange(fields.height, editSizeRange)
-        && inRange(fields.dummyScans, dummyScanRange)
-}
-
 // A local path as a URL: "/data/a.png" and "C:/data/a.png" both get exactly three slashes.
 function fileUrl(path) {
     return (path.charAt(0) === "/" ? "file://" : "file:///") + path

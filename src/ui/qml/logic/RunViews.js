@@ -64,3 +64,13 @@ function elementShare(count, allElements) {
 function runDisplayInterval(preview) {
     return preview ? 40 : 250
 }
+
+// What the statistics panel and a waiting run say when no button of the chosen device can be
+// logged (the placeholder "No User Input Device", a device without buttons, or none at all);
+// "" when presses are logged.
+function responseNotice(currentUserDevice, userDevices) {
+    const buttons = userDevices && currentUserDevice ? userDevices[currentUserDevice] : undefined
+    if (buttons && Object.keys(buttons).length > 0)
+        return ""
+    return "Button presses will not be logged: no response device is chosen (Project > Settings)."
+}

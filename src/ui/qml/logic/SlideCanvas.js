@@ -65,6 +65,20 @@ function moved(rect, dx, dy, canvasWidth, canvasHeight) {
     }
 }
 
+// A container made by a drop: its size in presentation pixels (the slide's own, Slide::addMedia).
+var newContainerSize = { width: 320, height: 240 }
+
+// Where a container made by a drop at stored point goes: at the point, moved back inside the
+// presentation area (screen: its width and height) where it would hang over an edge. An
+// area smaller than the container keeps it at the area's top left.
+function dropPosition(stored, screen) {
+    const clamp = (value, high) => Math.max(0, Math.min(value, high))
+    return {
+        x: clamp(stored.x, screen.width - newContainerSize.width),
+        y: clamp(stored.y, screen.height - newContainerSize.height)
+    }
+}
+
 // The smallest width or height a resize leaves: three handle sizes.
 var minimumSize = 24
 var handleSize = 8

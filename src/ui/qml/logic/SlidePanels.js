@@ -97,12 +97,3 @@ var pixelSizeRange = { from: 1, to: 8 }
 function pixelSizeFromSlider(value) {
     return Math.max(pixelSizeRange.from, Math.min(pixelSizeRange.to, Math.floor(value)))
 }
-
-// A panel's fields as { shown, acceptable }: the editor's OK needs every shown field
-// acceptable, not only the one edited last.
-function allAcceptable(fields) {
-    for (const field of fields)
-        if (field.shown && !field.acceptable)
-            return false
-    return true
-}

@@ -58,6 +58,12 @@ function ticks(trDuration, resolution, fromX, toX) {
     return result
 }
 
+// Where a long tick's label starts: "0" clear of the axis's first tick and edge, the others
+// 20 pixels left of their tick.
+function labelX(ms, tickX) {
+    return ms === 0 ? tickX + 6 : tickX - 20
+}
+
 // A tick's label: "0" at the start, else its clock time ("00:06.000").
 function label(ms) {
     return ms === 0 ? "0" : clock(ms)

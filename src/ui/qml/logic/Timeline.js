@@ -43,3 +43,11 @@ function lineLevel(stimulus, laneHeight) {
 
 // Drag key of a picked-up timeline block, which reorders instead of dropping a slide.
 var blockDragKey = "timelineBlock"
+
+// Where a block's thumbnail starts: 10 pixels into a body wide enough for it, else centred,
+// so that a narrow block shows the middle of its slide (where the stimulus is) rather than
+// the slide's left margin.
+var thumbnailMargin = 10
+function thumbnailX(bodyWidth, thumbnailWidth) {
+    return Math.min(thumbnailMargin, (bodyWidth - thumbnailWidth) / 2)
+}
