@@ -67,10 +67,20 @@ RunControl::RunControl(Preferences* preferences, QObject* parent)
     connect(&m_engine, &RunTimeEngine::waitingChanged, this, &RunControl::setEngineWaiting);
     connect(&m_engine, &RunTimeEngine::dummyCountdown, this, &RunControl::setDummyCountDown);
     connect(&m_engine, &RunTimeEngine::currentMsecChanged, this, &RunControl::onCurrentRuntimeMsec);
+    // The report is complete once the engine thread ends. The notice comes queued: when a
+    // newer run has started meanwhile, the older one's log was kept by that start.
+    connect(&m_engine, &QThread::finished, this, [this] {
+        if (++m_runsFinished != m_runsStarted)
+            return;
+        m_engine.wait();
+        keepRunLog();
+    });
 }
 
 RunControl::~RunControl()
 {
+    // The controller kept the last log while it was whole.
+    m_logKeeper = nullptr;
     clearRuntimeSlides(false);
 }
 
@@ -85,6 +95,7 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
         return;
     }
 
+    // The copies of the last run carry its records.
     clearRuntimeSlides(false);
     QList<Slide*> sources;
     for (const QVariant& v : timelineSlides) {
@@ -122,6 +133,12 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
     // The countdown uses the TR of the preferences, not the project's.
     m_engine.startRun(m_runtimeSlides, preview, m_preferences->dummyScanCount() * m_preferences->defaultDuration(),
                       m_preferences->waitKey(), options);
+    if (!m_engine.isRunning())
+        return;
+    ++m_runsStarted;
+    m_logPending = true;
+    m_runStarted = QDateTime::currentDateTime();
+    m_runWasPreview = preview;
 }
 
 void RunControl::pause()
@@ -150,8 +167,18 @@ void RunControl::stopAndWait()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+void RunControl::keepRunLog()
+{
+    if (!m_logPending || m_engine.isRunning())
+        return;
+    m_logPending = false;
+    if (m_logKeeper)
+        m_logKeeper(m_runStarted, m_runWasPreview);
+}
+
 void RunControl::clearRuntimeSlides(bool announce)
 {
+    keepRunLog();
     for (const QVariant& v : qAsConst(m_runtimeSlides))
         delete qobject_cast<Slide*>(v.value<QObject*>());
     m_runtimeSlides.clear();

@@ -101,9 +101,9 @@ void TestProjectExport::initTestCase()
         m_home.insert(key, m_core->settings()->value(key).toString());
 
     const QString source = m_dir.path();
-    m_core->importImages({QUrl::fromLocalFile(writeFile(source + QStringLiteral("/Bühne.png"), "BG-BYTES")),
-                          QUrl::fromLocalFile(writeFile(source + "/face.jpg", "FACE"))});
-    m_core->importAudio({QUrl::fromLocalFile(writeFile(source + "/voice.wav", "VOICE"))});
+    m_core->importImages({QUrl::fromLocalFile(writeFile(source + QStringLiteral("/Bühne.png"), pngFile("BG-BYTES"))),
+                          QUrl::fromLocalFile(writeFile(source + "/face.jpg", pngFile("FACE")))});
+    m_core->importAudio({QUrl::fromLocalFile(writeFile(source + "/voice.wav", wavFile("VOICE")))});
     m_core->importText({QUrl::fromLocalFile(writeFile(source + "/note.txt", "NOTE TEXT"))});
     m_bg = stored(m_core->archiveImages(), QStringLiteral("Bühne.png"));
     m_face = stored(m_core->archiveImages(), "face.jpg");
@@ -173,11 +173,11 @@ void TestProjectExport::exportWritesEachMediumAsAsked()
     }
     QCOMPARE(carried.at(0).originalFileName, QStringLiteral("Bühne.png"));
     QCOMPARE(carried.at(0).md5, m_bg.md5);
-    QCOMPARE(carried.at(0).payload, QByteArray("BG-BYTES"));
+    QCOMPARE(carried.at(0).payload, pngFile("BG-BYTES"));
     QCOMPARE(carried.at(1).originalFileName, QStringLiteral("face.jpg"));
-    QCOMPARE(carried.at(1).payload, QByteArray("FACE"));
+    QCOMPARE(carried.at(1).payload, pngFile("FACE"));
     QCOMPARE(carried.at(3).md5, m_voice.md5);
-    QCOMPARE(carried.at(3).payload, QByteArray("VOICE"));
+    QCOMPARE(carried.at(3).payload, wavFile("VOICE"));
 }
 
 void TestProjectExport::saveWithExportSuffixExports()
@@ -222,7 +222,7 @@ void TestProjectExport::importOnCleanInstallation()
     QCOMPARE(timeline(m_core).size(), 2);
     QCOMPARE(m_core->currentProjectIsExported(), true);
     QCOMPARE(originalNames(m_core->tempArchiveImages()), QStringList({QStringLiteral("Bühne.png"), "face.jpg"}));
-    QCOMPARE(readFile(m_core->tempImagesArchivePath() + "/" + m_face.name), QByteArray("FACE"));
+    QCOMPARE(readFile(m_core->tempImagesArchivePath() + "/" + m_face.name), pngFile("FACE"));
     auto* faces = qobject_cast<ContainerElement*>(timeline(m_core).first()->elementList().first());
     auto* face = qobject_cast<ImageElement*>(faces->elementList().first());
     QVERIFY2(face->image().contains(m_core->tempImagesArchivePath()), qPrintable(face->image()));
@@ -233,7 +233,7 @@ void TestProjectExport::importOnCleanInstallation()
     QCOMPARE(originalNames(m_core->archiveAudio()), QStringList{"voice.wav"});
     QCOMPARE(originalNames(m_core->archiveText()), QStringList{"note.txt"});
     QCOMPARE(byOriginalName(m_core->archiveImages(), "face.jpg")->md5(), m_face.md5);
-    QCOMPARE(readFile(m_core->imagesArchivePath() + "/" + m_face.name), QByteArray("FACE"));
+    QCOMPARE(readFile(m_core->imagesArchivePath() + "/" + m_face.name), pngFile("FACE"));
     QVERIFY(libraryEntry(m_core, "sharedB"));
     QVERIFY(libraryEntry(m_core, "texty"));
     QCOMPARE(m_core->currentProjectIsExported(), false);
