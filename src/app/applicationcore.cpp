@@ -107,7 +107,9 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_logManager, &LogManager::exportFailed, this, &ApplicationCore::operationFailed);
 
     m_run = new RunControl(m_preferences, this);
-    m_run->setLogKeeper([this](const QDateTime& started, bool preview) { keepRunLog(started, preview); });
+    m_run->setLogKeeper([this](const QString& project, const QDateTime& started, bool preview) {
+        keepRunLog(project, started, preview);
+    });
     connect(m_run, &RunControl::runningChanged, this, &ApplicationCore::runningChanged);
     connect(m_run, &RunControl::previewChanged, this, &ApplicationCore::previewChanged);
     connect(m_run, &RunControl::engineWaitingChanged, this, &ApplicationCore::engineWaitingChanged);

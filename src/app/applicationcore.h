@@ -515,9 +515,9 @@ private:
     void runOnGuiThread(const std::function<void()>& f);
     // Writes message to the log as a warning and announces it through operationFailed.
     void reportFailure(const QString& message);
-    // Writes the files of the run that ended into the project's folder of runs, or into the
-    // application's when that one cannot take them.
-    void keepRunLog(const QDateTime& started, bool preview);
+    // Writes the files of the run that ended into the folder of runs of the project it ran, or
+    // into the application's when that one cannot take them.
+    void keepRunLog(const QString& project, const QDateTime& started, bool preview);
 
     static ApplicationCore* s_instance;
     QMutex m_busyLock;

@@ -29,9 +29,8 @@ RunTimeEngine* ApplicationCore::runTimeEngine()
     return m_run->engine();
 }
 
-void ApplicationCore::keepRunLog(const QDateTime& started, bool preview)
+void ApplicationCore::keepRunLog(const QString& project, const QDateTime& started, bool preview)
 {
-    const QString project = m_project->currentProjectFile();
     const QString base = runlogfiles::baseName(project, started, preview);
     QStringList folders{runlogfiles::folder(project, dataFolder())};
     if (!project.isEmpty())
@@ -110,7 +109,7 @@ QString ApplicationCore::currentUserDevice() const
 
 void ApplicationCore::startAdministration(bool preview)
 {
-    m_run->start(m_timeline->slides(), preview, currentProjectTRDuration());
+    m_run->start(m_timeline->slides(), preview, currentProjectTRDuration(), m_project->currentProjectFile());
 }
 
 void ApplicationCore::pauseAdministration()

@@ -179,20 +179,25 @@ QString problem(MediaKind kind, const QByteArray& content)
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         reader.setDecideFormatFromContent(true);
-        if (!reader.canRead() || !reader.size().isValid())
+        if (!reader.canRead())
             return QStringLiteral("not an image");
-        const QByteArray format = reader.format();
         // The decoders fill what is missing of a cut file with grey; the files' own structure
         // tells.
+        const QByteArray format = reader.format();
+        bool complete = true;
         if (format == "jpeg")
-            return jpegComplete(content) ? QString() : QStringLiteral("truncated");
-        if (format == "png")
-            return pngComplete(content) ? QString() : QStringLiteral("truncated");
-        if (format == "bmp") {
-            const bool cut = content.size() >= 6 && littleEndian32(content, 2) > quint32(content.size());
-            return cut ? QStringLiteral("truncated") : QString();
-        }
-        return reader.read().isNull() ? QStringLiteral("not an image") : QString();
+            complete = jpegComplete(content);
+        else if (format == "png")
+            complete = pngComplete(content);
+        else if (format == "bmp")
+            complete = content.size() >= 6 && littleEndian32(content, 2) <= quint32(content.size());
+        if (!complete)
+            return QStringLiteral("truncated");
+        if (!reader.size().isValid())
+            return QStringLiteral("not an image");
+        if (format != "jpeg" && format != "png" && format != "bmp" && reader.read().isNull())
+            return QStringLiteral("not an image");
+        return QString();
     }
     case MediaKind::Audio:
         if (isWave(content))

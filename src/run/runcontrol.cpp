@@ -84,7 +84,7 @@ RunControl::~RunControl()
     clearRuntimeSlides(false);
 }
 
-void RunControl::start(const QVariantList& timelineSlides, bool preview, int projectTr)
+void RunControl::start(const QVariantList& timelineSlides, bool preview, int projectTr, const QString& projectFile)
 {
     if (timelineSlides.isEmpty())
         return;
@@ -138,6 +138,7 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
     ++m_runsStarted;
     m_logPending = true;
     m_runStarted = QDateTime::currentDateTime();
+    m_runProject = projectFile;
     m_runWasPreview = preview;
 }
 
@@ -173,7 +174,7 @@ void RunControl::keepRunLog()
         return;
     m_logPending = false;
     if (m_logKeeper)
-        m_logKeeper(m_runStarted, m_runWasPreview);
+        m_logKeeper(m_runProject, m_runStarted, m_runWasPreview);
 }
 
 void RunControl::clearRuntimeSlides(bool announce)

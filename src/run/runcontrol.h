@@ -29,8 +29,9 @@ public:
 
     RunTimeEngine* engine() { return &m_engine; }
 
-    // Writes the log of a run that has ended: when it started, and whether it was a preview.
-    using LogKeeper = std::function<void(const QDateTime& started, bool preview)>;
+    // Writes the log of a run that has ended: the project it ran (its file), when it started,
+    // and whether it was a preview.
+    using LogKeeper = std::function<void(const QString& project, const QDateTime& started, bool preview)>;
     void setLogKeeper(LogKeeper keeper) { m_logKeeper = std::move(keeper); }
 
     bool running() const { return m_running; }
@@ -40,9 +41,9 @@ public:
     QString currentRuntimeMsec() const { return m_currentRuntimeMsec; }
     QVariantList runtimeSlides() const { return m_runtimeSlides; }
 
-    // Starts a run (or a preview) of the timeline slides given, in the project's TR (ms);
-    // resumes one in pause.
-    void start(const QVariantList& timelineSlides, bool preview, int projectTr);
+    // Starts a run (or a preview) of the timeline slides given, in the project's TR (ms), of
+    // the project saved in projectFile (empty when it has no file); resumes one in pause.
+    void start(const QVariantList& timelineSlides, bool preview, int projectTr, const QString& projectFile = QString());
     void pause();
     void stop();
     void keyPressed(int key);
@@ -94,6 +95,7 @@ private:
     // A run was started whose log is not kept yet.
     bool m_logPending = false;
     QDateTime m_runStarted;
+    QString m_runProject;
     bool m_runWasPreview = false;
     int m_runsStarted = 0;
     int m_runsFinished = 0;

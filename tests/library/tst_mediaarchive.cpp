@@ -5,6 +5,7 @@
 #include "testsession.h"
 #include "ui/multiselection.h"
 
+#include <QImage>
 #include <QtConcurrent>
 
 #include <memory>
@@ -20,6 +21,7 @@ private slots:
     void cleanup();
     void workerImportCreatesItemsOnArchiveThread();
     void failedImportIsReportedOnce();
+    void unreadableMediaAreRefusedInOneMessage();
     void loadReplacesItemsAndNamesTags();
     void deleteTakesItemOutOfEveryList();
     void temporaryFileFindsMainItem();
@@ -92,6 +94,30 @@ void TestMediaArchive::failedImportIsReportedOnce()
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.first().first().toString(),
              QStringLiteral("Cannot import 2 of 2 files into %1: a.jpg (cannot be stored), b.jpg (cannot be stored).").arg(m_archive->folder()));
+}
+
+void TestMediaArchive::unreadableMediaAreRefusedInOneMessage()
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    const QString good = m_source->filePath("good.jpg");
+    QVERIFY(picture.save(good, "JPG"));
+    QFile whole(good);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = whole.readAll();
+    const QList<QUrl> urls{QUrl::fromLocalFile(writeFile(m_source->filePath("broken.jpg"), "a text file, renamed\n")),
+                           QUrl::fromLocalFile(good),
+                           QUrl::fromLocalFile(writeFile(m_source->filePath("cut.jpg"), jpeg.left(jpeg.size() / 2)))};
+    QSignalSpy failed(m_archive.get(), &MediaArchive::failed);
+
+    QVERIFY(!m_archive->import(urls));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(),
+             QStringLiteral("Cannot import 2 of 3 files into %1: broken.jpg (not an image), cut.jpg (truncated).")
+                 .arg(m_archive->folder()));
+    QCOMPARE(m_archive->items().size(), 1);
+    QCOMPARE(item(m_archive->items().first())->originalFileName(), QStringLiteral("good.jpg"));
+    QCOMPARE(QDir(m_archive->folder()).entryList({"*.jpg"}, QDir::Files), QStringList{md5Of(jpeg) + ".jpg"});
 }
 
 void TestMediaArchive::loadReplacesItemsAndNamesTags()

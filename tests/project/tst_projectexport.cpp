@@ -2,9 +2,12 @@
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
+#include "project/currentproject.h"
+#include "project/projectflow.h"
 #include "project/projecttestutil.h"
 #include "testmain.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -62,7 +65,9 @@ private slots:
     void init();
     void cleanupTestCase();
     void exportWritesEachMediumAsAsked();
+    void saveWithExportSuffixExports_data();
     void saveWithExportSuffixExports();
+    void saveAndCloseWaitsForTheExport();
     void importOnCleanInstallation();
 
 private:
@@ -180,16 +185,64 @@ void TestProjectExport::exportWritesEachMediumAsAsked()
     QCOMPARE(carried.at(3).payload, wavFile("VOICE"));
 }
 
+void TestProjectExport::saveWithExportSuffixExports_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("written") << true;
+    QTest::newRow("folder missing") << false;
+}
+
 void TestProjectExport::saveWithExportSuffixExports()
 {
+    QFETCH(bool, writable);
+    m_core->newProject();
     m_core->addSlideToTimeLine(path("resource"));
-    const QString file = m_dir.path() + "/viaSave.ekpx";
-    QVERIFY(runTask(m_core, [&] { m_core->saveProject(file); }));
+    const QString file = m_dir.path() + (writable ? "/viaSave.ekpx" : "/missing/viaSave.ekpx");
+    QSignalSpy finished(m_core->findChild<CurrentProject*>(), &CurrentProject::saveFinished);
+    if (!writable)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot export the project"));
+    QVERIFY(runTask(m_core, [&] {
+        m_core->saveProject(file);
+        // Written in the background: not saved before it is.
+        QVERIFY(!m_core->projectSaved());
+    }));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), writable);
+    QCOMPARE(m_core->projectSaved(), writable);
+    if (!writable) {
+        QVERIFY(m_core->currentProjectFile().isEmpty());
+        return;
+    }
     QCOMPARE(m_core->currentProjectFile(), file);
     const QList<ProjectRecord> records = recordsOf(file);
     QCOMPARE(records.size(), 3);
     QCOMPARE(records.first().kind, ProjectRecord::Exported);
     QVERIFY(media(records).isEmpty());
+}
+
+void TestProjectExport::saveAndCloseWaitsForTheExport()
+{
+    // The project's file is an exported one: "save, then close" quits once it is written.
+    m_core->newProject();
+    m_core->addSlideToTimeLine(path("resource"));
+    const QString file = m_dir.path() + "/closing.ekpx";
+    QVERIFY(runTask(m_core, [&] { m_core->exportProject(file); }));
+    QCOMPARE(m_core->currentProjectFile(), file);
+    QVERIFY(QFile::remove(file));
+    QVERIFY(!m_core->projectSaved());
+
+    ProjectFlow* flow = m_core->projectFlow();
+    bool writtenAtQuit = false;
+    QSignalSpy quit(flow, &ProjectFlow::quitApplication);
+    connect(flow, &ProjectFlow::quitApplication, this, [&] { writtenAtQuit = QFile::exists(file); });
+    QVERIFY(!flow->requestClose());
+    QVERIFY(runTask(m_core, [&] {
+        flow->answerSave(ProjectFlow::Yes);
+        QCOMPARE(quit.count(), 0);
+    }));
+    QCOMPARE(quit.count(), 1);
+    QVERIFY(writtenAtQuit);
+    QVERIFY(m_core->projectSaved());
 }
 
 void TestProjectExport::importOnCleanInstallation()

@@ -116,14 +116,7 @@ DialogWindow {
                 enabled: logDlg.tracks.length > 0 || logDlg.slides.length > 0
                 onClicked: logDlg.chooseBidsFile()
             }
-            Button {
-                objectName: "earlierRunsButton"
-                text: "Earlier Runs"
-                icon.source: "qrc:/images/document.png"
-                icon.color: "transparent"
-                focusPolicy: Qt.NoFocus
-                onClicked: logDlg.chooseEarlierRun()
-            }
+
         }
     }
     DropShadow {
@@ -174,10 +167,21 @@ DialogWindow {
                     logDlg.ctrlHeld = false
             }
 
-            // Level with the slide row.
+            // Level with the slide row: the way to the runs kept before.
             Item {
                 width: logDlg.headerWidth
                 height: logDlg.rowHeight
+
+                Button {
+                    objectName: "earlierRunsButton"
+                    anchors.fill: parent
+                    anchors.margins: 6
+                    text: "Earlier Runs"
+                    icon.source: "qrc:/images/document.png"
+                    icon.color: "transparent"
+                    focusPolicy: Qt.NoFocus
+                    onClicked: logDlg.chooseEarlierRun()
+                }
             }
 
             Repeater {
