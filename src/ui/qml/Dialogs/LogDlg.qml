@@ -80,10 +80,12 @@ DialogWindow {
             }
             Item {
                 Layout.fillWidth: true
+                visible: logDlg.earlierRun === null
             }
             Text {
                 objectName: "earlierRunName"
-                Layout.maximumWidth: 220
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignRight
                 visible: logDlg.earlierRun !== null
                 text: logDlg.earlierRun ? logDlg.earlierRun.name : ""
                 color: Theme.colorText
