@@ -155,6 +155,8 @@ struct CurrentProject::OpenedProject
         QString md5;
     };
 
+    // Where the slides were made, and are deleted.
+    QObject* owner = nullptr;
     QString localPath;
     bool named = false;
     bool projectExported = false;
@@ -162,7 +164,7 @@ struct CurrentProject::OpenedProject
     bool hasTrTime = false;
     int trTime = 0;
     QString trTimeText;
-    // Owned until the project is taken; made and deleted on the GUI thread.
+    // Owned until the project is taken.
     QList<Slide*> slides;
     QList<QPair<QString, QByteArray>> thumbnails;
     QList<Medium> media;
@@ -173,7 +175,7 @@ struct CurrentProject::OpenedProject
 
 void CurrentProject::OpenedProjectDeleter::operator()(OpenedProject* opened) const
 {
-    qDeleteAll(opened->slides);
+    runOnThreadOf(opened->owner, [opened] { qDeleteAll(opened->slides); });
     delete opened;
 }
 
@@ -198,17 +200,16 @@ void CurrentProject::readProjectFile(const QString& path, bool named)
         templateNames = m_hooks.templateNames();
     });
 
-    // Slides are made and deleted on the GUI thread only.
-    OpenedProject* opened = new OpenedProject;
-    const auto discard = [&] { runOnGuiThread([&] { OpenedProjectDeleter()(opened); }); };
+    OpenedProjectPtr opened(new OpenedProject);
+    opened->owner = this;
     const auto fail = [&](const QString& message) {
         reportFailure(message);
-        discard();
+        opened.reset();
         emit loading(false);
     };
-    opened->localPath = localPathOf(path);
+    const QString localPath = localPathOf(path);
+    opened->localPath = localPath;
     opened->named = named;
-    const QString& localPath = opened->localPath;
 
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -307,20 +308,19 @@ void CurrentProject::readProjectFile(const QString& path, bool named)
         problems.append(QStringLiteral("the file is cut short or damaged (%1)").arg(reader.reason()));
 
     if (problems.isEmpty()) {
-        runOnGuiThread([&] {
-            commitOpen(opened, true);
-            OpenedProjectDeleter()(opened);
-        });
+        runOnGuiThread([&] { commitOpen(opened.get(), true); });
+        opened.reset();
         emit loading(false);
         return;
     }
     if (opened->slides.isEmpty())
         return fail(QStringLiteral("Cannot open the project %1: %2.").arg(localPath, problems.join(QStringLiteral("; "))));
-    runOnGuiThread([&] { m_pendingOpen.reset(opened); });
+    const QString message = QStringLiteral("The project %1 could only be read in part: %2.\n\n"
+                                           "Keep what could be read, as a new project without a file?")
+                                .arg(localPath, problems.join(QStringLiteral("; ")));
+    runOnGuiThread([&] { m_pendingOpen = std::move(opened); });
     // Asked before the cover goes: whoever waits for the open to end finds the question there.
-    emit openIncomplete(QStringLiteral("The project %1 could only be read in part: %2.\n\n"
-                                       "Keep what could be read, as a new project without a file?")
-                            .arg(localPath, problems.join(QStringLiteral("; "))));
+    emit openIncomplete(message);
     emit loading(false);
 }
 

@@ -26,9 +26,9 @@ struct ProjectXmlSlide;
 // (its media still in the temporary archive); new, save, open, export and the import of an
 // exported project's media and slides into the archive and the library. It reads into and
 // writes from the timeline. Open, export and import run on the global pool and change state on
-// the GUI thread, where this object lives. An open reads the whole file before the project
-// open now changes at all: a file that cannot be read leaves it as it was, and what could be
-// read of a damaged one replaces it only when the user says so (finishOpen).
+// the GUI thread, where this object lives. An open reads the whole file before anything of the
+// open project changes: a file that cannot be read leaves it as it was, and what could be read
+// of a damaged one replaces it only when the user says so (finishOpen).
 class CurrentProject : public QObject
 {
     Q_OBJECT

@@ -24,6 +24,7 @@ private slots:
     void titleFollowsTheProject();
     void newWithUnsavedChanges_data();
     void newWithUnsavedChanges();
+    void saveWithoutFileAsksForOne_data();
     void saveWithoutFileAsksForOne();
     void closeWithUnsavedChanges_data();
     void closeWithUnsavedChanges();
@@ -169,12 +170,25 @@ void TestMainWindow::newWithUnsavedChanges()
     QCOMPARE(m_core->projectSaved(), emptied);
 }
 
+void TestMainWindow::saveWithoutFileAsksForOne_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("File > Save") << "menu";
+    QTest::newRow("Ctrl+S") << "save key";
+    QTest::newRow("Ctrl+Shift+S") << "save as key";
+}
+
 void TestMainWindow::saveWithoutFileAsksForOne()
 {
+    QFETCH(QString, how);
     addTimelineSlide();
     QVERIFY(m_ui->load());
-    QVERIFY(m_ui->click(QStringLiteral("menuFileTitle")));
-    QVERIFY(m_ui->click(QStringLiteral("menuFileSave")));
+    if (how == QLatin1String("menu"))
+        QVERIFY(fileMenu(QStringLiteral("menuFileSave")));
+    else if (how == QLatin1String("save key"))
+        m_ui->keyClick(Qt::Key_S, Qt::ControlModifier);
+    else
+        m_ui->keyClick(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QFileDialog* dialog = m_ui->fileDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Save Project"));
