@@ -4,17 +4,23 @@
 // `md5sum` over all files plus `cp` of all files into a scratch folder. The reload time is
 // the image archive load of the next start (from its first step to its change signal),
 // beside reading the index file and checking the 300 stored files without creating items.
+// The files are JPEGs whose coded data is random, so that the import's check of each file's
+// structure walks as much data as it does in a photograph; the check is also timed on its
+// own, as a share of the import.
 //
 // Usage: bench_archiveimport [files (300)] [kilobytes per file (1000)]
 
 #include "isolatedhome.h"
 #include "app/applicationcore.h"
 #include "library/archiveindex.h"
+#include "library/mediacheck.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -54,6 +60,33 @@ double runTool(const QString& program, const QStringList& args)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// A JPEG of about size bytes: the headers of a small real one, then random coded data (a
+// 0xFF byte stuffed with a zero, as a coder writes it), then the end marker.
+QByteArray jpegOfSize(int size, QRandomGenerator* random)
+{
+    static const QByteArray headers = [] {
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPG");
+        const int scan = bytes.indexOf("\xFF\xDA");
+        const int length = (quint8(bytes[scan + 2]) << 8) | quint8(bytes[scan + 3]);
+        return bytes.left(scan + 2 + length);
+    }();
+    QByteArray data(size, Qt::Uninitialized);
+    random->fillRange(reinterpret_cast<quint32*>(data.data()), size / 4);
+    QByteArray jpeg = headers;
+    jpeg.reserve(size + size / 128 + headers.size() + 2);
+    for (const char c : qAsConst(data)) {
+        jpeg.append(c);
+        if (quint8(c) == 0xFF)
+            jpeg.append('\0');
+    }
+    return jpeg + QByteArray("\xFF\xD9", 2);
+}
+
 double baselineMs(const QStringList& files, const QString& copyFolder)
 {
     QDir(copyFolder).removeRecursively();
@@ -82,9 +115,9 @@ int main(int argc, char** argv)
     QRandomGenerator random(20200429);
     for (int i = 0; i < count; ++i) {
         // Sizes vary a little around the mean, as photographs do.
-        const int size = kilobytes * 1000 + int(random.bounded(kilobytes * 200)) - kilobytes * 100;
-        QByteArray content(size, Qt::Uninitialized);
-        random.fillRange(reinterpret_cast<quint32*>(content.data()), size / 4);
+        const QByteArray content =
+            jpegOfSize(kilobytes * 1000 + int(random.bounded(kilobytes * 200)) - kilobytes * 100, &random);
+        const int size = content.size();
         const QString path = scratch.filePath(QStringLiteral("picture_%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(content) != size)
@@ -94,6 +127,16 @@ int main(int argc, char** argv)
         totalBytes += size;
     }
     const double megabytes = totalBytes / 1e6;
+
+    // The content check alone, over the files as the import reads them.
+    QElapsedTimer checkTimer;
+    checkTimer.start();
+    for (const QString& path : qAsConst(files)) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || !mediacheck::problem(MediaKind::Image, f.readAll()).isEmpty())
+            qFatal("%s is not taken as an image", qPrintable(path));
+    }
+    const double checkMs = checkTimer.nsecsElapsed() / 1e6;
 
     ApplicationCore* core = startCore();
     const QString copyFolder = scratch.filePath(QStringLiteral("baseline-copy"));
@@ -114,6 +157,8 @@ int main(int argc, char** argv)
                 "ratio %.2f of baseline\n",
                 count, megabytes, importMs, megabytes / (importMs / 1000), baseline,
                 megabytes / (baseline / 1000), baseline / importMs);
+    std::printf("content check (reading and checking each file, alone): %d files: %.0f ms, %.2f of the import's time\n",
+                count, checkMs, checkMs / importMs);
 
     // Reload at the next start: from the load's first step to its change signal.
     const QString imagesFolder = core->imagesArchivePath();

@@ -7,10 +7,10 @@
 namespace vorelian_test {
 
 // A short mono 8-bit sound, enough for the archive and the media back end to take it as a
-// sound file.
-inline QByteArray wavFile()
+// sound file; seed, as samples at its end, gives each seed a file of its own content.
+inline QByteArray wavFile(const QByteArray& seed = QByteArray())
 {
-    const QByteArray samples(800, char(0x80));
+    const QByteArray samples = QByteArray(800, char(0x80)) + seed;
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);

@@ -107,6 +107,9 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_logManager, &LogManager::exportFailed, this, &ApplicationCore::operationFailed);
 
     m_run = new RunControl(m_preferences, this);
+    m_run->setLogKeeper([this](const QString& project, const QDateTime& started, bool preview) {
+        keepRunLog(project, started, preview);
+    });
     connect(m_run, &RunControl::runningChanged, this, &ApplicationCore::runningChanged);
     connect(m_run, &RunControl::previewChanged, this, &ApplicationCore::previewChanged);
     connect(m_run, &RunControl::engineWaitingChanged, this, &ApplicationCore::engineWaitingChanged);
@@ -147,7 +150,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_library, &SlideLibrary::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     connect(m_library, &SlideLibrary::timelineSlideEdited, this, [this] {
         refreshTimeline();
-        setProjectSaved(false);
+        m_project->markChanged();
     });
     m_library->setTimelineSlides([this] { return m_timeline->slides(); });
     connect(this, &ApplicationCore::signalAddTemplateSlide, this, &ApplicationCore::addTemplateSlide, Qt::BlockingQueuedConnection);
@@ -221,8 +224,8 @@ void ApplicationCore::backgroundInitialisation()
     // member while this job writes it.
     runOnGuiThread([this] {
         m_preferences->load();
-        if (currentProjectTRDuration() != defaultDuration())
-            setCurrentProjectTRDuration(defaultDuration());
+        // The project's starting TR, not a change of the user's.
+        m_timeline->setCurrentProjectTRDuration(defaultDuration());
     });
 
     QStringList folders;
@@ -342,6 +345,27 @@ void ApplicationCore::wireTimelineAndProject()
     connect(m_project, &CurrentProject::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
     connect(m_project, &CurrentProject::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     connect(m_project, &CurrentProject::exported, this, &ApplicationCore::projectExported);
+    connect(m_project, &CurrentProject::progress, this, [this](const QString& text) {
+        if (m_busyText == text)
+            return;
+        m_busyText = text;
+        emit busyTextChanged(m_busyText);
+    });
+
+    ProjectFlow::Hooks flow;
+    flow.projectSaved = [this] { return m_project->projectSaved(); };
+    flow.projectFile = [this] { return m_project->currentProjectFile(); };
+    flow.save = [this](const QString& path) { m_project->saveProject(path); };
+    flow.open = [this](const QString& path) { m_project->openProject(path); };
+    flow.openDemo = [this] { m_project->openDemoProject(); };
+    flow.newProject = [this] { m_project->newProject(); };
+    flow.running = [this] { return m_run->running(); };
+    flow.stopRun = [this] { m_run->stop(); };
+    flow.finishOpen = [this](bool keep) { m_project->finishOpen(keep); };
+    m_projectFlow = new ProjectFlow(std::move(flow), this);
+    connect(m_project, &CurrentProject::saveFinished, m_projectFlow, &ProjectFlow::saveFinished);
+    connect(m_project, &CurrentProject::openIncomplete, m_projectFlow, &ProjectFlow::openIncomplete);
+    connect(m_run, &RunControl::runningChanged, m_projectFlow, &ProjectFlow::runningChanged);
 }
 
 void ApplicationCore::clear()
@@ -349,6 +373,7 @@ void ApplicationCore::clear()
     // The engine drives the run copies deleted below.
     stopRunAndWait();
     m_project->waitForProjectTasks();
+    m_project->finishOpen(false);
 
     m_timeline->clear();
     m_run->clearRuntimeSlides(true);

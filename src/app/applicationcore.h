@@ -2,6 +2,7 @@
 
 #include "library/mediakind.h"
 #include "logs/logmanager.h"
+#include "project/projectflow.h"
 #include "util/sessioncontext.h"
 
 #include <QDateTime>
@@ -51,6 +52,8 @@ class ApplicationCore : public QObject
     Q_PROPERTY(QString version READ version WRITE setVersion NOTIFY versionChanged)
     Q_PROPERTY(QUrl lastUsedPath READ lastUsedPath WRITE setLastUsedPath NOTIFY lastUsedPathChanged)
     Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY loadingChanged)
+    // What the busy cover says about long work under way; empty when it says nothing.
+    Q_PROPERTY(QString busyText READ busyText NOTIFY busyTextChanged)
     Q_PROPERTY(QRect mainScreenGeometry READ mainScreenGeometry WRITE setMainScreenGeometry NOTIFY mainScreenGeometryChanged)
     Q_PROPERTY(QRect secondScreenGeoemtry READ secondScreenGeoemtry WRITE setSecondScreenGeoemtry NOTIFY secondScreenGeoemtryChanged)
     Q_PROPERTY(int screenCount READ screenCount WRITE setScreenCount NOTIFY screenCountChanged)
@@ -113,6 +116,8 @@ class ApplicationCore : public QObject
     Q_PROPERTY(QString currentProjectFile READ currentProjectFile WRITE setCurrentProjectFile NOTIFY currentProjectFileChanged)
     Q_PROPERTY(bool projectSaved READ projectSaved WRITE setProjectSaved NOTIFY projectSavedChanged)
     Q_PROPERTY(bool currentProjectIsExported READ currentProjectIsExported WRITE setCurrentProjectIsExported NOTIFY currentProjectIsExportedChanged)
+    // New, open, save and close as the interface offers them, with "save first?" on the way.
+    Q_PROPERTY(ProjectFlow* projectFlow READ projectFlow CONSTANT)
 
     // Run control
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
@@ -150,6 +155,7 @@ public:
     QString version() const { return m_version; }
     QUrl lastUsedPath() const;
     bool loading() const { return m_loading.load(); }
+    QString busyText() const { return m_busyText; }
     QRect mainScreenGeometry() const;
     QRect secondScreenGeoemtry() const;
     int screenCount() const;
@@ -180,6 +186,7 @@ public:
     QString slideTemplatesPath() const;
     QString slideTemplatesThumbnailsPath() const;
     LogManager* logManager() const { return m_logManager; }
+    ProjectFlow* projectFlow() const { return m_projectFlow; }
 
     // ---- Media archive ------------------------------------------------------------------
     QList<QObject*> archiveImages() const;
@@ -274,6 +281,12 @@ public:
     Q_INVOKABLE void pauseAdministration();
     Q_INVOKABLE void stopAdministration();
     Q_INVOKABLE void keyPressed(int key);
+    // Where the logs of this project's runs are kept, as a file URL.
+    Q_INVOKABLE QUrl runLogFolder() const;
+    // A run kept earlier, read back from its "_log.json" (a file URL or path) in the log
+    // window's form (name, totalDuration, slideList, mediaList); empty, with the failure
+    // announced, when it cannot be read.
+    Q_INVOKABLE QVariantMap readRunLog(QString path);
 
     // ---- Response devices ---------------------------------------------------------------
     QVariantMap userDevices() const;
@@ -400,6 +413,7 @@ signals:
     void versionChanged(QString version);
     void lastUsedPathChanged(QUrl lastUsedPath);
     void loadingChanged(bool loading);
+    void busyTextChanged(QString busyText);
     void mainScreenGeometryChanged(QRect mainScreenGeometry);
     void secondScreenGeoemtryChanged(QRect secondScreenGeoemtry);
     void screenCountChanged(int screenCount);
@@ -503,6 +517,9 @@ private:
     void runOnGuiThread(const std::function<void()>& f);
     // Writes message to the log as a warning and announces it through operationFailed.
     void reportFailure(const QString& message);
+    // Writes the files of the run that ended into the folder of runs of the project it ran, or
+    // into the application's when that one cannot take them.
+    void keepRunLog(const QString& project, const QDateTime& started, bool preview);
 
     static ApplicationCore* s_instance;
     QMutex m_busyLock;
@@ -548,4 +565,6 @@ private:
     SlideLibrary* m_library = nullptr;
     Timeline* m_timeline = nullptr;
     CurrentProject* m_project = nullptr;
+    ProjectFlow* m_projectFlow = nullptr;
+    QString m_busyText;
 };

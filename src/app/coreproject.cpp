@@ -84,7 +84,11 @@ void ApplicationCore::onEditSlideChanged(QVariantList editingSlides)
 
 void ApplicationCore::setCurrentProjectTRDuration(int value)
 {
+    // The interface's way to the TR: a change the project must save.
+    if (value == m_timeline->currentProjectTRDuration())
+        return;
     m_timeline->setCurrentProjectTRDuration(value);
+    m_project->markChanged();
 }
 
 void ApplicationCore::setCurrTotalDuration(int value)

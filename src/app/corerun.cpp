@@ -1,10 +1,24 @@
 #include "app/applicationcore.h"
 
+#include "logs/runlogfiles.h"
+#include "project/currentproject.h"
 #include "project/timeline.h"
 #include "run/runcontrol.h"
 #include "run/runtimeengine.h"
+#include "util/filenames.h"
 
+#include <QDebug>
 #include <QKeySequence>
+#include <QStandardPaths>
+
+namespace {
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+} // namespace
 
 // The controller's run and response device names, forwarded to the RunControl part.
 
@@ -13,6 +27,44 @@
 RunTimeEngine* ApplicationCore::runTimeEngine()
 {
     return m_run->engine();
+}
+
+void ApplicationCore::keepRunLog(const QString& project, const QDateTime& started, bool preview)
+{
+    const QString base = runlogfiles::baseName(project, started, preview);
+    QStringList folders{runlogfiles::folder(project, dataFolder())};
+    if (!project.isEmpty())
+        folders.append(runlogfiles::folder(QString(), dataFolder()));
+    QStringList errors;
+    for (const QString& folder : qAsConst(folders)) {
+        QString error;
+        const QString kept = runlogfiles::write(m_logManager, folder, base, &error);
+        if (!kept.isEmpty()) {
+            qInfo().noquote() << QStringLiteral("The log of the run is kept in ") + kept;
+            return;
+        }
+        errors.append(QStringLiteral("%1 (%2)").arg(folder, error));
+    }
+    reportFailure(QStringLiteral("The log of the run could not be kept in %1; export it from the log window before "
+                                 "the next run.")
+                      .arg(errors.join(QStringLiteral(" or "))));
+}
+
+QUrl ApplicationCore::runLogFolder() const
+{
+    return QUrl::fromLocalFile(runlogfiles::folder(m_project->currentProjectFile(), dataFolder()));
+}
+
+QVariantMap ApplicationCore::readRunLog(QString path)
+{
+    QVariantMap run;
+    QString error;
+    const QString file = localPathOf(path);
+    if (!runlogfiles::readRecords(file, &run, &error)) {
+        reportFailure(QStringLiteral("Cannot open the run %1: %2.").arg(file, error));
+        return QVariantMap();
+    }
+    return run;
 }
 
 bool ApplicationCore::running() const
@@ -57,7 +109,7 @@ QString ApplicationCore::currentUserDevice() const
 
 void ApplicationCore::startAdministration(bool preview)
 {
-    m_run->start(m_timeline->slides(), preview, currentProjectTRDuration());
+    m_run->start(m_timeline->slides(), preview, currentProjectTRDuration(), m_project->currentProjectFile());
 }
 
 void ApplicationCore::pauseAdministration()

@@ -9,6 +9,7 @@
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "model/textelement.h"
+#include "project/projectflow.h"
 
 #include <QQmlEngine>
 
@@ -21,6 +22,8 @@ void registerQmlTypes()
     qmlRegisterUncreatableType<Slide>(uri, 1, 0, "Slide", QStringLiteral("Can not instatiate Slide in Qml"));
     qmlRegisterUncreatableType<GenericElement>(uri, 1, 0, "GenericElement", QStringLiteral("Can not instatiate GenericElement in Qml"));
     qmlRegisterUncreatableType<GenericObject>(uri, 1, 0, "GenericObject", QStringLiteral("Can not instatiate GenericObject in Qml"));
+    // The flow's answers and steps are named in QML through the type.
+    qmlRegisterUncreatableType<ProjectFlow>(uri, 1, 0, "ProjectFlow", QStringLiteral("The controller owns the project flow"));
 
     qRegisterMetaType<GenericElement*>("GenericElement*");
     // The slide's add operations take the container to add to; without this QML passes null

@@ -3,6 +3,7 @@
 #include "io/savefile.h"
 #include "library/archivefiles.h"
 #include "library/archiveindex.h"
+#include "library/mediacheck.h"
 #include "library/tagfilter.h"
 #include "model/archiveaudio.h"
 #include "model/archiveimage.h"
@@ -21,6 +22,12 @@
 #include <QThread>
 
 namespace {
+
+// A file the import left out, as the message lists it: "broken.jpg (not an image)".
+QString refusal(const QString& fileName, const QString& why)
+{
+    return QStringLiteral("%1 (%2)").arg(fileName, why);
+}
 
 GenericTaggableObject* taggable(QObject* o)
 {
@@ -321,7 +328,13 @@ QStringList MediaArchive::importFiles(const QList<QUrl>& urls)
             continue;
         QByteArray content;
         if (!readWholeFile(path, &content)) {
-            failedNames.append(info.fileName());
+            failedNames.append(refusal(info.fileName(), QStringLiteral("cannot be read")));
+            continue;
+        }
+        // What would show blank or stay silent is not stored.
+        const QString problem = mediacheck::problem(m_kind, content);
+        if (!problem.isEmpty()) {
+            failedNames.append(refusal(info.fileName(), problem));
             continue;
         }
         QString staged;
@@ -339,14 +352,14 @@ QStringList MediaArchive::importFiles(const QList<QUrl>& urls)
         if (m_kind == MediaKind::Text)
             qDebug().noquote() << QStringLiteral("COPY ") + path + QStringLiteral(" TO ") + destination;
         if (staged.isEmpty()) {
-            failedNames.append(info.fileName());
+            failedNames.append(refusal(info.fileName(), QStringLiteral("cannot be stored")));
             continue;
         }
         // A file the archive holds already is no failure.
         const bool known = QFileInfo::exists(destination);
         if (!publishStagedFile(staged, destination)) {
             if (!known)
-                failedNames.append(info.fileName());
+                failedNames.append(refusal(info.fileName(), QStringLiteral("cannot be stored")));
             continue;
         }
         published.append({{stored, recorded, {kAllTag}}, digest, destination, info.fileName()});
@@ -370,7 +383,7 @@ QStringList MediaArchive::importFiles(const QList<QUrl>& urls)
         qWarning().noquote() << QStringLiteral("Cannot write the index %1: %2").arg(index, error);
         for (const Published& p : qAsConst(published)) {
             QFile::remove(p.destination);
-            failedNames.append(p.sourceName);
+            failedNames.append(refusal(p.sourceName, QStringLiteral("cannot be stored")));
         }
         announce();
         return failedNames;

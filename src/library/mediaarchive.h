@@ -44,9 +44,9 @@ public:
     // for it; null when the file cannot be read. GUI thread.
     QObject* addTempItem(const QString& path);
 
-    // Stores the files (any thread); returns the names of the files that could not be stored
-    // (files already there are not failures). A batch whose index cannot be written is taken
-    // back whole.
+    // Stores the files (any thread) whose content is media of the kind; returns the files that
+    // could not be stored, each as "name (why)" (files already there are not failures). A
+    // batch whose index cannot be written is taken back whole.
     QStringList importFiles(const QList<QUrl>& urls);
     // The same, true when every file was stored or was there already; failed() says what was not.
     bool import(const QList<QUrl>& urls);

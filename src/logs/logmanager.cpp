@@ -51,36 +51,53 @@ void debugLine(const QString& text)
     qDebug().noquote() << text;
 }
 
-void writeRecordReport(const RecordValues& record)
+// The report goes to the debug log line by line and is kept whole for the run's files.
+struct ReportText
+{
+    QStringList lines;
+
+    void line(const QString& text)
+    {
+        debugLine(text);
+        lines.append(text);
+    }
+    void warning(const QString& text)
+    {
+        qWarning().noquote() << text;
+        lines.append(text);
+    }
+};
+
+void writeRecordReport(ReportText& report, const RecordValues& record)
 {
     if (record.startTime < 0)
-        debugLine(QStringLiteral("COME MAI?"));
-    debugLine(QStringLiteral("Object Name: ") + record.name);
-    debugLine(QStringLiteral("   Teorically Presentation Time: ") + QString::number(record.startTime));
-    debugLine(QStringLiteral("   Teorically Stop Time:         ") + QString::number(record.endTime));
-    debugLine(QStringLiteral("   Teorically Delta Time:        ") + QString::number(record.deltaTime));
+        report.line(QStringLiteral("COME MAI?"));
+    report.line(QStringLiteral("Object Name: ") + record.name);
+    report.line(QStringLiteral("   Teorically Presentation Time: ") + QString::number(record.startTime));
+    report.line(QStringLiteral("   Teorically Stop Time:         ") + QString::number(record.endTime));
+    report.line(QStringLiteral("   Teorically Delta Time:        ") + QString::number(record.deltaTime));
     if (record.sourceType != 2) {
-        debugLine(QStringLiteral("*************************************"));
-        debugLine(QStringLiteral("   Effective Presentation Time:  ") + QString::number(record.effectiveStartTime));
-        debugLine(QStringLiteral("   Effective Stop Time:          ") + QString::number(record.effectiveEndTime));
-        debugLine(QStringLiteral("   Effective Delta Time:         ") + QString::number(record.effectiveDeltaTime));
+        report.line(QStringLiteral("*************************************"));
+        report.line(QStringLiteral("   Effective Presentation Time:  ") + QString::number(record.effectiveStartTime));
+        report.line(QStringLiteral("   Effective Stop Time:          ") + QString::number(record.effectiveEndTime));
+        report.line(QStringLiteral("   Effective Delta Time:         ") + QString::number(record.effectiveDeltaTime));
     }
-    debugLine(QStringLiteral("###############################################################"));
+    report.line(QStringLiteral("###############################################################"));
 }
 
-void writePulseReport(const QVector<ScannerPulse>& pulses, int trMs)
+void writePulseReport(ReportText& report, const QVector<ScannerPulse>& pulses, int trMs)
 {
-    debugLine(QStringLiteral("Scanner pulses: ") + QString::number(pulses.size()));
+    report.line(QStringLiteral("Scanner pulses: ") + QString::number(pulses.size()));
     for (int i = 0; i < pulses.size(); ++i) {
         const qint64 gap = scannerpulses::interval(pulses, i);
-        debugLine(QStringLiteral("   Pulse %1 at %2 ms%3%4")
-                      .arg(pulses.at(i).number)
-                      .arg(pulses.at(i).time)
-                      .arg(gap < 0 ? QString() : QStringLiteral(", interval %1 ms").arg(gap))
-                      .arg(pulses.at(i).emulated ? QStringLiteral(" (emulated)") : QString()));
+        report.line(QStringLiteral("   Pulse %1 at %2 ms%3%4")
+                        .arg(pulses.at(i).number)
+                        .arg(pulses.at(i).time)
+                        .arg(gap < 0 ? QString() : QStringLiteral(", interval %1 ms").arg(gap))
+                        .arg(pulses.at(i).emulated ? QStringLiteral(" (emulated)") : QString()));
     }
     for (const QString& warning : scannerpulses::warnings(pulses, trMs))
-        qWarning().noquote() << warning;
+        report.warning(warning);
 }
 
 } // namespace
@@ -205,6 +222,12 @@ void LogManager::setTotalDuration(qint64 totalDuration)
     emit totalDurationChanged(totalDuration);
 }
 
+QStringList LogManager::reportLines() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_reportLines;
+}
+
 QVector<ScannerPulse> LogManager::pulses() const
 {
     std::lock_guard<std::mutex> locker(m_lock);
@@ -231,6 +254,7 @@ void LogManager::resetRun()
         m_mediaList.clear();
         m_slideList.clear();
         m_pulses.clear();
+        m_reportLines.clear();
     }
     emit mediaListChanged(QVariantMap());
     emit slideListChanged(QVariantList());
@@ -255,7 +279,8 @@ void LogManager::report()
         pulses = m_pulses;
         trMs = m_pulseTrMs;
     }
-    debugLine(QStringLiteral("******************************* REPORT ****************************"));
+    ReportText report;
+    report.line(QStringLiteral("******************************* REPORT ****************************"));
 
     // Records arrive by start time, so every row's list is already in order.
     QMap<QString, QList<InfoLog*>> rows;
@@ -267,10 +292,10 @@ void LogManager::report()
         } else {
             rows[record.name].append(record.record);
         }
-        writeRecordReport(record);
+        writeRecordReport(report, record);
     }
     if (!pulses.isEmpty())
-        writePulseReport(pulses, trMs);
+        writePulseReport(report, pulses, trMs);
 
     QList<InfoLog*> live;
     QVariantMap media;
@@ -294,6 +319,7 @@ void LogManager::report()
         }
         m_mediaList = media;
         m_slideList = slideList;
+        m_reportLines = report.lines;
         live = m_logElements;
     }
     emit logElementsChanged(live);

@@ -43,6 +43,8 @@ public:
     void registerInfoLog(InfoLog* record);
     void unregisterInfoLog(InfoLog* record);
 
+    // The text report of the last run, as written to the debug log.
+    QStringList reportLines() const;
     // The scanner pulses of the last run, numbered in time order, and the TR they are held to.
     QVector<ScannerPulse> pulses() const;
     int pulseTrMs() const;
@@ -94,5 +96,6 @@ private:
     QVariantList m_slideList;
     QVector<ScannerPulse> m_pulses;
     int m_pulseTrMs = 0;
+    QStringList m_reportLines;
     bool m_listsAnnouncePending = false;
 };

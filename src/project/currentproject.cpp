@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -62,8 +63,7 @@ CurrentProject::CurrentProject(SessionContext* context, Preferences* preferences
     , m_startUp(startUp)
     , m_hooks(std::move(hooks))
 {
-    // An edited timeline needs saving, unless the edit left it empty.
-    connect(m_timeline, &Timeline::edited, this, [this] { setProjectSaved(m_timeline->slides().isEmpty()); });
+    connect(m_timeline, &Timeline::edited, this, &CurrentProject::markChanged);
 }
 
 void CurrentProject::runOnGuiThread(const std::function<void()>& f)
@@ -74,6 +74,14 @@ void CurrentProject::runOnGuiThread(const std::function<void()>& f)
 void CurrentProject::reportFailure(const QString& message)
 {
     emit failed(message);
+}
+
+void CurrentProject::markChanged()
+{
+    ++m_changes;
+    // A project without a file that is again empty at the default TR has nothing to lose.
+    setProjectSaved(m_currentProjectFile.isEmpty() && m_timeline->slides().isEmpty()
+                    && m_timeline->currentProjectTRDuration() == m_preferences->defaultDuration());
 }
 
 void CurrentProject::newProject()
@@ -93,12 +101,13 @@ bool CurrentProject::saveProject(const QString& name)
     const QString projectPath = name.isEmpty() ? m_currentProjectFile : name;
     if (QFileInfo(projectPath).suffix() == QLatin1String("ekpx")) {
         qDebug() << "File Exported";
-        exportProject(projectPath);
+        startExport(projectPath, true);
         return true;
     }
     if (projectPath.isEmpty()) {
         reportFailure(QStringLiteral("Cannot save the project: no file name given"));
         setProjectSaved(false);
+        emit saveFinished(false);
         return false;
     }
     const QString filePath = ProjectFileWriter::filePath(projectPath, QStringLiteral("kpx"));
@@ -111,11 +120,13 @@ bool CurrentProject::saveProject(const QString& name)
     if (!written) {
         reportFailure(QStringLiteral("Cannot save the project to %1: %2").arg(filePath, error));
         setProjectSaved(false);
+        emit saveFinished(false);
         return false;
     }
     setProjectSaved(true);
     // The file as written, never the dialog's "file:///" address: the window title shows it.
     setCurrentProjectFile(filePath);
+    emit saveFinished(true);
     return true;
 }
 
@@ -131,6 +142,43 @@ void CurrentProject::openDemoProject()
     startProjectTask([this] { readProjectFile(QString::fromLatin1(demoProjectPath), false); });
 }
 
+struct CurrentProject::OpenedProject
+{
+    // A medium of the file, unpacked beside its temporary archive folder until the project is
+    // taken.
+    struct Medium
+    {
+        int kind = 0;
+        QString staged;
+        QString name;
+        QString originalFileName;
+        QString md5;
+    };
+
+    // Where the slides were made, and are deleted.
+    QObject* owner = nullptr;
+    QString localPath;
+    bool named = false;
+    bool projectExported = false;
+    bool templatesMissing = false;
+    bool hasTrTime = false;
+    int trTime = 0;
+    QString trTimeText;
+    // Owned until the project is taken.
+    QList<Slide*> slides;
+    QList<QPair<QString, QByteArray>> thumbnails;
+    QList<Medium> media;
+    // One per kind of media, made when the first medium of the kind comes; removed with all it
+    // holds when the project is not taken.
+    std::unique_ptr<QTemporaryDir> staging[3];
+};
+
+void CurrentProject::OpenedProjectDeleter::operator()(OpenedProject* opened) const
+{
+    runOnThreadOf(opened->owner, [opened] { qDeleteAll(opened->slides); });
+    delete opened;
+}
+
 void CurrentProject::readProjectFile(const QString& path, bool named)
 {
     // A project opened at start (command line, demo) must not race the start-up, which sets
@@ -141,41 +189,54 @@ void CurrentProject::readProjectFile(const QString& path, bool named)
     const MediaKind kinds[3] = {MediaKind::Image, MediaKind::Audio, MediaKind::Text};
     QString tempFolders[3];
     QSet<QString> knownMd5s[3];
-    // One step on the GUI thread: nothing there may see the old timeline deleted while the
-    // editor still points into it.
+    QSet<QString> templateNames;
     runOnGuiThread([&] {
-        m_timeline->clear();
-        m_timeline->setCurrentProjectTRDuration(m_preferences->defaultDuration());
         const SessionFolders folders = m_context->folders();
         tempFolders[0] = folders.tempImagesArchive;
         tempFolders[1] = folders.tempAudioArchive;
         tempFolders[2] = folders.tempTextArchive;
         for (int kind = 0; kind < 3; ++kind)
             knownMd5s[kind] = m_hooks.archiveMd5s(kinds[kind]);
+        templateNames = m_hooks.templateNames();
     });
 
+    OpenedProjectPtr opened(new OpenedProject);
+    opened->owner = this;
+    const auto fail = [&](const QString& message) {
+        reportFailure(message);
+        opened.reset();
+        emit loading(false);
+    };
     const QString localPath = localPathOf(path);
+    opened->localPath = localPath;
+    opened->named = named;
+
     QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Cannot open the project %1: %2").arg(localPath, file.errorString()));
+    const QByteArray kindLine = file.peek(9);
+    if (!kindLine.startsWith("saved") && !kindLine.startsWith("exported"))
+        return fail(QStringLiteral("Cannot open %1: it is not a Vorelian project.").arg(localPath));
+
     QByteArray xml;
+    bool hasProjectRecord = false;
     bool exportedHeader = false;
     bool allMediaKnown = true;
     int mediaNotUnpacked = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        reportFailure(QStringLiteral("Cannot open the project %1: %2").arg(localPath, file.errorString()));
     ProjectRecordReader reader(&file);
     ProjectRecord record;
-    while (file.isOpen() && reader.next(&record)) {
+    while (reader.next(&record)) {
         switch (record.kind) {
         case ProjectRecord::Saved:
         case ProjectRecord::Exported:
             exportedHeader = record.kind == ProjectRecord::Exported;
-            runOnGuiThread([&] { setCurrentProjectIsExported(exportedHeader); });
             break;
         case ProjectRecord::Project:
             xml = record.payload;
+            hasProjectRecord = true;
             break;
         case ProjectRecord::Thumbnail:
-            m_images->insertBytes(record.name, record.payload);
+            opened->thumbnails.append({record.name, record.payload});
             break;
         case ProjectRecord::Image:
         case ProjectRecord::Audio:
@@ -190,37 +251,33 @@ void CurrentProject::readProjectFile(const QString& path, bool named)
                 ++mediaNotUnpacked;
                 break;
             }
-            const QString target = tempFolders[kind] + QLatin1Char('/') + record.name;
-            if (!writeWholeFile(target, record.payload)) {
+            std::unique_ptr<QTemporaryDir>& staging = opened->staging[kind];
+            if (!staging)
+                staging = std::make_unique<QTemporaryDir>(tempFolders[kind] + QStringLiteral("/.opening-XXXXXX"));
+            const QString staged = staging->filePath(record.name);
+            if (!staging->isValid() || !writeWholeFile(staged, record.payload)) {
                 ++mediaNotUnpacked;
                 break;
             }
-            if (GenericTaggableObject* item = m_hooks.addToTempArchive(kinds[kind], target)) {
-                runOnGuiThread([&] {
-                    item->setName(record.name);
-                    item->setMd5(record.md5);
-                    item->setOriginalFileName(record.originalFileName);
-                });
-            }
+            opened->media.append({kind, staged, record.name, record.originalFileName, record.md5});
             break;
         }
         }
     }
-    const bool opened = file.isOpen();
     file.close();
+    if (!hasProjectRecord)
+        return fail(QStringLiteral("Cannot open %1: it holds no project description.").arg(localPath));
 
-    const bool projectExported = exportedHeader && !allMediaKnown;
+    opened->projectExported = exportedHeader && !allMediaKnown;
     // The XML is parsed and the slide code deciphered here; only what creates model objects
     // runs on the GUI thread, a few slides per turn of its event loop, so that the window
     // stays responsive (under the busy cover) while a large project opens.
     ProjectXmlContent content = ProjectXml::read(ProjectRecordReader::decodeText(xml));
     for (ProjectXmlSlide& entry : content.slides)
         entry.code = QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey);
-    QSet<QString> templateNames;
-    runOnGuiThread([&] {
-        applyProjectTrTime(content.hasTrTime, content.trTime, content.trTimeText);
-        templateNames = m_hooks.templateNames();
-    });
+    opened->hasTrTime = content.hasTrTime;
+    opened->trTime = content.trTime;
+    opened->trTimeText = content.trTimeText;
     ProjectSlidesRead read;
     for (int next = 0; next < content.slides.size();) {
         runOnGuiThread([&] {
@@ -228,45 +285,93 @@ void CurrentProject::readProjectFile(const QString& path, bool named)
             turn.start();
             const int end = qMin(content.slides.size(), next + kSlidesPerTurn);
             do {
-                appendProjectSlide(content.slides.at(next), projectExported, templateNames, &read);
+                if (Slide* slide = buildProjectSlide(content.slides.at(next), opened->projectExported, templateNames, &read))
+                    opened->slides.append(slide);
                 ++next;
             } while (next < end && turn.elapsed() < kTurnMilliseconds);
+            emit progress(QStringLiteral("Reading slide %1 of %2").arg(next).arg(content.slides.size()));
         });
     }
-    runOnGuiThread([&] {
-        m_timeline->announceSlides();
-        if (!content.error.isEmpty())
-            qDebug().noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
-    });
-    const bool templatesMissing = !read.allTemplatesFound;
+    runOnGuiThread([this] { emit progress(QString()); });
+    if (!content.error.isEmpty())
+        qDebug().noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
+    opened->templatesMissing = !read.allTemplatesFound;
 
-    if (opened) {
-        QStringList problems;
-        if (read.refused > 0)
-            problems.append(QStringLiteral("%1 of its %2 slides could not be read").arg(read.refused).arg(content.slides.size()));
-        if (mediaNotUnpacked > 0)
-            problems.append(QStringLiteral("%1 of its media files could not be unpacked").arg(mediaNotUnpacked));
-        if (!content.error.isEmpty())
-            problems.append(QStringLiteral("its description is damaged (%1)").arg(content.error));
-        if (!problems.isEmpty())
-            reportFailure(QStringLiteral("The project %1 was opened incompletely: %2.")
-                              .arg(localPath, problems.join(QStringLiteral("; "))));
+    QStringList problems;
+    if (read.refused > 0)
+        problems.append(QStringLiteral("%1 of its %2 slides could not be read").arg(read.refused).arg(content.slides.size()));
+    if (mediaNotUnpacked > 0)
+        problems.append(QStringLiteral("%1 of its media files could not be unpacked").arg(mediaNotUnpacked));
+    if (!content.error.isEmpty())
+        problems.append(QStringLiteral("its description is damaged (%1)").arg(content.error));
+    if (reader.stopped())
+        problems.append(QStringLiteral("the file is cut short or damaged (%1)").arg(reader.reason()));
+
+    if (problems.isEmpty()) {
+        runOnGuiThread([&] { commitOpen(opened.get(), true); });
+        opened.reset();
+        emit loading(false);
+        return;
     }
-
-    runOnGuiThread([&] {
-        setCurrentProjectIsExported(templatesMissing || projectExported);
-        if (!m_currentProjectIsExported) {
-            for (const QVariant& v : m_timeline->slides()) {
-                if (Slide* slide = slideOf(v))
-                    m_timeline->reportMissingMedia(slide);
-            }
-        }
-        setProjectSaved(true);
-        setCurrentProjectFile(named ? localPath : QString());
-        for (MediaKind kind : kinds)
-            m_hooks.tempArchiveChanged(kind);
-    });
+    if (opened->slides.isEmpty())
+        return fail(QStringLiteral("Cannot open the project %1: %2.").arg(localPath, problems.join(QStringLiteral("; "))));
+    const QString message = QStringLiteral("The project %1 could only be read in part: %2.\n\n"
+                                           "Keep what could be read, as a new project without a file?")
+                                .arg(localPath, problems.join(QStringLiteral("; ")));
+    runOnGuiThread([&] { m_pendingOpen = std::move(opened); });
+    // Asked before the cover goes: whoever waits for the open to end finds the question there.
+    emit openIncomplete(message);
     emit loading(false);
+}
+
+void CurrentProject::finishOpen(bool keep)
+{
+    OpenedProjectPtr opened = std::move(m_pendingOpen);
+    if (opened && keep)
+        commitOpen(opened.get(), false);
+}
+
+void CurrentProject::commitOpen(OpenedProject* opened, bool complete)
+{
+    const MediaKind kinds[3] = {MediaKind::Image, MediaKind::Audio, MediaKind::Text};
+    const SessionFolders folders = m_context->folders();
+    const QString tempFolders[3] = {folders.tempImagesArchive, folders.tempAudioArchive, folders.tempTextArchive};
+    for (const OpenedProject::Medium& medium : qAsConst(opened->media)) {
+        const QString target = tempFolders[medium.kind] + QLatin1Char('/') + medium.name;
+        QFile::remove(target);
+        if (!QFile::rename(medium.staged, target)) {
+            qWarning().noquote() << QStringLiteral("Cannot move the project's medium %1 into %2").arg(medium.name, target);
+            continue;
+        }
+        if (GenericTaggableObject* item = m_hooks.addToTempArchive(kinds[medium.kind], target)) {
+            item->setName(medium.name);
+            item->setMd5(medium.md5);
+            item->setOriginalFileName(medium.originalFileName);
+        }
+    }
+    for (const auto& thumbnail : qAsConst(opened->thumbnails))
+        m_images->insertBytes(thumbnail.first, thumbnail.second);
+
+    m_timeline->deleteSlides();
+    m_timeline->setCurrentProjectTRDuration(m_preferences->defaultDuration());
+    applyProjectTrTime(opened->hasTrTime, opened->trTime, opened->trTimeText);
+    for (Slide* slide : qAsConst(opened->slides))
+        m_timeline->appendSlide(slide);
+    opened->slides.clear();
+    m_timeline->announceSlides();
+
+    setCurrentProjectIsExported(opened->templatesMissing || opened->projectExported);
+    if (!m_currentProjectIsExported) {
+        for (const QVariant& v : m_timeline->slides()) {
+            if (Slide* slide = slideOf(v))
+                m_timeline->reportMissingMedia(slide);
+        }
+    }
+    // What was kept of a damaged file is not that file: a save must ask where it goes.
+    setCurrentProjectFile(complete && opened->named ? opened->localPath : QString());
+    setProjectSaved(complete);
+    for (MediaKind kind : kinds)
+        m_hooks.tempArchiveChanged(kind);
 }
 
 void CurrentProject::applyProjectTrTime(bool hasTrTime, int trTime, const QString& text)
@@ -285,25 +390,25 @@ void CurrentProject::applyProjectTrTime(bool hasTrTime, int trTime, const QStrin
     m_timeline->setCurrentProjectTRDuration(m_preferences->defaultDuration());
 }
 
-void CurrentProject::appendProjectSlide(const ProjectXmlSlide& entry, bool projectExported,
+Slide* CurrentProject::buildProjectSlide(const ProjectXmlSlide& entry, bool projectExported,
                                          const QSet<QString>& templateNames, ProjectSlidesRead* read)
 {
     if (entry.code.isEmpty()) {
         qDebug().noquote() << QStringLiteral("ERROR READING SLIDE ") + entry.fileName;
         ++read->refused;
-        return;
+        return nullptr;
     }
     Slide* slide = m_slideCreator->slideFromDocument(entry.code, projectExported);
     if (!slide) {
         qDebug().noquote() << QStringLiteral("Slide %1 of the project refused").arg(entry.name);
         ++read->refused;
-        return;
+        return nullptr;
     }
     slide->setName(entry.name);
     slide->setOriginalFileName(entry.fileName);
-    m_timeline->appendSlide(slide);
     if (!templateNames.contains(entry.fileName))
         read->allTemplatesFound = false;
+    return slide;
 }
 
 bool CurrentProject::readProjectFromXml(const QString& projectXml, bool projectExported, bool crypted)
@@ -315,7 +420,8 @@ bool CurrentProject::readProjectFromXml(const QString& projectXml, bool projectE
     for (ProjectXmlSlide& entry : content.slides) {
         if (crypted)
             entry.code = QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey);
-        appendProjectSlide(entry, projectExported, templateNames, &read);
+        if (Slide* slide = buildProjectSlide(entry, projectExported, templateNames, &read))
+            m_timeline->appendSlide(slide);
     }
     m_timeline->announceSlides();
     if (!content.error.isEmpty())
@@ -349,23 +455,37 @@ void CurrentProject::setCurrentProjectIsExported(bool value)
 
 void CurrentProject::exportProject(const QString& name)
 {
+    startExport(name, false);
+}
+
+void CurrentProject::startExport(const QString& name, bool asSave)
+{
     const QString filePath = ProjectFileWriter::filePath(name, QStringLiteral("ekpx"));
     // Taken here, on the GUI thread, so that the task never reads the live slides.
     const ProjectSnapshot snapshot =
         projectSnapshot(m_timeline->slides(), name, m_timeline->currentProjectTRDuration(),
                         m_context->folders().imagesArchive);
     const auto thumbnails = projectThumbnails(m_images);
-    startProjectTask([this, filePath, snapshot, thumbnails] {
+    const quint64 changes = m_changes;
+    startProjectTask([this, filePath, snapshot, thumbnails, asSave, changes] {
         emit loading(true);
         QString error;
         const bool written = ProjectFileWriter::write(filePath, snapshot, true, thumbnails, &error);
-        if (written)
-            runOnGuiThread([&] {
-                setCurrentProjectFile(filePath);
-                emit exported(filePath);
-            });
-        else
+        if (!written)
             reportFailure(QStringLiteral("Cannot export the project to %1: %2").arg(filePath, error));
+        runOnGuiThread([&] {
+            if (written)
+                setCurrentProjectFile(filePath);
+            if (!asSave) {
+                if (written)
+                    emit exported(filePath);
+                return;
+            }
+            // Saved is what the file holds: a change made while it was written is not in it.
+            if (written && changes == m_changes)
+                setProjectSaved(true);
+            emit saveFinished(written);
+        });
         emit loading(false);
     });
 }

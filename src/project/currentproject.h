@@ -11,10 +11,12 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class GenericTaggableObject;
 class Preferences;
 class SessionContext;
+class Slide;
 class SlideCreator;
 class Timeline;
 class TimelineImageProvider;
@@ -24,7 +26,9 @@ struct ProjectXmlSlide;
 // (its media still in the temporary archive); new, save, open, export and the import of an
 // exported project's media and slides into the archive and the library. It reads into and
 // writes from the timeline. Open, export and import run on the global pool and change state on
-// the GUI thread, where this object lives.
+// the GUI thread, where this object lives. An open reads the whole file before anything of the
+// open project changes: a file that cannot be read leaves it as it was, and what could be read
+// of a damaged one replaces it only when the user says so (finishOpen).
 class CurrentProject : public QObject
 {
     Q_OBJECT
@@ -64,11 +68,19 @@ public:
     void setProjectSaved(bool projectSaved);
     void setCurrentProjectIsExported(bool currentProjectIsExported);
 
+    // A change the user would lose without a save: the project is unsaved now, unless it is
+    // again what a new project is.
+    void markChanged();
+
     void newProject();
     // False when the project file could not be written (it keeps its previous content); an
-    // exported project is written in the background and reports through failed.
+    // exported project is written in the background and reports through failed. Either way
+    // saveFinished follows, and the project counts as saved only once its file is written.
     bool saveProject(const QString& name);
     void openProject(const QString& path);
+    // After openIncomplete: keep what could be read as a project without a file (true), or
+    // leave the project open before as it is.
+    void finishOpen(bool keep);
     // The demo project of the resources, opened like an exported project: its media stay in
     // the temporary archive, and it has no file of its own, so a Save asks where to write.
     void openDemoProject();
@@ -93,21 +105,43 @@ signals:
     void failed(QString message);
     // An export wrote the project file (a local path).
     void exported(QString filePath);
+    // A save (or the export a save of an exported project is) has ended; saved when written.
+    void saveFinished(bool saved);
+    // How far a long open has come, for the busy cover; empty at its end. GUI thread.
+    void progress(QString text);
+    // Part of the file being opened could not be read; the message says what and asks
+    // whether to keep the rest. finishOpen answers.
+    void openIncomplete(QString message);
 
 private:
+    // A project file read whole, waiting to replace the open project.
+    struct OpenedProject;
+    struct OpenedProjectDeleter
+    {
+        void operator()(OpenedProject* opened) const;
+    };
+    using OpenedProjectPtr = std::unique_ptr<OpenedProject, OpenedProjectDeleter>;
+
     void startProjectTask(const std::function<void()>& task);
     // The body of an open, on a pool thread; named: the file becomes the current project file.
     void readProjectFile(const QString& path, bool named);
+    // Makes the file read the open project (GUI thread); complete: nothing of it was lost, so
+    // it is saved as it is and, when named, keeps its file.
+    void commitOpen(OpenedProject* opened, bool complete);
+    // Starts writing the exported project; asSave: it then counts as saved, and saveFinished
+    // reports the end.
+    void startExport(const QString& name, bool asSave);
     // What reading a project's slides found so far.
     struct ProjectSlidesRead
     {
         int refused = 0;
         bool allTemplatesFound = true;
     };
-    // Appends the timeline slide of one project entry whose code is already deciphered (GUI
-    // thread). A slide whose library name is not among templateNames clears allTemplatesFound.
-    void appendProjectSlide(const ProjectXmlSlide& entry, bool projectExported, const QSet<QString>& templateNames,
-                            ProjectSlidesRead* read);
+    // The timeline slide of one project entry whose code is already deciphered (GUI thread);
+    // null when refused. A slide whose library name is not among templateNames clears
+    // allTemplatesFound.
+    Slide* buildProjectSlide(const ProjectXmlSlide& entry, bool projectExported, const QSet<QString>& templateNames,
+                             ProjectSlidesRead* read);
     // The project's TR when it is one the interface offers; otherwise the default, with a warning.
     void applyProjectTrTime(bool hasTrTime, int trTime, const QString& text);
     void runOnGuiThread(const std::function<void()>& f);
@@ -122,6 +156,10 @@ private:
     QFuture<void>* m_startUp = nullptr;
     Hooks m_hooks;
     QList<QFuture<void>> m_projectTasks;
+    OpenedProjectPtr m_pendingOpen;
+    // Counts the changes, so that a save finishing in the background knows whether it wrote
+    // the project as it is now.
+    quint64 m_changes = 0;
     QString m_currentProjectFile;
     bool m_projectSaved = true;
     bool m_currentProjectIsExported = false;

@@ -48,6 +48,7 @@ bool ProjectRecordReader::stop(const QString& reason)
 {
     qDebug().noquote() << QStringLiteral("Project file damaged, reading stopped: ") + reason;
     m_stopped = true;
+    m_reason = reason;
     return false;
 }
 
@@ -66,7 +67,8 @@ bool ProjectRecordReader::readLength(const QByteArray& line, int prefixLength, q
     *length = text.toLongLong(&ok);
     if (!ok)
         return stop(QStringLiteral("\"%1\" is not a length").arg(lineText(line)));
-    if (*length < 0 || *length > remaining())
+    m_cutShort = *length > remaining();
+    if (*length < 0 || m_cutShort)
         return stop(QStringLiteral("length %1 of \"%2\" does not fit the %3 bytes left")
                         .arg(*length)
                         .arg(lineText(line.left(prefixLength)).trimmed())
@@ -100,7 +102,13 @@ bool ProjectRecordReader::next(ProjectRecord* record)
         }
         if (startsWith(line, "Project ")) {
             record->kind = ProjectRecord::Project;
-            return readLength(line, 8, &length) && readPayload(length, &record->payload);
+            if (readLength(line, 8, &length))
+                return readPayload(length, &record->payload);
+            // The slides before the cut are still there to be read.
+            if (!m_cutShort)
+                return false;
+            record->payload = m_device->read(remaining());
+            return true;
         }
         const bool image = startsWith(line, "Image ");
         const bool audio = startsWith(line, "Audio ");

@@ -14,7 +14,8 @@ struct ProjectRecord
     QString name;
     QString originalFileName;
     QString md5;
-    // The project XML, the thumbnail picture or the media file.
+    // The project XML, the thumbnail picture or the media file. A project XML cut short by the
+    // end of the file is handed over as far as it goes, and the reading stops after it.
     QByteArray payload;
 };
 
@@ -29,8 +30,9 @@ public:
 
     // The next record; false at the end of the file or where the reading had to stop.
     bool next(ProjectRecord* record);
-    // True when the reading stopped on a damaged record rather than at the end.
+    // True when the reading stopped on a damaged record rather than at the end, and why.
     bool stopped() const { return m_stopped; }
+    QString reason() const { return m_reason; }
 
     // Record lines are written as UTF-8; older files hold Latin-1, which is taken whenever the
     // bytes are not valid UTF-8.
@@ -45,4 +47,7 @@ private:
 
     QIODevice* m_device = nullptr;
     bool m_stopped = false;
+    // The last length read named more bytes than the file still holds.
+    bool m_cutShort = false;
+    QString m_reason;
 };

@@ -87,7 +87,7 @@ signals:
     void currElementsCountChanged(int currElementsCount);
     void currentProjectTRDurationChanged(int currentProjectTRDuration);
     void addedSlide(QString qmlCode);
-    // The user changed the slides: the project needs saving unless the timeline is empty now.
+    // The user changed the slides: the project needs saving.
     void edited();
     void failed(QString message);
 

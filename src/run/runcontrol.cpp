@@ -71,14 +71,24 @@ RunControl::RunControl(Preferences* preferences, QObject* parent)
     connect(&m_engine, &RunTimeEngine::waitingChanged, this, &RunControl::setEngineWaiting);
     connect(&m_engine, &RunTimeEngine::dummyCountdown, this, &RunControl::setDummyCountDown);
     connect(&m_engine, &RunTimeEngine::currentMsecChanged, this, &RunControl::onCurrentRuntimeMsec);
+    // The report is complete once the engine thread ends. The notice comes queued: when a
+    // newer run has started meanwhile, the older one's log was kept by that start.
+    connect(&m_engine, &QThread::finished, this, [this] {
+        if (++m_runsFinished != m_runsStarted)
+            return;
+        m_engine.wait();
+        keepRunLog();
+    });
 }
 
 RunControl::~RunControl()
 {
+    // The controller kept the last log while it was whole.
+    m_logKeeper = nullptr;
     clearRuntimeSlides(false);
 }
 
-void RunControl::start(const QVariantList& timelineSlides, bool preview, int projectTr)
+void RunControl::start(const QVariantList& timelineSlides, bool preview, int projectTr, const QString& projectFile)
 {
     if (timelineSlides.isEmpty())
         return;
@@ -89,6 +99,7 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
         return;
     }
 
+    // The copies of the last run carry its records.
     clearRuntimeSlides(false);
     QList<Slide*> sources;
     for (const QVariant& v : timelineSlides) {
@@ -126,6 +137,13 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
     // The scanner runs at the project's TR, dummy scans included.
     m_engine.startRun(m_runtimeSlides, preview, m_preferences->dummyScanCount() * projectTr, m_preferences->waitKey(),
                       options);
+    if (!m_engine.isRunning())
+        return;
+    ++m_runsStarted;
+    m_logPending = true;
+    m_runStarted = QDateTime::currentDateTime();
+    m_runProject = projectFile;
+    m_runWasPreview = preview;
 }
 
 void RunControl::pause()
@@ -154,8 +172,18 @@ void RunControl::stopAndWait()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+void RunControl::keepRunLog()
+{
+    if (!m_logPending || m_engine.isRunning())
+        return;
+    m_logPending = false;
+    if (m_logKeeper)
+        m_logKeeper(m_runProject, m_runStarted, m_runWasPreview);
+}
+
 void RunControl::clearRuntimeSlides(bool announce)
 {
+    keepRunLog();
     for (const QVariant& v : qAsConst(m_runtimeSlides))
         delete qobject_cast<Slide*>(v.value<QObject*>());
     m_runtimeSlides.clear();

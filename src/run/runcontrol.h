@@ -2,18 +2,22 @@
 
 #include "run/runtimeengine.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 class Preferences;
 
 // Runs and previews of the timeline, and the response devices whose buttons a run logs. Makes
 // the run copies of the timeline slides (which the run views bind to by index), drives the
 // engine thread and mirrors its state for the interface. The countdown, the start key and the
-// device table come from the preferences. GUI thread.
+// device table come from the preferences. Every run's log is handed to the log keeper once it
+// has ended, before anything can delete its records. GUI thread.
 class RunControl : public QObject
 {
     Q_OBJECT
@@ -25,6 +29,11 @@ public:
 
     RunTimeEngine* engine() { return &m_engine; }
 
+    // Writes the log of a run that has ended: the project it ran (its file), when it started,
+    // and whether it was a preview.
+    using LogKeeper = std::function<void(const QString& project, const QDateTime& started, bool preview)>;
+    void setLogKeeper(LogKeeper keeper) { m_logKeeper = std::move(keeper); }
+
     bool running() const { return m_running; }
     bool preview() const { return m_preview; }
     bool engineWaiting() const { return m_engineWaiting; }
@@ -32,17 +41,20 @@ public:
     QString currentRuntimeMsec() const { return m_currentRuntimeMsec; }
     QVariantList runtimeSlides() const { return m_runtimeSlides; }
 
-    // Starts a run (or a preview) of the timeline slides given, in the project's TR (ms);
-    // resumes one in pause.
-    void start(const QVariantList& timelineSlides, bool preview, int projectTr);
+    // Starts a run (or a preview) of the timeline slides given, in the project's TR (ms), of
+    // the project saved in projectFile (empty when it has no file); resumes one in pause.
+    void start(const QVariantList& timelineSlides, bool preview, int projectTr, const QString& projectFile = QString());
     void pause();
     void stop();
     void keyPressed(int key);
     // Stops a run in progress and waits for the engine thread to end, running the event loop
     // since the end of a run calls into this thread through blocking signals.
     void stopAndWait();
-    // Deletes the run copies; announced when announce.
+    // Deletes the run copies, once the log of the run they showed is kept; announced when
+    // announce.
     void clearRuntimeSlides(bool announce);
+    // Hands the log of a run that has ended and was not kept yet to the log keeper.
+    void keepRunLog();
 
     // ---- Response devices -------------------------------------------------------------------
     QVariantMap userDevices() const { return m_userDevices; }
@@ -80,6 +92,14 @@ signals:
 private:
     Preferences* m_preferences = nullptr;
     RunTimeEngine m_engine;
+    LogKeeper m_logKeeper;
+    // A run was started whose log is not kept yet.
+    bool m_logPending = false;
+    QDateTime m_runStarted;
+    QString m_runProject;
+    bool m_runWasPreview = false;
+    int m_runsStarted = 0;
+    int m_runsFinished = 0;
     QVariantList m_runtimeSlides;
     bool m_running = false;
     bool m_preview = false;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/applicationcore.h"
+#include "imagefixture.h"
 #include "model/generictaggableobject.h"
+#include "soundfixture.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -10,6 +12,9 @@
 
 // Small fixtures shared by the archive, tag and text tests.
 namespace archive_test {
+
+using vorelian_test::pngFile;
+using vorelian_test::wavFile;
 
 inline ApplicationCore* restartCore()
 {

@@ -71,7 +71,7 @@ void TestArchiveStore::cleanupTestCase()
 
 void TestArchiveStore::importStoresContentOnceUnderFirstName()
 {
-    const QByteArray picture("picture-bytes");
+    const QByteArray picture = pngFile("picture-bytes");
     const QString a = writeFile(m_source.filePath("a.jpg"), picture);
     const QString b = writeFile(m_source.filePath("b.jpg"), picture);
     QSignalSpy changed(m_core, &ApplicationCore::archiveImagesChanged);
@@ -101,7 +101,7 @@ void TestArchiveStore::importStoresContentOnceUnderFirstName()
 
 void TestArchiveStore::suffixCaseGivesTwoFiles()
 {
-    const QByteArray picture("same picture");
+    const QByteArray picture = pngFile("same picture");
     m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("x.jpg"), picture)),
                           QUrl::fromLocalFile(writeFile(m_source.filePath("x.JPG"), picture))});
     QCOMPARE(mediaFiles(m_images), QStringList({md5Of(picture) + ".JPG", md5Of(picture) + ".jpg"}));
@@ -110,20 +110,20 @@ void TestArchiveStore::suffixCaseGivesTwoFiles()
 
 void TestArchiveStore::skipsArchivedMissingAndUnreadable()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("one.png"), "one"))});
-    const QString stored = m_images + "/" + md5Of("one") + ".png";
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("one.png"), pngFile("one")))});
+    const QString stored = m_images + "/" + md5Of(pngFile("one")) + ".png";
     QVERIFY(QFile::exists(stored));
     // The stored file itself, a copy of it with another name inside the archive folder, a
     // missing file and a folder: none is imported; the good file after them still is.
-    writeFile(m_images + "/outside-name.jpg", "inside");
+    writeFile(m_images + "/outside-name.jpg", pngFile("inside"));
     QDir(m_source.path()).mkdir("folder.jpg");
     m_core->importImages({QUrl::fromLocalFile(stored), QUrl::fromLocalFile(m_images + "/outside-name.jpg"),
                           QUrl::fromLocalFile(m_source.filePath("missing.jpg")),
                           QUrl::fromLocalFile(m_source.filePath("folder.jpg")),
-                          QUrl::fromLocalFile(writeFile(m_source.filePath("two.png"), "two"))});
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("two.png"), pngFile("two")))});
     QCOMPARE(m_core->archiveImages().size(), 2);
     QCOMPARE(item(m_core->archiveImages().last())->originalFileName(), QStringLiteral("two.png"));
-    QVERIFY(!QFile::exists(m_images + "/" + md5Of("inside") + ".jpg"));
+    QVERIFY(!QFile::exists(m_images + "/" + md5Of(pngFile("inside")) + ".jpg"));
     QFile::remove(m_images + "/outside-name.jpg");
 }
 
@@ -131,7 +131,7 @@ void TestArchiveStore::importRecordsNameOfTemporaryItem()
 {
     // As after opening an exported project: the unpacked file has its digest for a name and
     // the project's name for it on the temporary item.
-    const QByteArray picture("from a project");
+    const QByteArray picture = pngFile("from a project");
     const QString unpacked = writeFile(m_core->tempImagesArchivePath() + "/" + md5Of(picture) + ".jpg", picture);
     GenericTaggableObject* temp = m_core->addImageToTempArchive(unpacked);
     QVERIFY(temp);
@@ -147,7 +147,7 @@ void TestArchiveStore::importRecordsNameOfTemporaryItem()
 
 void TestArchiveStore::importFromWorkerCreatesItemsOnGuiThread()
 {
-    const QString file = writeFile(m_source.filePath("worker.png"), "worker");
+    const QString file = writeFile(m_source.filePath("worker.png"), pngFile("worker"));
     QSignalSpy changed(m_core, &ApplicationCore::archiveImagesChanged);
     QFuture<void> job = QtConcurrent::run([this, file] { m_core->importImages({QUrl::fromLocalFile(file)}); });
     QTRY_VERIFY(job.isFinished());
@@ -159,11 +159,11 @@ void TestArchiveStore::importFromWorkerCreatesItemsOnGuiThread()
 
 void TestArchiveStore::loadSkipsMissingFilesAndCollectsTags()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("kept.jpg"), "kept")),
-                          QUrl::fromLocalFile(writeFile(m_source.filePath("gone.jpg"), "gone"))});
-    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("beep.wav"), "beep"))});
-    const QString kept = md5Of("kept") + ".jpg";
-    const QString gone = md5Of("gone") + ".jpg";
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("kept.jpg"), pngFile("kept"))),
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("gone.jpg"), pngFile("gone")))});
+    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("beep.wav"), wavFile("beep")))});
+    const QString kept = md5Of(pngFile("kept")) + ".jpg";
+    const QString gone = md5Of(pngFile("gone")) + ".jpg";
     QVERIFY(QFile::remove(m_images + "/" + gone));
     {
         QSettings index(m_index, QSettings::IniFormat);
@@ -177,7 +177,7 @@ void TestArchiveStore::loadSkipsMissingFilesAndCollectsTags()
         index.endArray();
         index.endGroup();
         QSettings audioIndex(m_core->audioArchivePath() + "/audioArchive.ini", QSettings::IniFormat);
-        audioIndex.beginGroup(md5Of("beep") + ".wav");
+        audioIndex.beginGroup(md5Of(wavFile("beep")) + ".wav");
         audioIndex.beginWriteArray("tags");
         audioIndex.setArrayIndex(0);
         audioIndex.setValue("tag", "Faces");
@@ -190,7 +190,7 @@ void TestArchiveStore::loadSkipsMissingFilesAndCollectsTags()
     QCOMPARE(m_core->archiveImages().size(), 1);
     GenericTaggableObject* image = item(m_core->archiveImages().first());
     QCOMPARE(image->name(), kept);
-    QCOMPARE(image->md5(), md5Of("kept"));
+    QCOMPARE(image->md5(), md5Of(pngFile("kept")));
     QCOMPARE(image->originalFileName(), QStringLiteral("kept.jpg"));
     QCOMPARE(image->tags(), QStringList({"All", "Faces", "Happy"}));
     QCOMPARE(m_core->archiveAudio().size(), 1);
@@ -200,13 +200,13 @@ void TestArchiveStore::loadSkipsMissingFilesAndCollectsTags()
 
 void TestArchiveStore::filterNarrowsMainListsOnly()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("f1.jpg"), "f1")),
-                          QUrl::fromLocalFile(writeFile(m_source.filePath("f2.jpg"), "f2")),
-                          QUrl::fromLocalFile(writeFile(m_source.filePath("f3.jpg"), "f3"))});
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("f1.jpg"), pngFile("f1"))),
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("f2.jpg"), pngFile("f2"))),
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("f3.jpg"), pngFile("f3")))});
     const QList<QObject*> all = m_core->archiveImages();
     item(all.at(0))->setTags({"All", "Faces"});
     item(all.at(2))->setTags({"All", "Faces", "Objects"});
-    m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/t.jpg", "temp only"));
+    m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/t.jpg", pngFile("temp only")));
     const QList<QObject*> temp = m_core->tempArchiveImages();
     QCOMPARE(temp.size(), 1);
 
@@ -237,8 +237,8 @@ void TestArchiveStore::filterNarrowsMainListsOnly()
 
 void TestArchiveStore::deleteRemovesFileGroupAndItem()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("d1.jpg"), "d1")),
-                          QUrl::fromLocalFile(writeFile(m_source.filePath("d2.jpg"), "d2"))});
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("d1.jpg"), pngFile("d1"))),
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("d2.jpg"), pngFile("d2")))});
     QObject* first = m_core->archiveImages().first();
     QPointer<QObject> watch(first);
     const QString stored = item(first)->name();
@@ -264,7 +264,7 @@ void TestArchiveStore::deleteRemovesFileGroupAndItem()
 
 void TestArchiveStore::deleteWithMissingFileChangesNothing()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("m.jpg"), "m"))});
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("m.jpg"), pngFile("m")))});
     QObject* image = m_core->archiveImages().first();
     const QString stored = item(image)->name();
     QVERIFY(QFile::remove(m_images + "/" + stored));
@@ -278,7 +278,7 @@ void TestArchiveStore::deleteWithMissingFileChangesNothing()
 
 void TestArchiveStore::listWritersEmitOnlyOnChange()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("w.jpg"), "w"))});
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("w.jpg"), pngFile("w")))});
     const QList<QObject*> list = m_core->archiveImages();
     QSignalSpy main(m_core, &ApplicationCore::archiveImagesChanged);
     QSignalSpy temp(m_core, &ApplicationCore::tempArchiveImagesChanged);
@@ -305,10 +305,10 @@ void TestArchiveStore::sharedItemDeletedOnce()
     // Run under the address sanitizer: a second delete of the shared item shows up there.
     QFETCH(int, order);
     const bool mainFirst = order != 1;
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("s.jpg"), "shared"))});
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("s.jpg"), pngFile("shared")))});
     QObject* shared = m_core->archiveImages().first();
-    QCOMPARE(m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/s.jpg", "shared")), shared);
-    QObject* tempOnly = m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/o.jpg", "own"));
+    QCOMPARE(m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/s.jpg", pngFile("shared"))), shared);
+    QObject* tempOnly = m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/o.jpg", pngFile("own")));
     QPointer<QObject> watchShared(shared);
     QPointer<QObject> watchTemp(tempOnly);
     QSignalSpy tempChanged(m_core, &ApplicationCore::tempArchiveImagesChanged);

@@ -5,6 +5,7 @@
 #include "testsession.h"
 #include "ui/multiselection.h"
 
+#include <QImage>
 #include <QtConcurrent>
 
 #include <memory>
@@ -20,6 +21,7 @@ private slots:
     void cleanup();
     void workerImportCreatesItemsOnArchiveThread();
     void failedImportIsReportedOnce();
+    void unreadableMediaAreRefusedInOneMessage();
     void loadReplacesItemsAndNamesTags();
     void deleteTakesItemOutOfEveryList();
     void temporaryFileFindsMainItem();
@@ -55,14 +57,14 @@ void TestMediaArchive::cleanup()
 
 QObject* TestMediaArchive::importOne(const QString& name, const QByteArray& content)
 {
-    if (!m_archive->import({QUrl::fromLocalFile(writeFile(m_source->filePath(name), content))}))
+    if (!m_archive->import({QUrl::fromLocalFile(writeFile(m_source->filePath(name), pngFile(content)))}))
         return nullptr;
     return m_archive->items().isEmpty() ? nullptr : m_archive->items().last();
 }
 
 void TestMediaArchive::workerImportCreatesItemsOnArchiveThread()
 {
-    const QString file = writeFile(m_source->filePath("worker.jpg"), "from a worker");
+    const QString file = writeFile(m_source->filePath("worker.jpg"), pngFile("from a worker"));
     QSignalSpy changed(m_archive.get(), &MediaArchive::itemsChanged);
     QFuture<bool> job = QtConcurrent::run([this, file] { return m_archive->import({QUrl::fromLocalFile(file)}); });
     // The worker waits for this thread: wait with the event loop running.
@@ -72,7 +74,7 @@ void TestMediaArchive::workerImportCreatesItemsOnArchiveThread()
     GenericTaggableObject* image = item(m_archive->items().first());
     QCOMPARE(image->thread(), m_archive->thread());
     QCOMPARE(image->parent(), m_archive.get());
-    QCOMPARE(image->name(), md5Of("from a worker") + ".jpg");
+    QCOMPARE(image->name(), md5Of(pngFile("from a worker")) + ".jpg");
     QCOMPARE(image->originalFileName(), QStringLiteral("worker.jpg"));
     QCOMPARE(image->tags(), QStringList{"All"});
     QCOMPARE(changed.count(), 1);
@@ -84,14 +86,38 @@ void TestMediaArchive::failedImportIsReportedOnce()
     // With its folder gone the archive can store nothing.
     QVERIFY(QDir(m_archive->folder()).removeRecursively());
     QSignalSpy failed(m_archive.get(), &MediaArchive::failed);
-    const QList<QUrl> urls{QUrl::fromLocalFile(writeFile(m_source->filePath("a.jpg"), "a")),
-                           QUrl::fromLocalFile(writeFile(m_source->filePath("b.jpg"), "b"))};
+    const QList<QUrl> urls{QUrl::fromLocalFile(writeFile(m_source->filePath("a.jpg"), pngFile("a"))),
+                           QUrl::fromLocalFile(writeFile(m_source->filePath("b.jpg"), pngFile("b")))};
 
     QVERIFY(!m_archive->import(urls));
     QVERIFY(m_archive->items().isEmpty());
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.first().first().toString(),
-             QStringLiteral("Cannot import 2 of 2 files into %1: a.jpg, b.jpg.").arg(m_archive->folder()));
+             QStringLiteral("Cannot import 2 of 2 files into %1: a.jpg (cannot be stored), b.jpg (cannot be stored).").arg(m_archive->folder()));
+}
+
+void TestMediaArchive::unreadableMediaAreRefusedInOneMessage()
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    const QString good = m_source->filePath("good.jpg");
+    QVERIFY(picture.save(good, "JPG"));
+    QFile whole(good);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = whole.readAll();
+    const QList<QUrl> urls{QUrl::fromLocalFile(writeFile(m_source->filePath("broken.jpg"), "a text file, renamed\n")),
+                           QUrl::fromLocalFile(good),
+                           QUrl::fromLocalFile(writeFile(m_source->filePath("cut.jpg"), jpeg.left(jpeg.size() / 2)))};
+    QSignalSpy failed(m_archive.get(), &MediaArchive::failed);
+
+    QVERIFY(!m_archive->import(urls));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(),
+             QStringLiteral("Cannot import 2 of 3 files into %1: broken.jpg (not an image), cut.jpg (truncated).")
+                 .arg(m_archive->folder()));
+    QCOMPARE(m_archive->items().size(), 1);
+    QCOMPARE(item(m_archive->items().first())->originalFileName(), QStringLiteral("good.jpg"));
+    QCOMPARE(QDir(m_archive->folder()).entryList({"*.jpg"}, QDir::Files), QStringList{md5Of(jpeg) + ".jpg"});
 }
 
 void TestMediaArchive::loadReplacesItemsAndNamesTags()
@@ -125,7 +151,7 @@ void TestMediaArchive::loadReplacesItemsAndNamesTags()
     QCOMPARE(m_archive->items().size(), 1);
     GenericTaggableObject* loaded = item(m_archive->items().first());
     QCOMPARE(loaded->name(), keptName);
-    QCOMPARE(loaded->md5(), md5Of("kept"));
+    QCOMPARE(loaded->md5(), md5Of(pngFile("kept")));
     QCOMPARE(loaded->originalFileName(), QStringLiteral("kept.jpg"));
     QCOMPARE(loaded->thread(), m_archive->thread());
     QCOMPARE(tags.count(), 1);
@@ -140,7 +166,7 @@ void TestMediaArchive::deleteTakesItemOutOfEveryList()
     QObject* first = importOne("d1.jpg", "d1");
     QObject* second = importOne("d2.jpg", "d2");
     const QString stored = item(first)->name();
-    QCOMPARE(m_archive->addTempItem(writeFile(m_session->context().folders().tempImagesArchive + "/d1.jpg", "d1")),
+    QCOMPARE(m_archive->addTempItem(writeFile(m_session->context().folders().tempImagesArchive + "/d1.jpg", pngFile("d1"))),
              first);
     m_selection->add(first);
     m_selection->add(second);
@@ -166,8 +192,8 @@ void TestMediaArchive::temporaryFileFindsMainItem()
 {
     QObject* main = importOne("p.jpg", "project picture");
     const QString temp = m_session->context().folders().tempImagesArchive;
-    const QString same = writeFile(temp + "/p.jpg", "project picture");
-    const QString other = writeFile(temp + "/q.jpg", "something else");
+    const QString same = writeFile(temp + "/p.jpg", pngFile("project picture"));
+    const QString other = writeFile(temp + "/q.jpg", pngFile("something else"));
 
     QCOMPARE(m_archive->addTempItem(same), main);
     auto* fresh = qobject_cast<ArchiveImage*>(m_archive->addTempItem(other));
@@ -193,8 +219,8 @@ void TestMediaArchive::itemDeletedElsewhereIsForgotten()
     QFETCH(bool, sharedFirst);
     QObject* shared = importOne("s.jpg", "shared");
     const QString temp = m_session->context().folders().tempImagesArchive;
-    QCOMPARE(m_archive->addTempItem(writeFile(temp + "/s.jpg", "shared")), shared);
-    QPointer<QObject> tempOnly = m_archive->addTempItem(writeFile(temp + "/o.jpg", "own"));
+    QCOMPARE(m_archive->addTempItem(writeFile(temp + "/s.jpg", pngFile("shared"))), shared);
+    QPointer<QObject> tempOnly = m_archive->addTempItem(writeFile(temp + "/o.jpg", pngFile("own")));
     QPointer<QObject> watchShared(shared);
     QSignalSpy changed(m_archive.get(), &MediaArchive::itemsChanged);
 

@@ -97,7 +97,7 @@ void TestTagEditing::filter()
 
 void TestTagEditing::editMediaTagsStoresIndex()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("e.jpg"), "e"))});
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("e.jpg"), pngFile("e")))});
     GenericTaggableObject* image = item(m_core->archiveImages().first());
     const QString index = m_core->imagesArchivePath() + "/imageArchive.ini";
     QSignalSpy known(m_core, &ApplicationCore::avaialableMediaTagsChanged);
@@ -121,7 +121,7 @@ void TestTagEditing::editMediaTagsStoresIndex()
 
 void TestTagEditing::presentTagLogsAndChangesNothing()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("p.jpg"), "p"))});
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("p.jpg"), pngFile("p")))});
     GenericTaggableObject* image = item(m_core->archiveImages().first());
     QSignalSpy tags(image, &GenericTaggableObject::tagsChanged);
     QSignalSpy known(m_core, &ApplicationCore::avaialableMediaTagsChanged);
@@ -134,7 +134,7 @@ void TestTagEditing::presentTagLogsAndChangesNothing()
 
 void TestTagEditing::removingAbsentTagRewritesUnchanged()
 {
-    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("r.wav"), "r"))});
+    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("r.wav"), wavFile("r")))});
     GenericTaggableObject* sound = item(m_core->archiveAudio().first());
     const QString index = m_core->audioArchivePath() + "/audioArchive.ini";
     m_core->editTags(sound, "Absent", true);
@@ -144,9 +144,9 @@ void TestTagEditing::removingAbsentTagRewritesUnchanged()
 
 void TestTagEditing::removeAllTagMediaSurvivesRestart()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("1.jpg"), "1")),
-                          QUrl::fromLocalFile(writeFile(m_source.filePath("2.jpg"), "2"))});
-    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("3.wav"), "3"))});
+    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("1.jpg"), pngFile("1"))),
+                          QUrl::fromLocalFile(writeFile(m_source.filePath("2.jpg"), pngFile("2")))});
+    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("3.wav"), wavFile("3")))});
     m_core->importText({QUrl::fromLocalFile(writeFile(m_source.filePath("4.txt"), "4"))});
     QList<QObject*> all = m_core->archiveImages() + m_core->archiveAudio() + m_core->archiveText();
     QCOMPARE(all.size(), 4);
@@ -163,7 +163,11 @@ void TestTagEditing::removeAllTagMediaSurvivesRestart()
         QCOMPARE(all.size(), 4);
         for (QObject* o : all)
             QVERIFY2(!item(o)->tags().contains("Drop"), qPrintable(item(o)->name()));
-        QCOMPARE(item(all.first())->tags(), QStringList({"All", "Keep"}));
+        // Loads list the items by stored name: find the one tagged first by its own name.
+        const auto kept = std::find_if(all.cbegin(), all.cend(),
+                                       [](QObject* o) { return item(o)->originalFileName() == QLatin1String("1.jpg"); });
+        QVERIFY(kept != all.cend());
+        QCOMPARE(item(*kept)->tags(), QStringList({"All", "Keep"}));
         QVERIFY(!m_core->avaialableMediaTags().contains("Drop"));
         QVERIFY(m_core->avaialableMediaTags().contains("Keep"));
         m_core = restartCore();

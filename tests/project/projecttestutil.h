@@ -22,6 +22,8 @@
 namespace project_test {
 
 using archive_test::restartCore;
+using archive_test::pngFile;
+using archive_test::wavFile;
 using archive_test::writeFile;
 
 using vorelian_test::runTask;

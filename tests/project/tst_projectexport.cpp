@@ -2,9 +2,12 @@
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
+#include "project/currentproject.h"
+#include "project/projectflow.h"
 #include "project/projecttestutil.h"
 #include "testmain.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -62,7 +65,9 @@ private slots:
     void init();
     void cleanupTestCase();
     void exportWritesEachMediumAsAsked();
+    void saveWithExportSuffixExports_data();
     void saveWithExportSuffixExports();
+    void saveAndCloseWaitsForTheExport();
     void importOnCleanInstallation();
 
 private:
@@ -101,9 +106,9 @@ void TestProjectExport::initTestCase()
         m_home.insert(key, m_core->settings()->value(key).toString());
 
     const QString source = m_dir.path();
-    m_core->importImages({QUrl::fromLocalFile(writeFile(source + QStringLiteral("/Bühne.png"), "BG-BYTES")),
-                          QUrl::fromLocalFile(writeFile(source + "/face.jpg", "FACE"))});
-    m_core->importAudio({QUrl::fromLocalFile(writeFile(source + "/voice.wav", "VOICE"))});
+    m_core->importImages({QUrl::fromLocalFile(writeFile(source + QStringLiteral("/Bühne.png"), pngFile("BG-BYTES"))),
+                          QUrl::fromLocalFile(writeFile(source + "/face.jpg", pngFile("FACE")))});
+    m_core->importAudio({QUrl::fromLocalFile(writeFile(source + "/voice.wav", wavFile("VOICE")))});
     m_core->importText({QUrl::fromLocalFile(writeFile(source + "/note.txt", "NOTE TEXT"))});
     m_bg = stored(m_core->archiveImages(), QStringLiteral("Bühne.png"));
     m_face = stored(m_core->archiveImages(), "face.jpg");
@@ -173,23 +178,71 @@ void TestProjectExport::exportWritesEachMediumAsAsked()
     }
     QCOMPARE(carried.at(0).originalFileName, QStringLiteral("Bühne.png"));
     QCOMPARE(carried.at(0).md5, m_bg.md5);
-    QCOMPARE(carried.at(0).payload, QByteArray("BG-BYTES"));
+    QCOMPARE(carried.at(0).payload, pngFile("BG-BYTES"));
     QCOMPARE(carried.at(1).originalFileName, QStringLiteral("face.jpg"));
-    QCOMPARE(carried.at(1).payload, QByteArray("FACE"));
+    QCOMPARE(carried.at(1).payload, pngFile("FACE"));
     QCOMPARE(carried.at(3).md5, m_voice.md5);
-    QCOMPARE(carried.at(3).payload, QByteArray("VOICE"));
+    QCOMPARE(carried.at(3).payload, wavFile("VOICE"));
+}
+
+void TestProjectExport::saveWithExportSuffixExports_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("written") << true;
+    QTest::newRow("folder missing") << false;
 }
 
 void TestProjectExport::saveWithExportSuffixExports()
 {
+    QFETCH(bool, writable);
+    m_core->newProject();
     m_core->addSlideToTimeLine(path("resource"));
-    const QString file = m_dir.path() + "/viaSave.ekpx";
-    QVERIFY(runTask(m_core, [&] { m_core->saveProject(file); }));
+    const QString file = m_dir.path() + (writable ? "/viaSave.ekpx" : "/missing/viaSave.ekpx");
+    QSignalSpy finished(m_core->findChild<CurrentProject*>(), &CurrentProject::saveFinished);
+    if (!writable)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot export the project"));
+    QVERIFY(runTask(m_core, [&] {
+        m_core->saveProject(file);
+        // Written in the background: not saved before it is.
+        QVERIFY(!m_core->projectSaved());
+    }));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), writable);
+    QCOMPARE(m_core->projectSaved(), writable);
+    if (!writable) {
+        QVERIFY(m_core->currentProjectFile().isEmpty());
+        return;
+    }
     QCOMPARE(m_core->currentProjectFile(), file);
     const QList<ProjectRecord> records = recordsOf(file);
     QCOMPARE(records.size(), 3);
     QCOMPARE(records.first().kind, ProjectRecord::Exported);
     QVERIFY(media(records).isEmpty());
+}
+
+void TestProjectExport::saveAndCloseWaitsForTheExport()
+{
+    // The project's file is an exported one: "save, then close" quits once it is written.
+    m_core->newProject();
+    m_core->addSlideToTimeLine(path("resource"));
+    const QString file = m_dir.path() + "/closing.ekpx";
+    QVERIFY(runTask(m_core, [&] { m_core->exportProject(file); }));
+    QCOMPARE(m_core->currentProjectFile(), file);
+    QVERIFY(QFile::remove(file));
+    QVERIFY(!m_core->projectSaved());
+
+    ProjectFlow* flow = m_core->projectFlow();
+    bool writtenAtQuit = false;
+    QSignalSpy quit(flow, &ProjectFlow::quitApplication);
+    connect(flow, &ProjectFlow::quitApplication, this, [&] { writtenAtQuit = QFile::exists(file); });
+    QVERIFY(!flow->requestClose());
+    QVERIFY(runTask(m_core, [&] {
+        flow->answerSave(ProjectFlow::Yes);
+        QCOMPARE(quit.count(), 0);
+    }));
+    QCOMPARE(quit.count(), 1);
+    QVERIFY(writtenAtQuit);
+    QVERIFY(m_core->projectSaved());
 }
 
 void TestProjectExport::importOnCleanInstallation()
@@ -222,7 +275,7 @@ void TestProjectExport::importOnCleanInstallation()
     QCOMPARE(timeline(m_core).size(), 2);
     QCOMPARE(m_core->currentProjectIsExported(), true);
     QCOMPARE(originalNames(m_core->tempArchiveImages()), QStringList({QStringLiteral("Bühne.png"), "face.jpg"}));
-    QCOMPARE(readFile(m_core->tempImagesArchivePath() + "/" + m_face.name), QByteArray("FACE"));
+    QCOMPARE(readFile(m_core->tempImagesArchivePath() + "/" + m_face.name), pngFile("FACE"));
     auto* faces = qobject_cast<ContainerElement*>(timeline(m_core).first()->elementList().first());
     auto* face = qobject_cast<ImageElement*>(faces->elementList().first());
     QVERIFY2(face->image().contains(m_core->tempImagesArchivePath()), qPrintable(face->image()));
@@ -233,7 +286,7 @@ void TestProjectExport::importOnCleanInstallation()
     QCOMPARE(originalNames(m_core->archiveAudio()), QStringList{"voice.wav"});
     QCOMPARE(originalNames(m_core->archiveText()), QStringList{"note.txt"});
     QCOMPARE(byOriginalName(m_core->archiveImages(), "face.jpg")->md5(), m_face.md5);
-    QCOMPARE(readFile(m_core->imagesArchivePath() + "/" + m_face.name), QByteArray("FACE"));
+    QCOMPARE(readFile(m_core->imagesArchivePath() + "/" + m_face.name), pngFile("FACE"));
     QVERIFY(libraryEntry(m_core, "sharedB"));
     QVERIFY(libraryEntry(m_core, "texty"));
     QCOMPARE(m_core->currentProjectIsExported(), false);

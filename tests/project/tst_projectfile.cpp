@@ -62,7 +62,10 @@ private slots:
     void trTimeFromFileOrDefault_data();
     void trTimeFromFileOrDefault();
     void exportedFlagFollowsLibrary();
-    void unreadableFileOpensEmpty();
+    void unreadableFileChangesNothing_data();
+    void unreadableFileChangesNothing();
+    void damagedFileIsKeptOnlyWhenAsked_data();
+    void damagedFileIsKeptOnlyWhenAsked();
     void failedSaveStaysUnsaved();
     void nonAsciiNamesSurvive();
     void oldLatin1FileReads();
@@ -74,6 +77,9 @@ private slots:
 
 private:
     QString path(const QString& libraryName) const { return libraryEntry(m_core, libraryName)->sourcePath(); }
+    // Opens file, answering the question about a damaged one with keep; true when the open
+    // ran to its end.
+    bool openAnswering(const QString& file, bool keep);
     ApplicationCore* m_core = nullptr;
     QTemporaryDir m_dir;
 };
@@ -204,18 +210,101 @@ void TestProjectFile::exportedFlagFollowsLibrary()
     QCOMPARE(m_core->currentProjectIsExported(), true);
 }
 
-void TestProjectFile::unreadableFileOpensEmpty()
+bool TestProjectFile::openAnswering(const QString& file, bool keep)
 {
+    ProjectFlow* flow = m_core->projectFlow();
+    const QMetaObject::Connection answer =
+        connect(flow, &ProjectFlow::askToKeep, this, [flow, keep] { flow->answerKeep(keep); });
+    const bool ran = runTask(m_core, [&] { m_core->openProject(file); }, 20000);
+    // The question comes once the file has been read.
+    QCoreApplication::processEvents();
+    disconnect(answer);
+    return ran && flow->step() == ProjectFlow::Idle;
+}
+
+void TestProjectFile::unreadableFileChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing") << QByteArray() << "No such file";
+    QTest::newRow("not a project") << QByteArray("GIF89a\x01\x00garbage\nProject 3\nabc\n") << "it is not a Vorelian project";
+    QTest::newRow("kind line only") << QByteArray("saved\n") << "it holds no project description";
+    QTest::newRow("cut before the first slide") << QByteArray("saved\nProject 900\n<?xml version=\"1.0\"?>\n<project na")
+                                                << "its description is damaged";
+}
+
+void TestProjectFile::unreadableFileChangesNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, why);
     m_core->addSlideToTimeLine(path("alpha"));
-    const QString missing = m_dir.path() + "/missing.kpx";
+    const QString current = m_dir.path() + "/current.kpx";
+    QVERIFY(m_core->saveProject(current));
+    m_core->addSlideToTimeLine(path("beta"));
+    m_core->setCurrentProjectTRDuration(1700);
+    const QList<Slide*> before = timeline(m_core);
+
+    const QString file = m_dir.path() + "/unreadable.kpx";
+    QFile::remove(file);
+    if (!content.isNull())
+        writeFile(file, content);
     QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(missing); }));
+    QSignalSpy asked(m_core->projectFlow(), &ProjectFlow::askToKeep);
+    QVERIFY(openAnswering(file, true));
     QCOMPARE(failed.count(), 1);
-    QVERIFY(failed.first().first().toString().contains(missing));
-    QVERIFY(m_core->editingSlides().isEmpty());
-    QCOMPARE(m_core->projectSaved(), true);
-    QCOMPARE(m_core->currentProjectIsExported(), false);
-    QCOMPARE(m_core->currentProjectFile(), missing);
+    QVERIFY2(failed.first().first().toString().contains(file), qPrintable(failed.first().first().toString()));
+    QVERIFY2(failed.first().first().toString().contains(why), qPrintable(failed.first().first().toString()));
+    QCOMPARE(asked.count(), 0);
+    QCOMPARE(timeline(m_core), before);
+    QCOMPARE(m_core->currentProjectTRDuration(), 1700);
+    QCOMPARE(m_core->currentProjectFile(), current);
+    QCOMPARE(m_core->projectSaved(), false);
+}
+
+void TestProjectFile::damagedFileIsKeptOnlyWhenAsked_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("keep what was read") << true;
+    QTest::newRow("leave the project as it was") << false;
+}
+
+void TestProjectFile::damagedFileIsKeptOnlyWhenAsked()
+{
+    QFETCH(bool, keep);
+    // A project of two slides cut inside the second one, as "head -c" leaves it.
+    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->addSlideToTimeLine(path("beta"));
+    const QString whole = m_dir.path() + "/whole.kpx";
+    QVERIFY(m_core->saveProject(whole));
+    const QString first = timeline(m_core).first()->name();
+    const QByteArray bytes = readFile(whole);
+    const int cut = bytes.indexOf("<slide", bytes.indexOf("</slide>")) + 100;
+    const QString damaged = writeFile(m_dir.path() + "/damaged.kpx", bytes.left(cut));
+
+    m_core->newProject();
+    m_core->addSlideToTimeLine(path("beta"));
+    const QString current = m_dir.path() + "/current.kpx";
+    QVERIFY(m_core->saveProject(current));
+    const QList<Slide*> before = timeline(m_core);
+
+    QSignalSpy asked(m_core->projectFlow(), &ProjectFlow::askToKeep);
+    QVERIFY(openAnswering(damaged, keep));
+    QCOMPARE(asked.count(), 1);
+    QVERIFY(asked.first().first().toString().contains(damaged));
+    if (!keep) {
+        QCOMPARE(timeline(m_core), before);
+        QCOMPARE(m_core->currentProjectFile(), current);
+        QCOMPARE(m_core->projectSaved(), true);
+        return;
+    }
+    QCOMPARE(names(timeline(m_core)), QStringList{first});
+    QCOMPARE(originalNames(timeline(m_core)), QStringList{"alpha"});
+    // What was kept is not the damaged file: it is unsaved, and a save must be told where.
+    QVERIFY(m_core->currentProjectFile().isEmpty());
+    QCOMPARE(m_core->projectSaved(), false);
+    QTest::ignoreMessage(QtWarningMsg, "Cannot save the project: no file name given");
+    QVERIFY(!m_core->saveProject());
+    QCOMPARE(readFile(damaged), bytes.left(cut));
 }
 
 void TestProjectFile::failedSaveStaysUnsaved()
@@ -294,7 +383,8 @@ void TestProjectFile::hostileFilesAreHarmless_data()
     QTest::newRow("negative media") << QByteArray("exported") << QByteArray("Image -20\na.jpg\nb\nc\n") << 0 << none << 2;
     QTest::newRow("not a number") << QByteArray("exported") << QByteArray("Audio 1e9\na.wav\nb\nc\n") << 0 << none << 2;
     QTest::newRow("truncated media") << QByteArray("exported") << QByteArray("Image 40\na.jpg\nb\nc\nshort") << 0 << none << 2;
-    QTest::newRow("truncated project") << QByteArray("saved") << QByteArray() << -1 << none << 0;
+    // The description is whole though the file claims more: both slides are there.
+    QTest::newRow("truncated project") << QByteArray("saved") << QByteArray() << -1 << none << 2;
     QTest::newRow("damaged xml") << QByteArray("saved") << QByteArray() << 1 << none << 1;
     QTest::newRow("foreign slide code") << QByteArray("saved") << QByteArray() << 0
                                         << QStringLiteral("import QtQuick 2.0\nItem { Component.onCompleted: console.log(\"HOSTILE RAN\") }\n")
@@ -352,7 +442,8 @@ void TestProjectFile::hostileFilesAreHarmless()
 #ifdef Q_OS_LINUX
         QVERIFY(bound.active());
 #endif
-        QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }, 20000));
+        // What can be read of a damaged file is kept.
+        QVERIFY(openAnswering(file, true));
     }
     QCOMPARE(timeline(m_core).size(), slides);
     QVERIFY(!g_messages.join('\n').contains("HOSTILE RAN"));
@@ -385,19 +476,16 @@ void TestProjectFile::largeProjectOpensInTurns()
     }
     const QString file = writeFile(m_dir.path() + "/large.kpx", projectFile(projectXml(entries, codes)));
 
-    // A timer that fires at every turn of the event loop sees the timeline grow in steps, with
-    // the busy cover up, instead of all at once. Turns before the open has begun still see the
-    // one slide added above, without cover.
-    QSet<int> partial;
+    // A timer that fires at every turn of the event loop sees the slides being made in steps,
+    // as the busy cover tells them, with the cover up, instead of all at once.
+    QSet<QString> partial;
     bool busy = true;
-    bool begun = false;
     QTimer turn;
     turn.setInterval(0);
     connect(&turn, &QTimer::timeout, this, [&] {
-        begun = begun || m_core->loading();
-        const int n = m_core->editingSlides().size();
-        if (begun && n > 0 && n < count) {
-            partial.insert(n);
+        const QString text = m_core->busyText();
+        if (!text.isEmpty() && text != QStringLiteral("Reading slide %1 of %1").arg(count)) {
+            partial.insert(text);
             busy = busy && m_core->loading();
         }
     });
@@ -417,7 +505,8 @@ void TestProjectFile::openingForgetsTheSlideUnderEditAtOnce()
     // Whatever the interface does as soon as the old timeline is gone (here it accepts the
     // edit) must not reach the deleted slide.
     connect(edited, &QObject::destroyed, m_core, [this] { m_core->acceptTempSlide(); }, Qt::QueuedConnection);
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(m_dir.path() + "/missing.kpx"); }));
+    const QString empty = writeFile(m_dir.path() + "/empty.kpx", projectFile(projectXml({}, {})));
+    QVERIFY(runTask(m_core, [&] { m_core->openProject(empty); }));
     QVERIFY(timeline(m_core).isEmpty());
     QVERIFY(m_core->projectSaved());
 }

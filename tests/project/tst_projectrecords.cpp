@@ -39,6 +39,7 @@ private slots:
     void recordsRoundTrip();
     void damagedRecordsStopReading_data();
     void damagedRecordsStopReading();
+    void cutProjectHandsOverItsStart();
     void recordTextIsUtf8OrLatin1();
     void xmlIsAsciiAndReadsBack();
     void damagedXmlKeepsSlidesBeforeError();
@@ -81,7 +82,8 @@ void TestProjectRecords::damagedRecordsStopReading_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("recordsBefore");
-    QTest::newRow("huge project") << QByteArray("saved\nProject 999999999999999\n<project/>\n") << 1;
+    // A project description longer than the file is handed over as far as it goes.
+    QTest::newRow("huge project") << QByteArray("saved\nProject 999999999999999\n<project/>\n") << 2;
     QTest::newRow("overflowing project") << QByteArray("saved\nProject 99999999999999999999999\nx\n") << 1;
     QTest::newRow("negative project") << QByteArray("saved\nProject -4\n<project/>\n") << 1;
     QTest::newRow("project not a number") << QByteArray("saved\nProject ten\n<project/>\n") << 1;
@@ -106,6 +108,17 @@ void TestProjectRecords::damagedRecordsStopReading()
     const QList<ProjectRecord> records = readAll(file, &stopped);
     QVERIFY(stopped);
     QCOMPARE(records.size(), recordsBefore);
+}
+
+void TestProjectRecords::cutProjectHandsOverItsStart()
+{
+    bool stopped = false;
+    const QList<ProjectRecord> records =
+        readAll("saved\nProject 500\n<project><slide name=\"a\"/><slide", &stopped);
+    QVERIFY(stopped);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(1).kind, ProjectRecord::Project);
+    QCOMPARE(records.at(1).payload, QByteArray("<project><slide name=\"a\"/><slide"));
 }
 
 void TestProjectRecords::recordTextIsUtf8OrLatin1()

@@ -334,13 +334,13 @@ void TestTimeline::editedTimelineSlideWrittenBack()
 void TestTimeline::clearDeletesSharedArchiveItemOnce()
 {
     QTemporaryDir source;
-    const QString picture = writeFile(source.path() + "/p.png", "picture");
+    const QString picture = writeFile(source.path() + "/p.png", pngFile("picture"));
     m_core->importImages({QUrl::fromLocalFile(picture)});
     QCOMPARE(m_core->archiveImages().size(), 1);
     QPointer<QObject> stored = m_core->archiveImages().first();
     // The same content in the temporary folder finds the main item; other content is new.
-    const QString same = writeFile(m_core->tempImagesArchivePath() + "/same.png", "picture");
-    const QString other = writeFile(m_core->tempImagesArchivePath() + "/other.png", "other");
+    const QString same = writeFile(m_core->tempImagesArchivePath() + "/same.png", pngFile("picture"));
+    const QString other = writeFile(m_core->tempImagesArchivePath() + "/other.png", pngFile("other"));
     QCOMPARE(m_core->addImageToTempArchive(same), stored.data());
     QPointer<QObject> tempOnly = m_core->addImageToTempArchive(other);
     QVERIFY(tempOnly && tempOnly != stored);

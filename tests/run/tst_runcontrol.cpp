@@ -1,5 +1,6 @@
 #include "app/applicationcore.h"
 #include "logs/logmanager.h"
+#include "logs/runlogfiles.h"
 #include "model/containerelement.h"
 #include "model/infolog.h"
 #include "model/slide.h"
@@ -10,6 +11,7 @@
 #include "xlsxreader.h"
 
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -54,6 +56,9 @@ private slots:
     void clearDuringARunStopsItFirst();
     void logHoldsOnlyWhatTheRunPresented();
     void scannerPreferencesReachTheRun();
+    void everyRunKeepsItsLog_data();
+    void everyRunKeepsItsLog();
+    void nextRunKeepsThePreviousLog();
 
 private:
     // A library slide file of trCount TRs; returns its path.
@@ -431,6 +436,101 @@ void TestRunControl::scannerPreferencesReachTheRun()
         const InfoLog* record = qobject_cast<Slide*>(m_core->runtimeSlides().at(i).value<QObject*>())->infoLog();
         QCOMPARE(record->startTime(), qint64(50 * i));
         QCOMPARE(record->endTime(), qint64(50 * (i + 1)));
+    }
+}
+
+namespace {
+
+// The runs kept in a folder, by their "_log.json".
+QStringList keptRuns(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*_log.json")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+void TestRunControl::everyRunKeepsItsLog_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("preview to its end") << "end" << true;
+    QTest::newRow("run stopped") << "stop" << true;
+    QTest::newRow("closed during the run") << "close" << true;
+    QTest::newRow("project without a file") << "end" << false;
+}
+
+void TestRunControl::everyRunKeepsItsLog()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, named);
+    QTemporaryDir dir;
+    m_core->newProject();
+    m_core->setCurrentProjectTRDuration(20);
+    m_core->addSlideToTimeLine(m_plainPath);
+    const QString project = dir.filePath(QStringLiteral("study.kpx"));
+    if (named)
+        QVERIFY(m_core->saveProject(project));
+    const QString folder = m_core->runLogFolder().toLocalFile();
+    QCOMPARE(folder, named ? dir.filePath(QStringLiteral("Runs"))
+                           : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Runs"));
+    const QStringList before = keptRuns(folder);
+
+    const bool preview = end == QLatin1String("end");
+    m_core->startAdministration(preview);
+    if (end == QLatin1String("end")) {
+        QVERIFY(finishRun());
+    } else {
+        QTRY_VERIFY(m_core->engineWaiting());
+        if (end == QLatin1String("stop")) {
+            m_core->stopAdministration();
+            QVERIFY(finishRun());
+        } else {
+            // What the window does when closed during a run; nothing is left to the event loop.
+            m_core->clear();
+        }
+    }
+    QTRY_COMPARE(keptRuns(folder).size(), before.size() + 1);
+    QString json;
+    for (const QString& name : keptRuns(folder))
+        if (!before.contains(name))
+            json = name;
+    const QString base = folder + QLatin1Char('/') + json.left(json.size() - int(qstrlen("_log.json")));
+    QVERIFY2(QFileInfo(base).fileName().startsWith(named ? QStringLiteral("study_") : QStringLiteral("Untitled_")), qPrintable(base));
+    QCOMPARE(base.endsWith(QStringLiteral("_preview")), preview);
+
+    // The report as the debug log had it, the spreadsheet, the BIDS pair and the records.
+    QFile report(base + QStringLiteral("_report.txt"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    QVERIFY(report.readAll().startsWith("******************************* REPORT"));
+    QVERIFY(vorelian_test::readWorkbook(base + QStringLiteral(".xlsx")).ok);
+    QVERIFY(QFile::exists(base + QStringLiteral("_events.tsv")));
+    QVERIFY(QFile::exists(base + QStringLiteral("_events.json")));
+    QVariantMap run;
+    QString error;
+    QVERIFY2(runlogfiles::readRecords(base + QStringLiteral("_log.json"), &run, &error), qPrintable(error));
+    QCOMPARE(run.value(QStringLiteral("slideList")).toList().size(), 1);
+}
+
+void TestRunControl::nextRunKeepsThePreviousLog()
+{
+    QTemporaryDir dir;
+    m_core->newProject();
+    m_core->setCurrentProjectTRDuration(20);
+    m_core->addSlideToTimeLine(m_plainPath);
+    QVERIFY(m_core->saveProject(dir.filePath(QStringLiteral("twice.kpx"))));
+    const QString folder = m_core->runLogFolder().toLocalFile();
+
+    // The second run deletes the first one's copies and records as it starts.
+    m_core->startAdministration(true);
+    QVERIFY(finishRun());
+    m_core->startAdministration(true);
+    QVERIFY(finishRun());
+    QTRY_COMPARE(keptRuns(folder).size(), 2);
+    for (const QString& name : keptRuns(folder)) {
+        QVariantMap run;
+        QString error;
+        QVERIFY(runlogfiles::readRecords(folder + QLatin1Char('/') + name, &run, &error));
+        QCOMPARE(run.value(QStringLiteral("slideList")).toList().size(), 1);
     }
 }
 

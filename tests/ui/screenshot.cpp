@@ -125,7 +125,10 @@ int main(int argc, char* argv[])
                                    QStringLiteral("Item to click before the pictures (repeatable; objectName:right for a right click, "
                                                   "objectName:ctrl or objectName:shift with that key held; "
                                                   "keys:text types text into the window with the focus, "
-                                                  "key:Ctrl+A presses one key with its modifiers there)."),
+                                                  "key:Ctrl+A presses one key with its modifiers there; "
+                                                  "wait:ms lets that long pass, for a preview to end; "
+                                                  "file:path accepts the file dialog shown with that file, the first "
+                                                  "match when its name holds a wildcard)."),
                                    QStringLiteral("objectName"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Build a demo library and timeline first (in a fresh home)."));
     const QCommandLineOption settle(QStringLiteral("wait"), QStringLiteral("Milliseconds to wait before the pictures."),
@@ -161,6 +164,18 @@ int main(int argc, char* argv[])
                 return 1;
             QTest::keyClick(focused, Qt::Key(key[0] & ~Qt::KeyboardModifierMask),
                             Qt::KeyboardModifiers(key[0] & Qt::KeyboardModifierMask));
+            continue;
+        }
+        if (name.startsWith(QLatin1String("wait:"))) {
+            QTest::qWait(name.mid(int(qstrlen("wait:"))).toInt());
+            continue;
+        }
+        if (name.startsWith(QLatin1String("file:"))) {
+            const QFileInfo wanted(name.mid(int(qstrlen("file:"))));
+            const QStringList matches = wanted.dir().entryList({wanted.fileName()}, QDir::Files, QDir::Name);
+            const QString file = matches.isEmpty() ? wanted.filePath() : wanted.dir().filePath(matches.first());
+            if (!ui.chooseFile(file))
+                return 1;
             continue;
         }
         if (name.startsWith(QLatin1String("keys:"))) {

@@ -2,6 +2,7 @@
 #include "model/archivetext.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "soundfixture.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
 
@@ -165,7 +166,7 @@ void TestArchiveBrowser::initTestCase()
         const QString path = m_files.filePath(QStringLiteral("tone_%1.wav").arg(i));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(64 + i, char('a' + i)));
+        file.write(vorelian_test::wavFile(QByteArray(64 + i, char('a' + i))));
         sounds.append(QUrl::fromLocalFile(path));
     }
     m_core->importAudio(sounds);

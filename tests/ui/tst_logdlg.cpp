@@ -33,6 +33,7 @@ private slots:
     void wheelZooms();
     void exportWritesTheWorkbook();
     void exportWritesBidsEvents();
+    void earlierRunOpensFromItsFiles();
 
 private:
     // Runs the one-slide timeline, pressing the device's two buttons during it.
@@ -351,6 +352,45 @@ void TestLogDlg::exportWritesBidsEvents()
     kinds.sort();
     QCOMPARE(kinds, (QStringList{QStringLiteral("response 2"), QStringLiteral("response Left"), QStringLiteral("stimulus blue.png"),
                                  QStringLiteral("stimulus n/a"), QStringLiteral("stimulus red.png")}));
+}
+
+void TestLogDlg::earlierRunOpensFromItsFiles()
+{
+    run();
+    // The run kept its files on its own, in the folder of runs of its project (it has no file).
+    const QString folder = m_core->runLogFolder().toLocalFile();
+    QStringList kept;
+    QVERIFY(vorelian_test::waitUntil([&] {
+        kept = QDir(folder).entryList({QStringLiteral("*_log.json")}, QDir::Files, QDir::Time);
+        return !kept.isEmpty();
+    }));
+    // The next run empties the log the window shows.
+    m_core->logManager()->resetRun();
+    openLog();
+    QVERIFY(!item(QStringLiteral("logTrackTile_0")));
+
+    QVERIFY(m_ui->click(QStringLiteral("earlierRunsButton")));
+    QFileDialog* dialog = m_ui->fileDialog();
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(folder).canonicalPath());
+    QVERIFY(m_ui->chooseFile(folder + QLatin1Char('/') + kept.first()));
+    QVERIFY(m_ui->waitShown(QStringLiteral("earlierRunName")));
+    QCOMPARE(item(QStringLiteral("earlierRunName"))->property("text").toString(),
+             kept.first().left(kept.first().size() - int(qstrlen("_log.json"))));
+    // The pictures, then the buttons by their names, as for the run itself.
+    QStringList labels;
+    for (int i = 0; i < 4; ++i)
+        labels.append(item(QStringLiteral("logTrackLabel_%1").arg(i))->property("text").toString());
+    QCOMPARE(labels, (QStringList{QStringLiteral("blue.png"), QStringLiteral("red.png"), QStringLiteral("Left"),
+                                  QStringLiteral("2")}));
+    QVERIFY(m_ui->isShown(QStringLiteral("plannedBar_0_0")));
+    // Its exports are in its folder already; "Last Run" goes back to the log of the last run.
+    QVERIFY(!m_ui->isShown(QStringLiteral("exportXlsxButton")));
+    QQuickItem* last = item(QStringLiteral("lastRunButton"));
+    QVERIFY(last->mapToScene(QPointF(last->width(), 0)).x() <= logWindow()->width() - 10);
+    QVERIFY(m_ui->click(QStringLiteral("lastRunButton")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("exportXlsxButton")));
+    QVERIFY(!item(QStringLiteral("logTrackTile_0")));
 }
 
 VORELIAN_TEST_MAIN(TestLogDlg)

@@ -4,6 +4,7 @@
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "run/runtimeengine.h"
+#include "project/projectflow.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
 
@@ -21,9 +22,19 @@ private slots:
     void cleanup();
 
     void titleFollowsTheProject();
-    void newProjectAsksNothing();
+    void newWithUnsavedChanges_data();
+    void newWithUnsavedChanges();
+    void saveWithoutFileAsksForOne_data();
     void saveWithoutFileAsksForOne();
     void exportSaysWhereTheProjectWent();
+    void closeWithUnsavedChanges_data();
+    void closeWithUnsavedChanges();
+    void abandonedCloseNeverQuitsLater();
+    void openingAFileThatFails_data();
+    void openingAFileThatFails();
+    void typedTrIsUnsavedWork();
+    void editsAreUnsavedWork_data();
+    void editsAreUnsavedWork();
     void closeSavedProjectDuringRun();
     void closeUnsavedAnswerNoDuringRun();
     void closeUnsavedYesThenCancelSave();
@@ -40,6 +51,11 @@ private slots:
 private:
     // A one-slide timeline (two TRs of 1 s), from a library slide made once.
     void addTimelineSlide();
+    // Opens the File menu and clicks its item.
+    bool fileMenu(const QString& item);
+    // Closes the window of a shown dialog item as its title bar's close button does.
+    bool closeWindowOf(const QString& item);
+    ProjectFlow* flow() const { return m_core->projectFlow(); }
     QString path(const QString& name) const { return m_files.filePath(name); }
 
     ApplicationCore* m_core = nullptr;
@@ -63,14 +79,19 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::init()
 {
+    // A new project at 1 s TR: nothing unsaved.
+    m_core->setDefaultDuration(1000);
     m_core->newProject();
-    m_core->setCurrentProjectTRDuration(1000);
     m_core->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
     m_ui = std::make_unique<MainWindowHarness>();
 }
 
 void TestMainWindow::cleanup()
 {
+    // A test that left a question or a dialog open leaves nothing armed for the next.
+    flow()->answerSave(ProjectFlow::Cancel);
+    flow()->fileCancelled();
+    flow()->answerKeep(false);
     m_core->stopAdministration();
     QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }));
     m_ui.reset();
@@ -81,6 +102,19 @@ void TestMainWindow::addTimelineSlide()
 {
     m_core->addSlideToTimeLine(m_librarySlide);
     QCOMPARE(m_core->editingSlides().size(), 1);
+}
+
+bool TestMainWindow::fileMenu(const QString& item)
+{
+    return m_ui->click(QStringLiteral("menuFileTitle")) && m_ui->click(item);
+}
+
+bool TestMainWindow::closeWindowOf(const QString& item)
+{
+    if (!m_ui->waitShown(item))
+        return false;
+    m_ui->item(item)->window()->close();
+    return vorelian_test::waitUntil([&] { return !m_ui->isShown(item); });
 }
 
 void TestMainWindow::titleFollowsTheProject()
@@ -101,24 +135,61 @@ void TestMainWindow::titleFollowsTheProject()
     QCOMPARE(window->title(), QStringLiteral("Vorelian - ") + file);
 }
 
-void TestMainWindow::newProjectAsksNothing()
+void TestMainWindow::newWithUnsavedChanges_data()
 {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("emptied");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("yes saves, then a new project") << "Yes" << false << true << true;
+    QTest::newRow("no discards") << "No" << false << true << false;
+    QTest::newRow("cancel keeps everything") << "Cancel" << false << false << false;
+    QTest::newRow("the key asks the same") << "No" << true << true << false;
+}
+
+void TestMainWindow::newWithUnsavedChanges()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, byKey);
+    QFETCH(bool, emptied);
+    QFETCH(bool, written);
     addTimelineSlide();
-    QVERIFY(!m_core->projectSaved());
+    const QString file = path(QStringLiteral("new-%1-%2.kpx").arg(answer).arg(byKey));
+    QVERIFY(m_core->saveProject(file));
+    QVERIFY(QFile::remove(file));
+    m_core->addSlideToTimeLine(m_librarySlide);
     QVERIFY(m_ui->load());
-    QVERIFY(m_ui->click(QStringLiteral("menuFileTitle")));
-    QVERIFY(m_ui->click(QStringLiteral("menuFileNew")));
-    QVERIFY(m_core->editingSlides().isEmpty());
-    QVERIFY(m_core->projectSaved());
-    QVERIFY(!m_ui->isShown(QStringLiteral("projectSaveDlg_Yes")));
+
+    if (byKey)
+        m_ui->keyClick(Qt::Key_N, Qt::ControlModifier);
+    else
+        QVERIFY(fileMenu(QStringLiteral("menuFileNew")));
+    QVERIFY(m_ui->click(QStringLiteral("projectSaveDlg_") + answer));
+    QVERIFY(vorelian_test::waitUntil([&] { return flow()->step() == ProjectFlow::Idle; }));
+    QCOMPARE(m_core->editingSlides().isEmpty(), emptied);
+    QCOMPARE(QFile::exists(file), written);
+    QCOMPARE(m_core->projectSaved(), emptied);
+}
+
+void TestMainWindow::saveWithoutFileAsksForOne_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("File > Save") << "menu";
+    QTest::newRow("Ctrl+S") << "save key";
+    QTest::newRow("Ctrl+Shift+S") << "save as key";
 }
 
 void TestMainWindow::saveWithoutFileAsksForOne()
 {
+    QFETCH(QString, how);
     addTimelineSlide();
     QVERIFY(m_ui->load());
-    QVERIFY(m_ui->click(QStringLiteral("menuFileTitle")));
-    QVERIFY(m_ui->click(QStringLiteral("menuFileSave")));
+    if (how == QLatin1String("menu"))
+        QVERIFY(fileMenu(QStringLiteral("menuFileSave")));
+    else if (how == QLatin1String("save key"))
+        m_ui->keyClick(Qt::Key_S, Qt::ControlModifier);
+    else
+        m_ui->keyClick(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QFileDialog* dialog = m_ui->fileDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Save Project"));
@@ -189,7 +260,7 @@ void TestMainWindow::closeUnsavedYesThenCancelSave()
     QVERIFY(m_ui->click(QStringLiteral("projectSaveDlg_Yes")));
     QVERIFY(m_ui->cancelFileDialog());
     QVERIFY(m_ui->mainWindow()->isVisible());
-    QCOMPARE(m_ui->mainWindow()->property("closingWindow").toBool(), false);
+    QCOMPARE(flow()->step(), int(ProjectFlow::Idle));
 
     // A later Save As saves and nothing more.
     QVERIFY(m_ui->click(QStringLiteral("menuFileTitle")));
@@ -240,7 +311,6 @@ void TestMainWindow::openWithUnsavedChanges()
     QVERIFY(m_ui->click(QStringLiteral("menuFileTitle")));
     QVERIFY(m_ui->click(QStringLiteral("menuFileOpen")));
     QVERIFY(m_ui->click(QStringLiteral("projectSaveDlg_") + answer));
-    QCOMPARE(m_ui->mainWindow()->property("openingProject").toBool(), false);
     if (answer == QLatin1String("Yes") && !hasFile) {
         QFileDialog* save = m_ui->fileDialog();
         QVERIFY(save);
@@ -256,6 +326,232 @@ void TestMainWindow::openWithUnsavedChanges()
     QCOMPARE(QFile::exists(file), saved);
     QVERIFY(m_ui->cancelFileDialog());
     QCOMPARE(m_ui->quitRequests(), 0);
+}
+
+void TestMainWindow::closeWithUnsavedChanges_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("hasFile");
+    QTest::addColumn<QString>("saveDialog");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("yes, with a file") << "Yes" << true << "" << false << true << true;
+    QTest::newRow("yes, no file, one chosen") << "Yes" << false << "choose" << false << true << true;
+    QTest::newRow("yes, no file, dialog cancelled") << "Yes" << false << "cancel" << false << false << false;
+    QTest::newRow("no") << "No" << true << "" << false << true << false;
+    QTest::newRow("cancel") << "Cancel" << true << "" << false << false << false;
+    QTest::newRow("question closed by its title bar") << "" << true << "" << false << false << false;
+    QTest::newRow("the quit key asks the same") << "No" << true << "" << true << true << false;
+}
+
+void TestMainWindow::closeWithUnsavedChanges()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, hasFile);
+    QFETCH(QString, saveDialog);
+    QFETCH(bool, byKey);
+    QFETCH(bool, quits);
+    QFETCH(bool, written);
+    const QString file = path(QStringLiteral("close-%1.kpx").arg(QString::number(qHash(QString::fromLatin1(QTest::currentDataTag())))));
+    addTimelineSlide();
+    if (hasFile) {
+        QVERIFY(m_core->saveProject(file));
+        QVERIFY(QFile::remove(file));
+        m_core->addSlideToTimeLine(m_librarySlide);
+    }
+    QVERIFY(!m_core->projectSaved());
+    QVERIFY(m_ui->load());
+
+    if (byKey)
+        m_ui->keyClick(Qt::Key_Q, Qt::ControlModifier);
+    else
+        QVERIFY(!m_ui->requestClose());
+    QVERIFY(m_ui->waitShown(QStringLiteral("projectSaveDlg_Yes")));
+    if (answer.isEmpty())
+        QVERIFY(closeWindowOf(QStringLiteral("projectSaveDlg_Yes")));
+    else
+        QVERIFY(m_ui->click(QStringLiteral("projectSaveDlg_") + answer));
+    if (saveDialog == QLatin1String("choose"))
+        QVERIFY(m_ui->chooseFile(file));
+    else if (saveDialog == QLatin1String("cancel"))
+        QVERIFY(m_ui->cancelFileDialog());
+
+    if (quits) {
+        QVERIFY(vorelian_test::waitUntil([&] { return m_ui->quitRequests() == 1; }));
+    } else {
+        QTest::qWait(200);
+        QCOMPARE(m_ui->quitRequests(), 0);
+        QVERIFY(m_ui->mainWindow()->isVisible());
+        QCOMPARE(flow()->step(), int(ProjectFlow::Idle));
+        QVERIFY(!m_core->projectSaved());
+        QCOMPARE(m_core->editingSlides().size(), hasFile ? 2 : 1);
+    }
+    QCOMPARE(QFile::exists(file), written);
+}
+
+void TestMainWindow::abandonedCloseNeverQuitsLater()
+{
+    // A saved project of two slides; one block deleted in the timeline.
+    addTimelineSlide();
+    m_core->addSlideToTimeLine(m_librarySlide);
+    QVERIFY(m_core->saveProject(path(QStringLiteral("abandoned.kpx"))));
+    QVERIFY(m_ui->load());
+    QVERIFY(m_ui->click(QStringLiteral("timelineBlock0"), Qt::RightButton));
+    QVERIFY(m_ui->click(QStringLiteral("blockMenuDelete")));
+    QCOMPARE(m_core->editingSlides().size(), 1);
+    QVERIFY(m_ui->mainWindow()->title().endsWith(QLatin1Char('*')));
+
+    // Close, and dismiss the question by its title bar: the close is given up.
+    QVERIFY(!m_ui->requestClose());
+    QVERIFY(closeWindowOf(QStringLiteral("projectSaveDlg_Yes")));
+    // Save As, then a preview to its end: the application stays.
+    QVERIFY(fileMenu(QStringLiteral("menuFileSaveAs")));
+    QVERIFY(m_ui->chooseFile(path(QStringLiteral("saved-as.kpx"))));
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->projectSaved(); }));
+    QVERIFY(m_ui->click(QStringLiteral("previewButton")));
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->running(); }));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }, 15000));
+    QTest::qWait(300);
+    QCOMPARE(m_ui->quitRequests(), 0);
+    QVERIFY(m_ui->mainWindow()->isVisible());
+}
+
+void TestMainWindow::openingAFileThatFails_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("not a project") << "garbage.kpx" << "";
+    QTest::newRow("damaged, not kept") << "damaged.kpx" << "No";
+    QTest::newRow("damaged, kept") << "damaged.kpx" << "Yes";
+}
+
+void TestMainWindow::openingAFileThatFails()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, answer);
+    // A two-slide project cut inside its second slide, as "head -c" leaves it, and a file
+    // that is no project at all.
+    addTimelineSlide();
+    m_core->addSlideToTimeLine(m_librarySlide);
+    const QString whole = path(QStringLiteral("whole.kpx"));
+    QVERIFY(m_core->saveProject(whole));
+    QFile wholeFile(whole);
+    QVERIFY(wholeFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = wholeFile.readAll();
+    const QByteArray damaged = bytes.left(bytes.indexOf("<slide", bytes.indexOf("</slide>")) + 100);
+    for (const auto& content : {qMakePair(QStringLiteral("damaged.kpx"), damaged),
+                                qMakePair(QStringLiteral("garbage.kpx"), QByteArray("this is not a project\n"))}) {
+        QFile out(path(content.first));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content.second);
+    }
+    // The project open now: one slide, saved.
+    m_core->newProject();
+    addTimelineSlide();
+    const QString current = path(QStringLiteral("current.kpx"));
+    QVERIFY(m_core->saveProject(current));
+    const QVariantList before = m_core->editingSlides();
+    QVERIFY(m_ui->load());
+
+    QVERIFY(fileMenu(QStringLiteral("menuFileOpen")));
+    QVERIFY(m_ui->chooseFile(path(target)));
+    const QString unchangedTitle = QStringLiteral("Vorelian - ") + current;
+    if (answer.isEmpty()) {
+        QVERIFY(m_ui->waitShown(QStringLiteral("failureDialog_Ok"), 10000));
+        const QString message = m_ui->object(QStringLiteral("failureDialog_text"))->property("text").toString();
+        QVERIFY2(message.contains(QStringLiteral("not a Vorelian project")), qPrintable(message));
+        QVERIFY(m_ui->click(QStringLiteral("failureDialog_Ok")));
+    } else {
+        QVERIFY(m_ui->waitShown(QStringLiteral("projectKeepDlg_Yes"), 10000));
+        const QString message = m_ui->object(QStringLiteral("projectKeepDlg_text"))->property("text").toString();
+        QVERIFY2(message.contains(path(target)), qPrintable(message));
+        QVERIFY(m_ui->click(QStringLiteral("projectKeepDlg_") + answer));
+    }
+    QVERIFY(vorelian_test::waitUntil([&] { return flow()->step() == ProjectFlow::Idle && !m_core->loading(); }));
+    if (answer != QLatin1String("Yes")) {
+        QCOMPARE(m_core->editingSlides(), before);
+        QCOMPARE(m_ui->mainWindow()->title(), unchangedTitle);
+        return;
+    }
+    // Kept: the first slide, in a project without a file; Save asks where, never over the
+    // damaged file.
+    QCOMPARE(m_core->editingSlides().size(), 1);
+    QCOMPARE(m_ui->mainWindow()->title(), QStringLiteral("Vorelian*"));
+    QVERIFY(fileMenu(QStringLiteral("menuFileSave")));
+    QFileDialog* save = m_ui->fileDialog();
+    QVERIFY(save);
+    QCOMPARE(save->windowTitle(), QStringLiteral("Save Project"));
+    QVERIFY(m_ui->cancelFileDialog());
+    QFile kept(path(target));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+}
+
+void TestMainWindow::typedTrIsUnsavedWork()
+{
+    addTimelineSlide();
+    QVERIFY(m_core->saveProject(path(QStringLiteral("tr.kpx"))));
+    QVERIFY(m_ui->load());
+    QVERIFY(m_ui->replaceText(QStringLiteral("trDurationField"), QStringLiteral("2500")));
+    m_ui->keyClick(Qt::Key_Return);
+    QCOMPARE(m_core->currentProjectTRDuration(), 2500);
+    QVERIFY(m_ui->mainWindow()->title().endsWith(QLatin1Char('*')));
+    QVERIFY(fileMenu(QStringLiteral("menuFileClose")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("projectSaveDlg_Cancel")));
+    QVERIFY(m_ui->click(QStringLiteral("projectSaveDlg_Cancel")));
+    QCOMPARE(m_ui->quitRequests(), 0);
+}
+
+void TestMainWindow::editsAreUnsavedWork_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("unsaved");
+    QTest::newRow("add") << "add" << true;
+    QTest::newRow("move") << "move" << true;
+    QTest::newRow("move to the same place") << "stay" << false;
+    QTest::newRow("replace") << "replace" << true;
+    QTest::newRow("remove") << "remove" << true;
+    QTest::newRow("remove every slide") << "removeAll" << true;
+    QTest::newRow("edit a slide") << "edit" << true;
+    QTest::newRow("TR") << "tr" << true;
+    QTest::newRow("same TR") << "sameTr" << false;
+}
+
+void TestMainWindow::editsAreUnsavedWork()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, unsaved);
+    addTimelineSlide();
+    m_core->addSlideToTimeLine(m_librarySlide);
+    const QString file = path(QStringLiteral("edits.kpx"));
+    QVERIFY(m_core->saveProject(file));
+    QVERIFY(m_ui->load());
+    QCOMPARE(m_ui->mainWindow()->title(), QStringLiteral("Vorelian - ") + file);
+
+    if (edit == QLatin1String("add")) {
+        m_core->addSlideToTimeLine(m_librarySlide);
+    } else if (edit == QLatin1String("move")) {
+        m_core->moveSlide(0, 1);
+    } else if (edit == QLatin1String("stay")) {
+        m_core->moveSlide(1, 1);
+    } else if (edit == QLatin1String("replace")) {
+        m_core->replaceSlide(0, m_librarySlide);
+    } else if (edit == QLatin1String("remove")) {
+        m_core->removeSlide(0);
+    } else if (edit == QLatin1String("removeAll")) {
+        m_core->removeSlide(0);
+        m_core->removeSlide(0);
+    } else if (edit == QLatin1String("edit")) {
+        m_core->editTimelineSlide(m_core->editingSlides().first().value<QObject*>());
+        qobject_cast<Slide*>(m_core->tempSlide())->setTrCount(3);
+        QVERIFY(m_core->acceptTempSlide());
+    } else if (edit == QLatin1String("tr")) {
+        m_core->setCurrentProjectTRDuration(1500);
+    } else {
+        m_core->setCurrentProjectTRDuration(m_core->currentProjectTRDuration());
+    }
+    QCOMPARE(m_ui->mainWindow()->title(), QStringLiteral("Vorelian - ") + file + (unsaved ? "*" : ""));
 }
 
 void TestMainWindow::runKeysReachTheRun()

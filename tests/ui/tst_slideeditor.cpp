@@ -88,8 +88,9 @@ QObject* TestSlideEditor::picture(int index) const
 
 void TestSlideEditor::init()
 {
+    // A new project at 1 s TR: nothing unsaved.
+    m_core->setDefaultDuration(1000);
     m_core->newProject();
-    m_core->setCurrentProjectTRDuration(1000);
     m_ui = std::make_unique<MainWindowHarness>();
     QVERIFY(m_ui->load());
 }

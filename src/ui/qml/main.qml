@@ -3,13 +3,16 @@ import QtQuick.Controls 2.12
 import QtQuick.Dialogs 1.2
 import QtQuick.Layouts 1.3
 import QtQuick.Window 2.12
+import VorelianCore 1.0
 import "qrc:/Components"
 import "qrc:/Dialogs"
 import "qrc:/logic/Window.js" as WindowLogic
 import "qrc:/logic/RunKeys.js" as RunKeys
 
-// The main window: menus, the panels, the project file flows, the keys of a run and the busy
-// cover. Every other window and dialog of the interface is declared here once.
+// The main window: menus, the panels, the keys of a run and the busy cover. The project's file
+// actions (new, open, save, close) are appCore.projectFlow's: this window shows the questions
+// and dialogs it asks for and hands back the answers. Every other window and dialog of the
+// interface is declared here once.
 //
 // Panels not built yet hold their place as a PanelPlaceholder with the objectName the panel
 // will carry; a panel replaces its placeholder in place, keeping objectName, visible and
@@ -22,14 +25,7 @@ ApplicationWindow {
     property string fileproject: appCore.currentProjectFile
     property bool projectSaved: appCore.projectSaved
     property bool running: appCore.running
-    // A close is in progress (see onClosing); cleared only when it is abandoned.
-    property bool closingWindow: false
-    // File > Open is waiting for the answer to the unsaved-changes question.
-    property bool openingProject: false
-    // The open under way is of the demo project rather than a file chosen in the dialog.
-    property bool openingDemo: false
-    // What follows a save chosen in the Save dialog on behalf of a flow: "close", "open" or "".
-    property string afterSave: ""
+    readonly property ProjectFlow projectFlow: appCore.projectFlow
 
     readonly property color colorBackground: Theme.colorBackground
     readonly property color colorPanelsToolBar: Theme.colorPanelsToolBar
@@ -83,22 +79,22 @@ ApplicationWindow {
                 CustomMenuItem {
                     objectName: "menuFileNew"
                     text: "New"
-                    onTriggered: appCore.newProject()
+                    onTriggered: projectFlow.requestNew()
                 }
                 CustomMenuItem {
                     objectName: "menuFileOpen"
                     text: "Open"
-                    onTriggered: mainWindow.openProjectFlow(false)
+                    onTriggered: projectFlow.requestOpen()
                 }
                 CustomMenuItem {
                     objectName: "menuFileSave"
                     text: "Save"
-                    onTriggered: mainWindow.saveProject("")
+                    onTriggered: projectFlow.requestSave()
                 }
                 CustomMenuItem {
                     objectName: "menuFileSaveAs"
                     text: "Save As"
-                    onTriggered: projectFileDialog.openIn("save")
+                    onTriggered: projectFlow.requestSaveAs()
                 }
                 MenuSeparator {}
                 CustomMenuItem {
@@ -137,7 +133,7 @@ ApplicationWindow {
                 CustomMenuItem {
                     objectName: "menuHelpDemo"
                     text: "Open Demo Project"
-                    onTriggered: mainWindow.openProjectFlow(true)
+                    onTriggered: projectFlow.requestOpenDemo()
                 }
                 CustomMenuItem {
                     objectName: "menuHelpAbout"
@@ -338,6 +334,7 @@ ApplicationWindow {
         }
 
         BusyIndicator {
+            id: busyIndicator
             objectName: "busyIndicator"
             anchors.centerIn: parent
             width: 100
@@ -345,28 +342,59 @@ ApplicationWindow {
             running: busyOverlay.visible
         }
     }
+    // Above the cover rather than in it, so that its text is not dimmed with it.
+    Text {
+        objectName: "busyText"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: busyOverlay.y + busyOverlay.height / 2 + busyIndicator.height / 2 + 10
+        z: 1001
+        visible: busyOverlay.visible && text.length > 0
+        text: appCore.busyText
+        color: Theme.colorText
+        font.pixelSize: Theme.messageFontPixelSize
+    }
+
+    // The platform's keys for the file actions; like the menu, not while a run has the keys.
+    Shortcut {
+        sequence: StandardKey.New
+        enabled: menuBar.enabled && !appCore.loading
+        onActivated: projectFlow.requestNew()
+    }
+    Shortcut {
+        sequence: StandardKey.Open
+        enabled: menuBar.enabled && !appCore.loading
+        onActivated: projectFlow.requestOpen()
+    }
+    Shortcut {
+        sequence: StandardKey.Save
+        enabled: menuBar.enabled && !appCore.loading
+        onActivated: projectFlow.requestSave()
+    }
+    // Windows names no key for Save As and Quit; these are the other platforms' (Cmd on a Mac).
+    Shortcut {
+        sequence: "Ctrl+Shift+S"
+        enabled: menuBar.enabled && !appCore.loading
+        onActivated: projectFlow.requestSaveAs()
+    }
+    Shortcut {
+        sequence: "Ctrl+Q"
+        enabled: menuBar.enabled && !appCore.loading
+        onActivated: mainWindow.close()
+    }
 
     ProjectFileDialog {
         id: projectFileDialog
         objectName: "projectFileDialog"
 
         onFileChosen: {
-            if (mode === "open") {
-                appCore.openProject(url)
-                return
-            }
-            if (mode === "export") {
+            if (mode === "export")
                 appCore.exportProject(url)
-                return
-            }
-            appCore.saveProject(url)
-            // After this dialog has closed: the flow may open it again.
-            Qt.callLater(mainWindow.continueAfterSave)
+            else
+                projectFlow.fileChosen(url)
         }
         onCancelled: {
-            if (mainWindow.afterSave === "close")
-                mainWindow.closingWindow = false
-            mainWindow.afterSave = ""
+            if (mode !== "export")
+                projectFlow.fileCancelled()
         }
     }
 
@@ -381,27 +409,53 @@ ApplicationWindow {
     ProjectSaveDlg {
         id: projectSaveDlg
 
-        onYes: {
-            if (mainWindow.openingProject) {
-                mainWindow.openingProject = false
-                mainWindow.saveProject("open")
-            } else {
-                mainWindow.saveProject("close")
-            }
+        onYes: projectFlow.answerSave(ProjectFlow.Yes)
+        onNo: projectFlow.answerSave(ProjectFlow.No)
+        // Cancel, or closed by its title bar, which answers nothing: the whole action is given
+        // up. After an answer the flow has moved on and takes this for nothing.
+        onVisibleChanged: {
+            if (!visible)
+                projectFlow.answerSave(ProjectFlow.Cancel)
         }
-        onNo: {
-            if (mainWindow.openingProject) {
-                mainWindow.openingProject = false
-                mainWindow.continueOpening()
-            } else {
-                appCore.projectSaved = true
-                mainWindow.closeUnlessRunning()
-            }
+    }
+
+    // Part of a project file could not be read: keep the rest, or leave the project as it was.
+    TemplateDialog {
+        id: projectKeepDlg
+        objectName: "projectKeepDlg"
+        title: "Project damaged"
+        stdButtons: StandardButton.Yes | StandardButton.No
+        modality: Qt.WindowModal
+        width: 420
+        height: 260
+
+        onYes: projectFlow.answerKeep(true)
+        // No, or closed without an answer.
+        onVisibleChanged: {
+            if (!visible)
+                projectFlow.answerKeep(false)
         }
-        // Closed without an answer: neither close nor open goes on.
-        onRejected: {
-            mainWindow.closingWindow = false
-            mainWindow.openingProject = false
+    }
+
+    Connections {
+        target: projectFlow
+
+        function onAskToSave() {
+            projectSaveDlg.open()
+        }
+        // Once a question has closed: it blocks this window while it shows.
+        function onChooseFile(mode) {
+            Qt.callLater(projectFileDialog.openIn, mode)
+        }
+        function onAskToKeep(message) {
+            projectKeepDlg.text = message
+            projectKeepDlg.open()
+        }
+        function onQuitApplication(afterRun) {
+            if (afterRun)
+                quitAfterRun.start()
+            else
+                Qt.quit()
         }
     }
 
@@ -473,24 +527,12 @@ ApplicationWindow {
         }
     }
 
-    // 1. Unsaved changes: refuse and ask; the answer goes on with closeUnlessRunning().
-    onClosing: {
-        if (!projectSaved) {
-            close.accepted = false
-            closingWindow = true
-            projectSaveDlg.open()
-            return
-        }
-        close.accepted = closeUnlessRunning()
-    }
+    // Unsaved changes or a run keep the window until the flow has asked, saved or stopped it.
+    onClosing: close.accepted = projectFlow.requestClose()
 
-    // Quits once the run stopped by a close has ended; a run that ends while the question
-    // is still open leaves the answer to the user.
     onRunningChanged: {
         if (running)
             takeBackKeys()
-        else if (closingWindow && projectSaved)
-            quitAfterRun.start()
     }
 
     // clear() waits for the engine thread, which still needs this thread for its last records:
@@ -544,47 +586,6 @@ ApplicationWindow {
         const corner = WindowLogic.centredOn(appCore.mainScreenGeometry, width, height)
         x = corner.x
         y = corner.y
-    }
-
-    // 2. A run: stop it and quit once it has stopped (onRunningChanged). 3. Otherwise quit.
-    // True when the window may close now.
-    function closeUnlessRunning() {
-        if (appCore.running) {
-            closingWindow = true
-            appCore.stopAdministration()
-            return false
-        }
-        Qt.quit()
-        return true
-    }
-
-    // Saves to the current project file, or asks for one first. then: "close" or "open", the
-    // flow to go on with once the project is saved.
-    function saveProject(then) {
-        if (fileproject.length === 0) {
-            afterSave = then
-            projectFileDialog.openIn("save")
-            return
-        }
-        appCore.saveProject()
-        afterSave = then
-        // Once the question has closed: it blocks this window while it shows.
-        Qt.callLater(continueAfterSave)
-    }
-
-    function continueAfterSave() {
-        const then = afterSave
-        afterSave = ""
-        // A save that failed (the controller says why) must not lead to the project's loss.
-        if (!appCore.projectSaved) {
-            if (then === "close")
-                closingWindow = false
-            return
-        }
-        if (then === "close")
-            closeUnlessRunning()
-        else if (then === "open")
-            continueOpening()
     }
 
     // The slide library's "Add New Slide" (slide null) and "Edit". The media of an exported
@@ -642,24 +643,5 @@ ApplicationWindow {
     function confirmSlideDeletion(slide) {
         deleteFromSlideOrDiag.slide = slide
         deleteFromSlideOrDiag.open()
-    }
-
-    // File > Open (the file dialog) or ? > Open Demo Project, after the unsaved-changes question.
-    function openProjectFlow(demo) {
-        openingDemo = demo
-        if (!projectSaved) {
-            openingProject = true
-            projectSaveDlg.open()
-            return
-        }
-        continueOpening()
-    }
-
-    function continueOpening() {
-        if (openingDemo)
-            appCore.openDemoProject()
-        else
-            projectFileDialog.openIn("open")
-        openingDemo = false
     }
 }

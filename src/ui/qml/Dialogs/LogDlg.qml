@@ -10,6 +10,8 @@ import "qrc:/logic/TimeRuler.js" as TimeRuler
 // The timing log of the last run: a row of slides, then a track per medium and per response
 // button with the planned times along the top and the effective ones along the bottom, on a
 // time axis zoomed as the timeline's is. Exports the log as a spreadsheet and as BIDS events.
+// Shows an earlier run from the folder where every run's files are kept, whose exports are
+// there already.
 DialogWindow {
     id: logDlg
 
@@ -19,10 +21,14 @@ DialogWindow {
     property int timeLineResolution: 80
     // Ctrl is held: the wheel over the tracks zooms instead of scrolling.
     property bool ctrlHeld: false
+    // An earlier run read back from its files (name, totalDuration, slideList, mediaList), or
+    // null for the last run.
+    property var earlierRun: null
 
-    readonly property var tracks: LogTracks.orderedTracks(appCore.logManager.mediaList)
-    readonly property var slides: appCore.logManager.slideList
-    readonly property real axisWidth: LogTracks.axisEnd(appCore.logManager.totalDuration, tracks, slides) / timeLineResolution
+    readonly property var shownLog: earlierRun ? earlierRun : appCore.logManager
+    readonly property var tracks: LogTracks.orderedTracks(shownLog.mediaList)
+    readonly property var slides: shownLog.slideList
+    readonly property real axisWidth: LogTracks.axisEnd(shownLog.totalDuration, tracks, slides) / timeLineResolution
     readonly property int rowHeight: 50
     readonly property int rowSpacing: 5
     readonly property int headerWidth: 200
@@ -74,12 +80,31 @@ DialogWindow {
             }
             Item {
                 Layout.fillWidth: true
+                visible: logDlg.earlierRun === null
+            }
+            Text {
+                objectName: "earlierRunName"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignRight
+                visible: logDlg.earlierRun !== null
+                text: logDlg.earlierRun ? logDlg.earlierRun.name : ""
+                color: Theme.colorText
+                elide: Text.ElideMiddle
+            }
+            Button {
+                objectName: "lastRunButton"
+                text: "Last Run"
+                focusPolicy: Qt.NoFocus
+                visible: logDlg.earlierRun !== null
+                onClicked: logDlg.earlierRun = null
             }
             CustomButton {
                 objectName: "exportXlsxButton"
                 text: "Export to Xlsx"
                 icon.source: "qrc:/images/001-xlsx-file-format-extension.png"
                 icon.color: "transparent"
+                focusPolicy: Qt.NoFocus
+                visible: logDlg.earlierRun === null
                 enabled: logDlg.tracks.length > 0
                 onClicked: logDlg.chooseExportFile()
             }
@@ -88,9 +113,12 @@ DialogWindow {
                 text: "Export to BIDS events"
                 icon.source: "qrc:/images/document.png"
                 icon.color: "transparent"
+                focusPolicy: Qt.NoFocus
+                visible: logDlg.earlierRun === null
                 enabled: logDlg.tracks.length > 0 || logDlg.slides.length > 0
                 onClicked: logDlg.chooseBidsFile()
             }
+
         }
     }
     DropShadow {
@@ -141,10 +169,21 @@ DialogWindow {
                     logDlg.ctrlHeld = false
             }
 
-            // Level with the slide row.
+            // Level with the slide row: the way to the runs kept before.
             Item {
                 width: logDlg.headerWidth
                 height: logDlg.rowHeight
+
+                Button {
+                    objectName: "earlierRunsButton"
+                    anchors.fill: parent
+                    anchors.margins: 6
+                    text: "Earlier Runs"
+                    icon.source: "qrc:/images/document.png"
+                    icon.color: "transparent"
+                    focusPolicy: Qt.NoFocus
+                    onClicked: logDlg.chooseEarlierRun()
+                }
             }
 
             Repeater {
@@ -421,6 +460,25 @@ DialogWindow {
         fileMode: Platform.FileDialog.SaveFile
         nameFilters: ["BIDS events (*_events.tsv)", "All files (*)"]
         onAccepted: appCore.logManager.exportBidsEvents(file.toString())
+    }
+
+    // The files every run leaves, one "_log.json" each.
+    Platform.FileDialog {
+        id: earlierRunDialog
+        objectName: "earlierRunDialog"
+        title: "Open an Earlier Run"
+        fileMode: Platform.FileDialog.OpenFile
+        nameFilters: ["Run logs (*_log.json)", "All files (*)"]
+        onAccepted: {
+            const run = appCore.readRunLog(file.toString())
+            if (run.name !== undefined)
+                logDlg.earlierRun = run
+        }
+    }
+
+    function chooseEarlierRun() {
+        earlierRunDialog.folder = appCore.runLogFolder()
+        earlierRunDialog.open()
     }
 
     function zoom(forward) {
