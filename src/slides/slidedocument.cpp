@@ -20,7 +20,7 @@ namespace {
 // would not compile.
 struct Literal
 {
-    enum Kind { Number, String, True, False, Null, Undefined, Enumeration, List, Script, Malformed };
+    enum Kind { Number, String, True, False, Null, Undefined, Enumeration, List, Script, Malformed, Oversized };
     Kind kind = Script;
     double number = 0;
     QString string;
@@ -63,7 +63,8 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// Reads a value's text the way the JavaScript lexer of QML does.
+// Reads a value's text the way the JavaScript lexer of QML does. A string longer than the
+// reader takes is Oversized, found before it is copied.
 class LiteralParser
 {
 public:
@@ -90,7 +91,7 @@ public:
             } else {
                 for (;;) {
                     const Literal item = scalar();
-                    if (item.kind == Literal::Malformed || item.kind == Literal::Script)
+                    if (item.kind == Literal::Malformed || item.kind == Literal::Script || item.kind == Literal::Oversized)
                         return item;
                     value.items.append(item);
                     skipSpace();
@@ -106,7 +107,7 @@ public:
             }
         } else {
             value = scalar();
-            if (value.kind == Literal::Malformed || value.kind == Literal::Script)
+            if (value.kind == Literal::Malformed || value.kind == Literal::Script || value.kind == Literal::Oversized)
                 return value;
         }
         skipSpace();
@@ -276,6 +277,10 @@ private:
         while (plainEnd < m_end && m_s.at(plainEnd) != quote && m_s.at(plainEnd) != QLatin1Char('\\')
                && m_s.at(plainEnd) != QLatin1Char('\n') && m_s.at(plainEnd) != QLatin1Char('\r'))
             ++plainEnd;
+        if (plainEnd - m_i > SlideDocument::kMaxStringLength) {
+            value.kind = Literal::Oversized;
+            return value;
+        }
         if (plainEnd < m_end && m_s.at(plainEnd) == quote) {
             value.kind = Literal::String;
             value.string = m_s.mid(m_i, plainEnd - m_i);
@@ -284,6 +289,10 @@ private:
         }
         QString out;
         while (m_i < m_end) {
+            if (out.size() > SlideDocument::kMaxStringLength) {
+                value.kind = Literal::Oversized;
+                return value;
+            }
             const QChar c = m_s.at(m_i++);
             if (c == quote) {
                 value.kind = Literal::String;
@@ -692,18 +701,14 @@ bool SlideDocument::checkMember(const SlideDocumentNode& node, int index)
         return taken || refuse(type.toString(), m_tree.nodes.at(member.object).line);
     }
     const Literal value = LiteralParser(m_text, member.valueBegin, member.valueEnd).parse();
+    if (value.kind == Literal::Oversized) {
+        SlideDocumentValidator::reportRefusal(QString(), member.line,
+                                              QStringLiteral("a string of more than %1 characters").arg(kMaxStringLength));
+        return false;
+    }
     if (value.kind == Literal::Malformed || !assignable(target, value))
         return refuse(valueText(member), member.line);
     return true;
-}
-
-int SlideDocument::nodeNamed(const QString& name) const
-{
-    for (int i = 0; i < m_tree.nodes.size(); ++i) {
-        if (m_tree.nodes.at(i).id == name)
-            return i;
-    }
-    return -1;
 }
 
 QVector<int> SlideDocument::children(int index) const

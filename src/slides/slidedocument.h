@@ -15,15 +15,15 @@
 class SlideDocument
 {
 public:
+    // The longest string value read, in characters: what a text element may show at most.
+    static constexpr int kMaxStringLength = 100000;
+
     // False, with the refusal debug line, for a document the checker refuses or a QML engine
     // would not create.
     bool read(const QString& text);
 
-    const QString& text() const { return m_text; }
     static constexpr int root() { return 0; }
     const SlideDocumentNode& node(int index) const { return m_tree.nodes.at(index); }
-    // The node whose id is name, or -1.
-    int nodeNamed(const QString& name) const;
 
     // The nodes a created object lists as its children, in the same order: objects set to
     // properties, the last declared first, then the objects declared in its body.

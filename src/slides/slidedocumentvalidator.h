@@ -13,6 +13,12 @@ struct SlideDocumentTree;
 class SlideDocumentValidator
 {
 public:
+    // What one document may hold besides its length, objects, declarations and script values.
+    // Each bounds the time and memory a document costs to check and read (tokens: any
+    // construct; list items: tags or any other array).
+    static constexpr int kMaxTokens = 1000000;
+    static constexpr int kMaxListItems = 10000;
+
     // True when the document passes; otherwise writes one debug line naming the first
     // offending token and returns false. tree, when given, receives what was parsed.
     static bool isAcceptable(const QString& document, SlideDocumentTree* tree = nullptr);

@@ -1,6 +1,5 @@
 // The engine-free reader against the reader that creates each document in a QML engine: for
-// the same document both give equal slides, field by field and down to the rewritten text, or
-// both give none.
+// the same document both give equal slides, field by field, or both give none.
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
 #include "instantiatingreader.h"
@@ -27,7 +26,7 @@ QString withLine(const QString& document, const QString& anchor, const QString& 
     return document.left(at) + line + QLatin1Char('\n') + document.mid(at);
 }
 
-// Every readable property of two model objects, the object pointers aside.
+// Every readable property of two model objects, the object pointers and the slide's code aside.
 void compareProperties(const QObject* a, const QObject* b, const QString& where)
 {
     QCOMPARE(a->metaObject(), b->metaObject());
@@ -35,7 +34,8 @@ void compareProperties(const QObject* a, const QObject* b, const QString& where)
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
         const QVariant x = p.read(a);
-        if (x.canConvert<QObject*>() || QByteArray(p.typeName()).startsWith("QQmlListProperty"))
+        if (x.canConvert<QObject*>() || QByteArray(p.typeName()).startsWith("QQmlListProperty")
+            || qstrcmp(p.name(), "qmlCode") == 0)
             continue;
         QVERIFY2(x == p.read(b), qPrintable(QStringLiteral("%1.%2: %3 against %4")
                                                 .arg(where, QLatin1String(p.name()), x.toString(), p.read(b).toString())));
@@ -60,6 +60,8 @@ void compareSlides(Slide* oracle, Slide* slide)
         }
     }
     QCOMPARE(creator()->writeSlideDocument(slide), creator()->writeSlideDocument(oracle));
+    // The code the slide keeps is the generator's, whatever the document said.
+    QCOMPARE(slide->qmlCode(), creator()->writeSlideDocument(oracle, SlideCreator::DocumentForm::Bound));
 }
 
 // Random text with what escaping must survive: quotes, backslashes, line ends of every kind,
