@@ -63,6 +63,9 @@ public:
     static QString escapeString(const QString& value);
     // Fill-mode name written for an image element's fillMode.
     static QString fillModeName(int fillMode);
+    // Sets a fill mode, alignment or wrap mode that the document has no name for to the one
+    // the generator writes in its place, so that a slide read holds what its views show.
+    static void keepWrittenValues(GenericElement* element);
 
 private:
     Slide* readSlide(SlideDocument& document, bool fromTempArchive);

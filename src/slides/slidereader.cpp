@@ -11,6 +11,7 @@
 #include "slides/slidenetworkaccessfactory.h"
 #include "util/sessioncontext.h"
 
+#include <QHash>
 #include <QMutexLocker>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -70,6 +71,15 @@ private:
     int m_node;
 };
 
+// The values of the names the generator writes for fill modes, alignments and wrap modes.
+const QHash<QString, int> kWrittenValues = {
+    {QStringLiteral("Stretch"), 0}, {QStringLiteral("PreserveAspectFit"), 1}, {QStringLiteral("PreserveAspectCrop"), 2},
+    {QStringLiteral("Text.AlignLeft"), 1}, {QStringLiteral("Text.AlignRight"), 2}, {QStringLiteral("Text.AlignHCenter"), 4},
+    {QStringLiteral("Text.AlignTop"), 32}, {QStringLiteral("Text.AlignBottom"), 64}, {QStringLiteral("Text.AlignVCenter"), 128},
+    {QStringLiteral("Text.NoWrap"), 0}, {QStringLiteral("Text.WordWrap"), 1}, {QStringLiteral("Text.WrapAnywhere"), 3},
+    {QStringLiteral("Text.Wrap"), 4},
+};
+
 // A new element of the given kind with the properties of its document object.
 GenericElement* readElement(const Properties& item, const char* kind, Slide* slide, const ArchiveFolders& folders,
                             bool fromTempArchive)
@@ -83,6 +93,7 @@ GenericElement* readElement(const Properties& item, const char* kind, Slide* sli
         image->setReferenceSlide(slide);
         image->setName(source);
         image->setFillMode(item.integer("fillMode"));
+        SlideCreator::keepWrittenValues(image);
         image->setMd5(md5);
         image->setOriginalFileName(originalFileName);
         image->setImage(QStringLiteral("file:///%1/%2").arg(folders.images, source));
@@ -117,10 +128,22 @@ GenericElement* readElement(const Properties& item, const char* kind, Slide* sli
     text->setWrapMode(item.integer("wrapMode"));
     text->setFontFamily(item.string("fontFamily"));
     text->setIsBold(item.boolean("isBold"));
+    SlideCreator::keepWrittenValues(text);
     return text;
 }
 
 } // namespace
+
+void SlideCreator::keepWrittenValues(GenericElement* element)
+{
+    if (auto* image = qobject_cast<ImageElement*>(element)) {
+        image->setFillMode(kWrittenValues.value(fillModeName(image->fillMode())));
+    } else if (auto* text = qobject_cast<TextElement*>(element)) {
+        text->setTextHAlign(kWrittenValues.value(text->getTextHAlign()));
+        text->setTextVAlign(kWrittenValues.value(text->getTextVAlign()));
+        text->setWrapMode(kWrittenValues.value(text->getWrapMode()));
+    }
+}
 
 QQuickItem* SlideCreator::createSlideItem(QQmlEngine* engine, Slide* slide)
 {

@@ -11,6 +11,7 @@
 #include "model/imageelement.h"
 #include "model/slide.h"
 #include "model/textelement.h"
+#include "slides/slidecreator.h"
 #include "slides/slidedocumentvalidator.h"
 
 #include <QJSValue>
@@ -164,6 +165,8 @@ inline Slide* readSlide(QObject* root, bool fromTempArchive)
                 if (!name.contains(QLatin1String(kind)))
                     continue;
                 GenericElement* element = readElement(child, kind, slide, folders, fromTempArchive);
+                // What the generator cannot name is kept as what it writes instead.
+                SlideCreator::keepWrittenValues(element);
                 container->addElement(element);
                 // A refused element (another kind than the container's) stays out of the slide.
                 if (!container->elementList().contains(element))
