@@ -351,9 +351,11 @@ void CurrentProject::exportProject(const QString& name)
 {
     const QString filePath = ProjectFileWriter::filePath(name, QStringLiteral("ekpx"));
     // Taken here, on the GUI thread, so that the task never reads the live slides.
-    const ProjectSnapshot snapshot =
-        projectSnapshot(m_timeline->slides(), name, m_timeline->currentProjectTRDuration(),
-                        m_context->folders().imagesArchive);
+    const SessionFolders folders = m_context->folders();
+    ProjectSnapshot snapshot =
+        projectSnapshot(m_timeline->slides(), name, m_timeline->currentProjectTRDuration(), folders.imagesArchive);
+    snapshot.mediaFolders = QStringList{folders.imagesArchive, folders.audioArchive, folders.textArchive,
+                                        folders.tempImagesArchive, folders.tempAudioArchive, folders.tempTextArchive};
     const auto thumbnails = projectThumbnails(m_images);
     startProjectTask([this, filePath, snapshot, thumbnails] {
         emit loading(true);

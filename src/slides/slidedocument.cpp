@@ -733,20 +733,33 @@ QString SlideDocument::objectName(int index)
     return property(index, QStringLiteral("objectName")).toString();
 }
 
+int SlideDocument::valueMember(const SlideDocumentNode& n, const QString& name) const
+{
+    const int declared = memberIndex(n, SlideDocumentMember::Declaration, name);
+    if (declared >= 0 && n.members.at(declared).hasValue)
+        return declared;
+    return memberIndex(n, SlideDocumentMember::Binding, name);
+}
+
+void SlideDocument::refuseProperty(int index, const QString& name)
+{
+    const SlideDocumentNode& n = node(index);
+    const int set = valueMember(n, name);
+    if (!m_unreadable)
+        refuse(set >= 0 ? valueText(n.members.at(set)) : name, set >= 0 ? n.members.at(set).line : n.line);
+    m_unreadable = true;
+}
+
 QVariant SlideDocument::property(int index, const QString& name)
 {
     const SlideDocumentNode& n = node(index);
     Target target = Target::Var;
-    int set = memberIndex(n, SlideDocumentMember::Declaration, name);
-    if (set >= 0) {
-        target = declaredTarget(n.members.at(set).type);
-        if (!n.members.at(set).hasValue)
-            set = memberIndex(n, SlideDocumentMember::Binding, name);
-    } else if (builtinTarget(n.type, name, &target)) {
-        set = memberIndex(n, SlideDocumentMember::Binding, name);
-    } else {
+    const int declared = memberIndex(n, SlideDocumentMember::Declaration, name);
+    if (declared >= 0)
+        target = declaredTarget(n.members.at(declared).type);
+    else if (!builtinTarget(n.type, name, &target))
         return QVariant();
-    }
+    const int set = valueMember(n, name);
     if (set < 0)
         return defaultValue(target);
     const SlideDocumentMember& m = n.members.at(set);

@@ -34,6 +34,9 @@ public:
     // document unreadable, reports it and gives an invalid QVariant.
     QString objectName(int node);
     QVariant property(int node, const QString& name);
+    // Refuses the value of a property the reader cannot take (a name leading out of the
+    // archive): reports it as the refusal of its text and marks the document unreadable.
+    void refuseProperty(int node, const QString& name);
     bool unreadable() const { return m_unreadable; }
 
 private:
@@ -41,6 +44,8 @@ private:
     bool checkCreatable();
     bool checkMember(const SlideDocumentNode& node, int index);
     int memberIndex(const SlideDocumentNode& node, SlideDocumentMember::Kind kind, QStringView name) const;
+    // The member that gives the property its value, or -1.
+    int valueMember(const SlideDocumentNode& node, const QString& name) const;
     QString valueText(const SlideDocumentMember& member) const;
 
     QString m_text;

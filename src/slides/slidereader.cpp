@@ -9,6 +9,7 @@
 #include "model/textelement.h"
 #include "slides/slidedocument.h"
 #include "slides/slidenetworkaccessfactory.h"
+#include "util/filenames.h"
 #include "util/sessioncontext.h"
 
 #include <QHash>
@@ -28,6 +29,13 @@ struct ArchiveFolders
     QString audio;
     QString text;
 };
+
+// A name that becomes a path stays in its archive folder: a plain file name, or none at all; a
+// background may also be one of the program's own pictures.
+bool staysInArchive(const QString& name, bool resourceAllowed)
+{
+    return name.isEmpty() || isPlainFileName(name) || (resourceAllowed && name.startsWith(QLatin1String("qrc:")));
+}
 
 ArchiveFolders archiveFolders(const SessionContext& context, bool fromTempArchive)
 {
@@ -202,6 +210,8 @@ Slide* SlideCreator::readSlide(SlideDocument& document, bool fromTempArchive)
     slide->setGradientColorFrom(root.string("slideGradientFrom"));
     slide->setGradientColorTo(root.string("slideGradientTo"));
     slide->setBackgroundImage(root.string("slideBackgroundImage"));
+    if (!staysInArchive(slide->backgroundImage(), true))
+        document.refuseProperty(SlideDocument::root(), QStringLiteral("slideBackgroundImage"));
     slide->setUseBackgoundImage(root.boolean("slideBackgroundUseImage"));
     slide->setStimulus(root.boolean("stimulus"));
     slide->setBackgroundImageFillMode(root.integer("slidebackgroundFillMode"));
@@ -233,8 +243,10 @@ Slide* SlideCreator::readSlide(SlideDocument& document, bool fromTempArchive)
             for (const char* kind : {"imageElement", "audioElement", "textElement"}) {
                 if (!name.contains(QLatin1String(kind)))
                     continue;
-                GenericElement* element =
-                    readElement(Properties(document, children.at(j)), kind, slide, folders, fromTempArchive);
+                const Properties itemProperties(document, children.at(j));
+                if (!staysInArchive(itemProperties.string("templateSource"), false))
+                    document.refuseProperty(children.at(j), QStringLiteral("templateSource"));
+                GenericElement* element = readElement(itemProperties, kind, slide, folders, fromTempArchive);
                 container->addElement(element);
                 // A refused element (another kind than the container's) stays out of the slide.
                 if (!container->elementList().contains(element))
@@ -245,7 +257,8 @@ Slide* SlideCreator::readSlide(SlideDocument& document, bool fromTempArchive)
         slide->appendContainer(container);
     }
 
-    // A value only script could give leaves the slide incomplete: none rather than a wrong one.
+    // A value only script could give leaves the slide incomplete, a name leading out of the
+    // archive would show or export another file: none rather than a wrong one.
     if (document.unreadable()) {
         delete slide;
         return nullptr;

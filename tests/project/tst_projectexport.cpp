@@ -5,6 +5,7 @@
 #include "project/projecttestutil.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -63,6 +64,7 @@ private slots:
     void cleanupTestCase();
     void exportWritesEachMediumAsAsked();
     void saveWithExportSuffixExports();
+    void exportTakesOnlyFilesOfTheArchive();
     void importOnCleanInstallation();
 
 private:
@@ -190,6 +192,29 @@ void TestProjectExport::saveWithExportSuffixExports()
     QCOMPARE(records.size(), 3);
     QCOMPARE(records.first().kind, ProjectRecord::Exported);
     QVERIFY(media(records).isEmpty());
+}
+
+void TestProjectExport::exportTakesOnlyFilesOfTheArchive()
+{
+    m_core->addSlideToTimeLine(path("sharedA"));
+    Slide* slide = timeline(m_core).first();
+    // A background named up out of the image folder and a picture elsewhere on the disk.
+    const QString images = m_core->imagesArchivePath();
+    const QString secret = writeFile(QDir(images + QStringLiteral("/../..")).absoluteFilePath("secret.png"), "SECRET");
+    const QString outside = writeFile(m_dir.path() + "/outside.jpg", "OUTSIDE");
+    slide->setBackgroundImage(QStringLiteral("../../secret.png"));
+    auto* box = qobject_cast<ContainerElement*>(slide->elementList().first());
+    auto* face = qobject_cast<ImageElement*>(box->elementList().first());
+    face->setImage(QUrl::fromLocalFile(outside).toString());
+    const QString file = m_dir.path() + "/leak.ekpx";
+    QVERIFY(runTask(m_core, [&] { m_core->exportProject(file); }));
+    QFile::remove(secret);
+
+    QCOMPARE(m_core->currentProjectFile(), file);
+    for (const ProjectRecord& record : media(recordsOf(file))) {
+        QVERIFY2(record.payload != "SECRET" && record.payload != "OUTSIDE", qPrintable(record.name));
+        QVERIFY(record.payload == "BG-BYTES" || record.payload == "FACE");
+    }
 }
 
 void TestProjectExport::importOnCleanInstallation()

@@ -38,6 +38,21 @@ inline QString randomText(QRandomGenerator& random, int maxLength)
     return text;
 }
 
+// A random file name with what escaping must survive, inside its folder: quotes, commas,
+// braces, letters beyond Latin-1 and beyond the basic plane.
+inline QString randomFileName(QRandomGenerator& random)
+{
+    static const QStringList pieces = {
+        QStringLiteral("a"), QStringLiteral("Zz"), QStringLiteral(" "), QStringLiteral("\""), QStringLiteral("'"),
+        QStringLiteral(","), QStringLiteral("{}"), QStringLiteral("é"), QStringLiteral("日本"), QStringLiteral("😀"),
+        QStringLiteral("-3"),
+    };
+    QString name;
+    for (int i = int(random.bounded(4)); i >= 0; --i)
+        name += pieces.at(int(random.bounded(pieces.size())));
+    return name + QStringLiteral(".png");
+}
+
 // A slide of random content, each container holding elements of one kind. Identifiers are
 // random but distinct within their kind, as the model's are.
 inline Slide* randomSlide(QRandomGenerator& random)
@@ -51,7 +66,7 @@ inline Slide* randomSlide(QRandomGenerator& random)
     for (int i = number(0, 6); i > 0; --i)
         tags.append(i == 1 ? QStringLiteral("All") : randomText(random, 4));
     Slide* s = baseSlide(number(-1, 3), pick(colors), pick(colors), pick(colors),
-                         random.bounded(2) ? QStringLiteral("qrc:/images/bg.png") : randomText(random, 3),
+                         random.bounded(2) ? QStringLiteral("qrc:/images/bg.png") : randomFileName(random),
                          random.bounded(2), number(0, 3), random.bounded(2), number(0, 9), tags);
     s->setBackgroundImageMd5(randomText(random, 2));
     s->setBackgroundImageOriginalFileName(randomText(random, 3));

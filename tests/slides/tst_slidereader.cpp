@@ -265,6 +265,54 @@ private slots:
         QVERIFY(slide);
     }
 
+    // Every name that becomes a path names a file in its archive folder; the background may
+    // also be one of the program's own pictures.
+    void namesStayInTheArchive_data()
+    {
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("taken");
+        const QString image = QStringLiteral("\"0123456789abcdef0123456789abcdef.jpg\"");
+        const QString audio = QStringLiteral("\"00112233445566778899aabbccddeeff.wav\"");
+        const QString text = QStringLiteral("\"ffeeddccbbaa99887766554433221100.txt\"");
+        const QString background = QStringLiteral("\"qrc:/images/bg.png\"");
+        QTest::newRow("image up a folder") << image << QStringLiteral("../../secret.jpg") << false;
+        QTest::newRow("image by absolute path") << image << QStringLiteral("/etc/passwd") << false;
+        QTest::newRow("image by Windows path") << image << QStringLiteral("C:\\\\Users\\\\x.jpg") << false;
+        QTest::newRow("image by address") << image << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("image in a subfolder") << image << QStringLiteral("sub/x.jpg") << false;
+        QTest::newRow("sound up a folder") << audio << QStringLiteral("..") << false;
+        QTest::newRow("text up a folder") << text << QStringLiteral("../notes.txt") << false;
+        QTest::newRow("background up a folder") << background << QStringLiteral("../../secret.png") << false;
+        QTest::newRow("background by address") << background << QStringLiteral("file:///home/x.png") << false;
+        QTest::newRow("image named plainly") << image << QStringLiteral("face 2.jpg") << true;
+        QTest::newRow("image without a name") << image << QString() << true;
+        QTest::newRow("background of the archive") << background << QStringLiteral("a1b2.png") << true;
+        QTest::newRow("background of the program") << background << QStringLiteral("qrc:/images/red_cross.png") << true;
+        QTest::newRow("no background") << background << QString() << true;
+    }
+
+    void namesStayInTheArchive()
+    {
+        QFETCH(QString, original);
+        QFETCH(QString, name);
+        QFETCH(bool, taken);
+        QString document = readData(QStringLiteral("all_kinds.qml"));
+        const QString value = QStringLiteral("\"%1\"").arg(name);
+        const int at = document.indexOf(original);
+        QVERIFY(at > 0);
+        document.replace(at, original.size(), value);
+        if (!taken) {
+            const int line = document.left(at).count(QLatin1Char('\n')) + 1;
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Refused slide document: \"%1\" at line %2 "
+                                                                       "is not part of the slide format.")
+                                                            .arg(value)
+                                                            .arg(line)));
+        }
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(document, false));
+        QCOMPARE(bool(slide), taken);
+    }
+
     void mismatchedElementIsLeftOut()
     {
         // An image block inside the audio container: refused by the container, reading goes on.
