@@ -589,12 +589,20 @@ bool SlideDocument::read(const QString& text)
     m_text = text;
     m_tree = SlideDocumentTree();
     m_unreadable = false;
-    return SlideDocumentValidator::isAcceptable(m_text, &m_tree) && checkCreatable();
+    m_refusal.clear();
+    QString token;
+    QString limit;
+    int line = 0;
+    if (!SlideDocumentValidator::check(m_text, &token, &line, &m_tree, &limit)) {
+        m_refusal = SlideDocumentValidator::reportRefusal(token, line, limit);
+        return false;
+    }
+    return checkCreatable();
 }
 
-bool SlideDocument::refuse(const QString& token, int line)
+bool SlideDocument::refuse(const QString& token, int line, const QString& limit)
 {
-    SlideDocumentValidator::reportRefusal(token, line);
+    m_refusal = SlideDocumentValidator::reportRefusal(token, line, limit);
     return false;
 }
 
@@ -701,11 +709,8 @@ bool SlideDocument::checkMember(const SlideDocumentNode& node, int index)
         return taken || refuse(type.toString(), m_tree.nodes.at(member.object).line);
     }
     const Literal value = LiteralParser(m_text, member.valueBegin, member.valueEnd).parse();
-    if (value.kind == Literal::Oversized) {
-        SlideDocumentValidator::reportRefusal(QString(), member.line,
-                                              QStringLiteral("a string of more than %1 characters").arg(kMaxStringLength));
-        return false;
-    }
+    if (value.kind == Literal::Oversized)
+        return refuse(QString(), member.line, QStringLiteral("a string of more than %1 characters").arg(kMaxStringLength));
     if (value.kind == Literal::Malformed || !assignable(target, value))
         return refuse(valueText(member), member.line);
     return true;

@@ -15,12 +15,15 @@
 class SlideDocument
 {
 public:
-    // The longest string value read, in characters: what a text element may show at most.
-    static constexpr int kMaxStringLength = 100000;
+    // The longest string value read, in characters: what a text element may show at most. A
+    // view lays out every text when it is built, about a microsecond per character.
+    static constexpr int kMaxStringLength = 5000;
 
     // False, with the refusal debug line, for a document the checker refuses or a QML engine
     // would not create.
     bool read(const QString& text);
+    // The refusal debug line of the last refusal, or empty.
+    const QString& refusal() const { return m_refusal; }
 
     static constexpr int root() { return 0; }
     const SlideDocumentNode& node(int index) const { return m_tree.nodes.at(index); }
@@ -40,7 +43,7 @@ public:
     bool unreadable() const { return m_unreadable; }
 
 private:
-    bool refuse(const QString& token, int line);
+    bool refuse(const QString& token, int line, const QString& limit = QString());
     bool checkCreatable();
     bool checkMember(const SlideDocumentNode& node, int index);
     int memberIndex(const SlideDocumentNode& node, SlideDocumentMember::Kind kind, QStringView name) const;
@@ -51,4 +54,5 @@ private:
     QString m_text;
     SlideDocumentTree m_tree;
     bool m_unreadable = false;
+    QString m_refusal;
 };

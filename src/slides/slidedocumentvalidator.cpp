@@ -140,16 +140,11 @@ const QSet<QStringView> kLiteralWords = {
 
 constexpr int kMaxObjectDepth = 8;
 
-// What one document may hold. Qt compiles every script value (a binding or handler that is not
-// a single literal) into a function, and the time it takes grows faster than their number;
-// many property declarations in one object cost the same way. A generated slide declares 19
-// properties in its root, and needs one object and 7 script values per image element, two
-// objects and 17 per text element: these limits admit some 800 image elements, far more than
-// a slide shows.
-constexpr int kMaxDocumentLength = 16 * 1024 * 1024;
-constexpr int kMaxObjects = 4000;
-constexpr int kMaxDeclarationsPerObject = 64;
-constexpr int kMaxScriptValues = 6000;
+constexpr int kMaxDocumentLength = SlideDocumentValidator::kMaxDocumentLength;
+constexpr int kMaxObjects = SlideDocumentValidator::kMaxObjects;
+constexpr int kMaxDeclarationsPerObject = SlideDocumentValidator::kMaxDeclarationsPerObject;
+constexpr int kMaxScriptValues = SlideDocumentValidator::kMaxScriptValues;
+constexpr int kMaxSoundPlayers = SlideDocumentValidator::kMaxSoundPlayers;
 constexpr int kMaxTokens = SlideDocumentValidator::kMaxTokens;
 constexpr int kMaxListItems = SlideDocumentValidator::kMaxListItems;
 
@@ -515,6 +510,8 @@ private:
             return fail();
         if (++m_objects > kMaxObjects)
             return failLimit(QStringLiteral("more than %1 objects").arg(kMaxObjects));
+        if (cur().text == QLatin1String("Audio") && ++m_soundPlayers > kMaxSoundPlayers)
+            return failLimit(QStringLiteral("more than %1 sound players").arg(kMaxSoundPlayers));
         ++m_pos;
         if (!isPunct(QStringLiteral("{")))
             return fail();
@@ -960,6 +957,7 @@ private:
     QString m_failText;
     QString m_limit;
     int m_objects = 0;
+    int m_soundPlayers = 0;
     int m_scriptValues = 0;
 };
 
@@ -1020,15 +1018,12 @@ bool SlideDocumentValidator::isAcceptable(const QString& document, SlideDocument
     return false;
 }
 
-void SlideDocumentValidator::reportRefusal(const QString& token, int line, const QString& limit)
+QString SlideDocumentValidator::reportRefusal(const QString& token, int line, const QString& limit)
 {
-    if (!limit.isEmpty()) {
-        qDebug().noquote() << QStringLiteral("Refused slide document: it holds %1 (line %2), more than any slide needs.")
-                                  .arg(limit)
-                                  .arg(line);
-        return;
-    }
-    qDebug().noquote() << QStringLiteral("Refused slide document: \"%1\" at line %2 is not part of the slide format.")
-                              .arg(token)
-                              .arg(line);
+    const QString message =
+        limit.isEmpty()
+            ? QStringLiteral("Refused slide document: \"%1\" at line %2 is not part of the slide format.").arg(token).arg(line)
+            : QStringLiteral("Refused slide document: it holds %1 (line %2), more than any slide needs.").arg(limit).arg(line);
+    qDebug().noquote() << message;
+    return message;
 }

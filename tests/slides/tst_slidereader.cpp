@@ -313,6 +313,36 @@ private slots:
         QCOMPARE(bool(slide), taken);
     }
 
+    // Strings are counted as read, an escape as the character it stands for; lists by items.
+    void stringsAndListsUpToTheirLimits_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("refusal");
+        const QString text = QStringLiteral("property string textSource: \"He said");
+        const QString tag = QStringLiteral("\"faces\"");
+        const QString tooLong = QStringLiteral("a string of more than 5000 characters");
+        QTest::newRow("text at the limit") << text << QStringLiteral("property string textSource: \"") + QString(5000 - kTrickyText.size(), QLatin1Char('y')) + QStringLiteral("He said") << QString();
+        QTest::newRow("text of escapes at the limit") << text << QStringLiteral("property string textSource: \"") + QStringLiteral("\\n").repeated(5000 - kTrickyText.size()) + QStringLiteral("He said") << QString();
+        QTest::newRow("text over the limit") << text << QStringLiteral("property string textSource: \"") + QString(5001 - kTrickyText.size(), QLatin1Char('y')) + QStringLiteral("He said") << tooLong;
+        QTest::newRow("tag over the limit") << tag << QLatin1Char('"') + QString(5001, 't') + QLatin1Char('"') << tooLong;
+        QTest::newRow("tags at the limit") << tag << QStringLiteral("\"t\",").repeated(9998) + QStringLiteral("\"t\"") << QString();
+    }
+
+    void stringsAndListsUpToTheirLimits()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, refusal);
+        QString document = readData(QStringLiteral("all_kinds.qml"));
+        QVERIFY(document.contains(from));
+        document.replace(from, to);
+        if (!refusal.isEmpty())
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Refused slide document: it holds ") + refusal));
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(document, false));
+        QCOMPARE(bool(slide), refusal.isEmpty());
+    }
+
     void mismatchedElementIsLeftOut()
     {
         // An image block inside the audio container: refused by the container, reading goes on.
