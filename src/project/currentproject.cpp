@@ -39,6 +39,20 @@ Slide* slideOf(const QVariant& v)
 constexpr int kSlidesPerTurn = 8;
 constexpr int kTurnMilliseconds = 40;
 
+// Each slide deciphers to at most 16 MiB; together they get a budget as well, so that a small
+// file of many such slides takes neither minutes nor gigabytes to open. The slides beyond it
+// are left empty, which refuses them.
+constexpr qint64 kMaxProjectSlideText = 64 * 1024 * 1024;
+
+void decipherSlides(QList<ProjectXmlSlide>* slides)
+{
+    qint64 left = kMaxProjectSlideText;
+    for (ProjectXmlSlide& entry : *slides) {
+        entry.code = left > 0 ? QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey) : QString();
+        left -= entry.code.size();
+    }
+}
+
 QList<QUrl> filesIn(const QString& folder, const QStringList& patterns)
 {
     QList<QUrl> urls;
@@ -214,8 +228,7 @@ void CurrentProject::readProjectFile(const QString& path, bool named)
     // runs on the GUI thread, a few slides per turn of its event loop, so that the window
     // stays responsive (under the busy cover) while a large project opens.
     ProjectXmlContent content = ProjectXml::read(ProjectRecordReader::decodeText(xml));
-    for (ProjectXmlSlide& entry : content.slides)
-        entry.code = QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey);
+    decipherSlides(&content.slides);
     QSet<QString> templateNames;
     runOnGuiThread([&] {
         applyProjectTrTime(content.hasTrTime, content.trTime, content.trTimeText);
@@ -312,11 +325,10 @@ bool CurrentProject::readProjectFromXml(const QString& projectXml, bool projectE
     applyProjectTrTime(content.hasTrTime, content.trTime, content.trTimeText);
     const QSet<QString> templateNames = m_hooks.templateNames();
     ProjectSlidesRead read;
-    for (ProjectXmlSlide& entry : content.slides) {
-        if (crypted)
-            entry.code = QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey);
+    if (crypted)
+        decipherSlides(&content.slides);
+    for (const ProjectXmlSlide& entry : content.slides)
         appendProjectSlide(entry, projectExported, templateNames, &read);
-    }
     m_timeline->announceSlides();
     if (!content.error.isEmpty())
         qDebug().noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
