@@ -328,8 +328,6 @@ bool LogManager::exportBidsEvents(QString path)
     QString error;
     if (bidsevents::write(path, logElements(), pulses(), &error))
         return true;
-    const QString base = bidsevents::basePath(path);
-    emit exportFailed(QStringLiteral("The BIDS events could not be exported to %1: %2.")
-                          .arg(base + QStringLiteral("_events.tsv"), error.isEmpty() ? QStringLiteral("no file name") : error));
+    emit exportFailed(QStringLiteral("The BIDS events could not be exported (neither file was changed): %1.").arg(error));
     return false;
 }
