@@ -1,5 +1,6 @@
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
+#include "library/templatetagreader.h"
 #include "memorybound.h"
 #include "slidefixtures.h"
 #include "slides/slidecreator.h"
@@ -259,6 +260,9 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(message));
         vorelian_test::MemoryBound bound(500 * 1024 * 1024);
         QCOMPARE(creator()->loadSlideFile(path), static_cast<Slide*>(nullptr));
+        // The library takes the tags of its slide files at every start from the same reading.
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(message));
+        QVERIFY(!TemplateTagReader::readTags(path, nullptr));
     }
 
     // A slide that its file could not give back is not saved: the previous file stays, and the

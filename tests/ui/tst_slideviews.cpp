@@ -164,7 +164,11 @@ void TestSlideViews::whatRunsIsWhatWasRead()
 void TestSlideViews::documentsCarryingTheirOwnCodeShowOnlyTheSlide_data()
 {
     QTest::addColumn<QString>("document");
-    const QString base = readData(QStringLiteral("all_kinds.qml"));
+    // Written for the presentation screen at hand, so that only what each row adds differs.
+    const QRect screen = m_core->secondScreenGeoemtry();
+    const QString base = readData(QStringLiteral("all_kinds.qml"))
+                             .replace(QStringLiteral("xRatio: 1920 "), QStringLiteral("xRatio: %1 ").arg(screen.width()))
+                             .replace(QStringLiteral("yRatio: 1080 "), QStringLiteral("yRatio: %1 ").arg(screen.height()));
     const QString root = QStringLiteral("id: slideMainContainer");
     const QString box = QStringLiteral("id: template_containerElement_101");
     const QString image = QStringLiteral("id: template_imageElement_12");
