@@ -4,7 +4,8 @@
 // in the same run: reading and deciphering the same files. A breakdown line shows the tag
 // reading alone (read, decipher, check and parse each document). The start-up line restarts
 // the controller and times its background initialisation (the busy overlay's time at every
-// start), with and without the library.
+// start), with and without the library. The last line loads a library of 100,000 distinct tags
+// beside the same baseline: the tag index is built in linear time.
 //
 // Usage: bench_slidelibrary [slides (500)] [rounds (3)]
 
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFutureWatcher>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -67,6 +69,18 @@ Timing bestOf(int rounds, const std::function<Timing()>& measure)
         best.cpuMs = std::min(best.cpuMs, t.cpuMs);
     }
     return best;
+}
+
+// The baseline: reading and deciphering the slide files, on the pool as the load runs.
+Timing readAndDecipher(int rounds, const QStringList& paths)
+{
+    return bestOf(rounds, [&] {
+        return timeOnPool([&] {
+            QString document;
+            for (const QString& path : paths)
+                SlideCreator::readSlideFileDocument(path, &document);
+        });
+    });
 }
 
 // Deletes the controller and starts a new one with this thread in its event loop, as the
@@ -146,13 +160,7 @@ int main(int argc, char** argv)
     for (const QFileInfo& file : QDir(core->slideTemplatesPath()).entryInfoList({QStringLiteral("*.vql")}, QDir::Files))
         paths.append(file.absoluteFilePath());
 
-    const Timing baseline = bestOf(rounds, [&] {
-        return timeOnPool([&] {
-            QString document;
-            for (const QString& path : qAsConst(paths))
-                SlideCreator::readSlideFileDocument(path, &document);
-        });
-    });
+    const Timing baseline = readAndDecipher(rounds, paths);
     const Timing load = bestOf(rounds, [&] { return timeOnPool([core] { core->loadTemplateSlides(); }); });
     const Timing tagReading = bestOf(rounds, [&] {
         return timeOnPool([&] {
@@ -177,6 +185,27 @@ int main(int argc, char** argv)
     std::printf("start-up busy time with the library of N=%d: %.0f ms; without a library: %.0f ms\n", int(n),
                 libraryStartup, emptyStartup);
     std::printf("entries and tags %s\n", complete ? "complete" : "INCOMPLETE");
+
+    // The tag index of a library of many distinct tags: ten slides of 10,000 tags each.
+    for (const QString& path : qAsConst(paths))
+        QFile::remove(path);
+    paths.clear();
+    for (int i = 0; i < 10; ++i) {
+        Slide slide;
+        QStringList tags;
+        for (int t = 0; t < 10000; ++t)
+            tags.append(QStringLiteral("tag %1 %2").arg(i).arg(t));
+        slide.setTags(tags);
+        const QString name = QStringLiteral("tagged %1").arg(i);
+        core->slideCreator()->saveSlideFile(name, &slide);
+        paths.append(core->slideTemplatesPath() + QLatin1Char('/') + name + QStringLiteral(".vql"));
+    }
+    const Timing tagBaseline = readAndDecipher(rounds, paths);
+    const Timing tagLoad = bestOf(rounds, [&] { return timeOnPool([core] { core->loadTemplateSlides(); }); });
+    const bool allTags = core->avaialableSlideTags().size() == 100000;
+    std::printf("library of 10 slides with 100,000 distinct tags: load %.0f ms wall; baseline read+decipher %.0f ms; "
+                "ratio %.1f; tags %s\n",
+                tagLoad.wallMs, tagBaseline.wallMs, tagLoad.wallMs / tagBaseline.wallMs, allTags ? "complete" : "INCOMPLETE");
     delete core;
-    return complete ? 0 : 1;
+    return complete && allTags ? 0 : 1;
 }

@@ -57,6 +57,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     m_applicationPath = QCoreApplication::applicationDirPath();
 
     m_preferences = new Preferences(&m_context, this);
+    connect(m_preferences, &Preferences::failed, this, &ApplicationCore::reportFailure);
     // The parts' notifiers are the facade's.
     connect(m_preferences, &Preferences::lastUsedPathChanged, this, &ApplicationCore::lastUsedPathChanged);
     connect(m_preferences, &Preferences::mainScreenGeometryChanged, this, &ApplicationCore::mainScreenGeometryChanged);

@@ -126,15 +126,51 @@ void Preferences::updateContextFolders()
                            m_tempAudioArchivePath, m_tempTextArchivePath, m_slideTemplatesPath});
 }
 
-// Stored preferences write the new value to the store; the others only announce it.
+// Stored preferences take a new value only when the store has written it; the others only
+// announce it.
+
+bool Preferences::store(const QString& key, const QVariant& value)
+{
+    // Values read back from the store at start are already there.
+    if (m_settings->value(key) == value)
+        return true;
+    // A settings object keeps the first error it met, so each write gets one of its own whose
+    // status is about this write alone; the shared one then reads what reached the disk.
+    QSettings writer(m_settings->fileName(), m_settings->format());
+    const QVariant held = writer.value(key);
+    writer.setValue(key, value);
+    writer.sync();
+    if (writer.status() == QSettings::NoError) {
+        m_settings->sync();
+        return true;
+    }
+    // Nothing refused may stay pending, to be written later as if it had been taken.
+    if (held.isValid())
+        writer.setValue(key, held);
+    else
+        writer.remove(key);
+    m_settings->sync();
+    emit failed(QStringLiteral("Cannot store the preference \"%1\": the settings file %2 cannot be written. It stays "
+                               "as it was.")
+                    .arg(key, m_settings->fileName()));
+    return false;
+}
+
+template <typename T>
+void Preferences::update(T* member, const T& value, const QString& key, const QVariant& stored,
+                         void (Preferences::*changed)(T))
+{
+    if (*member == value)
+        return;
+    if (store(key, stored))
+        *member = value;
+    // Announced either way: a view still showing the refused value returns to the one in force.
+    emit(this->*changed)(*member);
+}
 
 void Preferences::setLastUsedPath(QUrl value)
 {
-    if (m_lastUsedPath == value)
-        return;
-    m_lastUsedPath = value;
-    m_settings->setValue(QStringLiteral("lastUsedPath"), value.toLocalFile());
-    emit lastUsedPathChanged(m_lastUsedPath);
+    update(&m_lastUsedPath, value, QStringLiteral("lastUsedPath"), value.toLocalFile(), &Preferences::lastUsedPathChanged);
 }
 
 void Preferences::setMainScreenGeometry(QRect value)
@@ -166,9 +202,10 @@ void Preferences::setExpandSecondScreen(bool value)
 {
     if (m_expandSecondScreen == value)
         return;
-    m_expandSecondScreen = value;
-    m_settings->setValue(QStringLiteral("useSecondScreen"), value);
-    updateScreens();
+    if (store(QStringLiteral("useSecondScreen"), value)) {
+        m_expandSecondScreen = value;
+        updateScreens();
+    }
     emit expandSecondScreenChanged(m_expandSecondScreen);
 }
 
@@ -176,127 +213,76 @@ void Preferences::setEditingDefaultSize(QRect value)
 {
     if (m_editingDefaultSize == value)
         return;
-    m_editingDefaultSize = value;
-    m_settings->setValue(QStringLiteral("defaultEditSize"), QStringLiteral("%1x%2").arg(value.width()).arg(value.height()));
-    updateScreens();
+    if (store(QStringLiteral("defaultEditSize"), QStringLiteral("%1x%2").arg(value.width()).arg(value.height()))) {
+        m_editingDefaultSize = value;
+        updateScreens();
+    }
     emit editingDefaultSizeChanged(m_editingDefaultSize);
 }
 
 void Preferences::setWindowBgColor(QString value)
 {
-    if (m_windowBgColor == value)
-        return;
-    m_windowBgColor = value;
-    m_settings->setValue(QStringLiteral("defaultWindowBgColor"), value);
-    emit windowBgColorChanged(m_windowBgColor);
+    update(&m_windowBgColor, value, QStringLiteral("defaultWindowBgColor"), value, &Preferences::windowBgColorChanged);
 }
 
 void Preferences::setDefaultSlideBgColor(QString value)
 {
-    if (m_defaultSlideBgColor == value)
-        return;
-    m_defaultSlideBgColor = value;
-    m_settings->setValue(QStringLiteral("defaultSlideBackgroundColor"), value);
-    emit defaultSlideBgColorChanged(m_defaultSlideBgColor);
+    update(&m_defaultSlideBgColor, value, QStringLiteral("defaultSlideBackgroundColor"), value, &Preferences::defaultSlideBgColorChanged);
 }
 
 void Preferences::setDefaultSlideColorFrom(QString value)
 {
-    if (m_defaultSlideColorFrom == value)
-        return;
-    m_defaultSlideColorFrom = value;
-    m_settings->setValue(QStringLiteral("defaultSliderGradientFrom"), value);
-    emit defaultSlideColorFromChanged(m_defaultSlideColorFrom);
+    update(&m_defaultSlideColorFrom, value, QStringLiteral("defaultSliderGradientFrom"), value, &Preferences::defaultSlideColorFromChanged);
 }
 
 void Preferences::setDefaultSlideColorTo(QString value)
 {
-    if (m_defaultSlideColorTo == value)
-        return;
-    m_defaultSlideColorTo = value;
-    m_settings->setValue(QStringLiteral("defaultSliderGradientTo"), value);
-    emit defaultSlideColorToChanged(m_defaultSlideColorTo);
+    update(&m_defaultSlideColorTo, value, QStringLiteral("defaultSliderGradientTo"), value, &Preferences::defaultSlideColorToChanged);
 }
 
 void Preferences::setDefaultBgImage(QString value)
 {
-    if (m_defaultBgImage == value)
-        return;
-    m_defaultBgImage = value;
-    m_settings->setValue(QStringLiteral("defaultSlideBackgroundImage"), value);
-    emit defaultBgImageChanged(m_defaultBgImage);
+    update(&m_defaultBgImage, value, QStringLiteral("defaultSlideBackgroundImage"), value, &Preferences::defaultBgImageChanged);
 }
 
 void Preferences::setDefaultBgFillMode(int value)
 {
-    if (m_defaultBgFillMode == value)
-        return;
-    m_defaultBgFillMode = value;
-    m_settings->setValue(QStringLiteral("defaultSlideBackgroundImageFillMode"), value);
-    emit defaultBgFillModeChanged(m_defaultBgFillMode);
+    update(&m_defaultBgFillMode, value, QStringLiteral("defaultSlideBackgroundImageFillMode"), value, &Preferences::defaultBgFillModeChanged);
 }
 
 void Preferences::setDefaultBgType(bool value)
 {
-    if (m_defaultBgType == value)
-        return;
-    m_defaultBgType = value;
-    m_settings->setValue(QStringLiteral("defaultSlideUseBackgroundImage"), value);
-    emit defaultBgTypeChanged(m_defaultBgType);
+    update(&m_defaultBgType, value, QStringLiteral("defaultSlideUseBackgroundImage"), value, &Preferences::defaultBgTypeChanged);
 }
 
 void Preferences::setDefaultDuration(int value)
 {
-    if (m_defaultDuration == value)
-        return;
-    m_defaultDuration = value;
-    m_settings->setValue(QStringLiteral("defaultDuration"), value);
-    emit defaultDurationChanged(m_defaultDuration);
+    update(&m_defaultDuration, value, QStringLiteral("defaultDuration"), value, &Preferences::defaultDurationChanged);
 }
 
 void Preferences::setWaitKey(int value)
 {
-    if (m_waitKey == value)
-        return;
-    m_waitKey = value;
-    m_settings->setValue(QStringLiteral("defaultWaitKey"), value);
-    emit waitKeyChanged(m_waitKey);
+    update(&m_waitKey, value, QStringLiteral("defaultWaitKey"), value, &Preferences::waitKeyChanged);
 }
 
 void Preferences::setDummyScanCount(int value)
 {
-    if (m_dummyScanCount == value)
-        return;
-    m_dummyScanCount = value;
-    m_settings->setValue(QStringLiteral("defaultDummyScanCount"), value);
-    emit dummyScanCountChanged(m_dummyScanCount);
+    update(&m_dummyScanCount, value, QStringLiteral("defaultDummyScanCount"), value, &Preferences::dummyScanCountChanged);
 }
 
 void Preferences::setEmulateScannerPulses(bool value)
 {
-    if (m_emulateScannerPulses == value)
-        return;
-    m_emulateScannerPulses = value;
-    m_settings->setValue(QStringLiteral("emulateScannerPulses"), value);
-    emit emulateScannerPulsesChanged(m_emulateScannerPulses);
+    update(&m_emulateScannerPulses, value, QStringLiteral("emulateScannerPulses"), value, &Preferences::emulateScannerPulsesChanged);
 }
 
 void Preferences::setKeepSlidesInStep(bool value)
 {
-    if (m_keepSlidesInStep == value)
-        return;
-    m_keepSlidesInStep = value;
-    m_settings->setValue(QStringLiteral("keepSlidesInStep"), value);
-    emit keepSlidesInStepChanged(m_keepSlidesInStep);
+    update(&m_keepSlidesInStep, value, QStringLiteral("keepSlidesInStep"), value, &Preferences::keepSlidesInStepChanged);
 }
 
 void Preferences::setArchivePath(QString value)
 {
-    if (m_archivePath == value)
-        return;
-    m_archivePath = value;
-    m_settings->setValue(QStringLiteral("archivePath"), value);
-    emit archivePathChanged(m_archivePath);
+    update(&m_archivePath, value, QStringLiteral("archivePath"), value, &Preferences::archivePathChanged);
 }
 
 void Preferences::setTempArchivePath(QString value)

@@ -13,8 +13,8 @@ void writeDefaultPreferences(QSettings& settings);
 
 // The user's preferences: the settings store, the folders of the archive and the slide library,
 // the screens and the defaults of new slides and runs. Setters of stored preferences write the
-// new value to the store; the folders and the presentation screen are handed on to the session
-// context. GUI thread.
+// new value to the store and keep it only once it is on the disk; the folders and the
+// presentation screen are handed on to the session context. GUI thread.
 class Preferences : public QObject
 {
     Q_OBJECT
@@ -90,6 +90,9 @@ public:
     void setSlideTemplatesThumbnailsPath(QString slideTemplatesThumbnailsPath);
 
 signals:
+    // A preference the settings store could not write, in words for the user; the preference
+    // keeps the value the store holds.
+    void failed(QString message);
     void lastUsedPathChanged(QUrl lastUsedPath);
     void mainScreenGeometryChanged(QRect mainScreenGeometry);
     void secondScreenGeoemtryChanged(QRect secondScreenGeoemtry);
@@ -121,6 +124,12 @@ signals:
 
 private:
     void updateContextFolders();
+    // Writes value under key and makes sure it reached the disk; false, announced through
+    // failed, when it did not.
+    bool store(const QString& key, const QVariant& value);
+    // Sets member to value when the store takes stored for key, and announces the value in force.
+    template <typename T>
+    void update(T* member, const T& value, const QString& key, const QVariant& stored, void (Preferences::*changed)(T));
 
     SessionContext* m_context = nullptr;
     QSettings* m_settings = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QSaveFile;
@@ -18,3 +20,8 @@ bool commitSaveFile(QSaveFile& file, QString* error = nullptr);
 
 // Replaces the content of path by content as one step.
 bool writeWholeFile(const QString& path, const QByteArray& content, QString* error = nullptr);
+
+// Replaces the contents of several files together, each path with its content: every file
+// takes its new content, or every file keeps what it held (a file that did not exist stays
+// absent). error receives the file that failed and why.
+bool writeWholeFiles(const QList<QPair<QString, QByteArray>>& files, QString* error = nullptr);

@@ -80,7 +80,7 @@ void SlideLibrary::loadTemplateSlides()
     const QFileInfoList files = QDir(slideFolder).entryInfoList({QStringLiteral("*.vql")}, QDir::Files);
     // Collected privately and published in one step on the GUI thread, so that no reader there
     // sees a list or an entry half filled.
-    QStringList knownTags;
+    KnownTags knownTags;
     QList<QPair<QPointer<TemplateSlide>, QStringList>> entries;
     for (const QFileInfo& file : files) {
         const QString path = file.absoluteFilePath();
@@ -97,14 +97,14 @@ void SlideLibrary::loadTemplateSlides()
             if (entry.first)
                 entry.first->setTags(entry.second);
         }
-        m_avaialableSlideTags = knownTags;
+        m_avaialableSlideTags = knownTags.list;
         emit templateSlidesChanged(templateSlides());
         emit avaialableSlideTagsChanged(m_avaialableSlideTags);
     });
     emit loading(false);
 }
 
-QVariantList SlideLibrary::readTemplateTags(const QString& path, QStringList* knownTags)
+QVariantList SlideLibrary::readTemplateTags(const QString& path, KnownTags* knownTags)
 {
     if (!QFile::exists(path))
         return {};
@@ -117,8 +117,10 @@ QVariantList SlideLibrary::readTemplateTags(const QString& path, QStringList* kn
     }
     for (const QVariant& value : qAsConst(tags)) {
         const QString tag = value.toString();
-        if (tag != kAllTag && !knownTags->contains(tag))
-            knownTags->append(tag);
+        if (tag != kAllTag && !knownTags->set.contains(tag)) {
+            knownTags->set.insert(tag);
+            knownTags->list.append(tag);
+        }
     }
     emit loading(false);
     return tags;

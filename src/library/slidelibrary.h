@@ -100,9 +100,16 @@ signals:
     TemplateSlide* signalAddTemplateSlide(QString templateSlide);
 
 private:
+    // The tags of the library in the order first met, each once; the set beside the list keeps
+    // a library of many tags from costing the square of their number.
+    struct KnownTags
+    {
+        QStringList list;
+        QSet<QString> set;
+    };
     // Tags of one slide file, read from its document; new tags other than "All" are
-    // appended to knownTags. Empty (and logged) when the file holds no readable document.
-    QVariantList readTemplateTags(const QString& path, QStringList* knownTags);
+    // added to knownTags. Empty (and logged) when the file holds no readable document.
+    QVariantList readTemplateTags(const QString& path, KnownTags* knownTags);
     // Writes the provider's picture of a timeline slide as the library thumbnail of fileBase.
     void saveLibraryThumbnail(const QString& slideName, const QString& slideFolder, const QString& fileBase);
 

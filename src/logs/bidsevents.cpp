@@ -243,8 +243,10 @@ bool write(const QString& address, const QList<InfoLog*>& records, const QVector
             *error = QStringLiteral("no file name");
         return false;
     }
-    return writeWholeFile(base + QStringLiteral("_events.tsv"), tsv(rows(records, pulses)), error)
-        && writeWholeFile(base + QStringLiteral("_events.json"), sidecar(), error);
+    // A table without its sidecar is half a result: both files are written, or neither changes.
+    return writeWholeFiles({{base + QStringLiteral("_events.tsv"), tsv(rows(records, pulses))},
+                            {base + QStringLiteral("_events.json"), sidecar()}},
+                           error);
 }
 
 } // namespace bidsevents

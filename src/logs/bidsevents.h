@@ -33,7 +33,7 @@ QByteArray sidecar();
 // plus "_events.tsv" and "_events.json".
 QString basePath(const QString& address);
 
-// Writes both files; false, with the reason in error, when either could not be written.
+// Writes both files, or neither changes; false, with the file that failed and why in error.
 bool write(const QString& address, const QList<InfoLog*>& records, const QVector<ScannerPulse>& pulses,
            QString* error = nullptr);
 

@@ -358,7 +358,6 @@ bool LogManager::exportBidsEvents(QString path)
         emit exported({base + QStringLiteral("_events.tsv"), base + QStringLiteral("_events.json")});
         return true;
     }
-    emit exportFailed(QStringLiteral("The BIDS events could not be exported to %1: %2.")
-                          .arg(base + QStringLiteral("_events.tsv"), error.isEmpty() ? QStringLiteral("no file name") : error));
+    emit exportFailed(QStringLiteral("The BIDS events could not be exported (neither file was changed): %1.").arg(error));
     return false;
 }

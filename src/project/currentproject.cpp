@@ -40,6 +40,20 @@ Slide* slideOf(const QVariant& v)
 constexpr int kSlidesPerTurn = 8;
 constexpr int kTurnMilliseconds = 40;
 
+// Each slide deciphers to at most 16 MiB; together they get a budget as well, so that a small
+// file of many such slides takes neither minutes nor gigabytes to open. The slides beyond it
+// are left empty, which refuses them.
+constexpr qint64 kMaxProjectSlideText = 64 * 1024 * 1024;
+
+void decipherSlides(QList<ProjectXmlSlide>* slides)
+{
+    qint64 left = kMaxProjectSlideText;
+    for (ProjectXmlSlide& entry : *slides) {
+        entry.code = left > 0 ? QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey) : QString();
+        left -= entry.code.size();
+    }
+}
+
 QList<QUrl> filesIn(const QString& folder, const QStringList& patterns)
 {
     QList<QUrl> urls;
@@ -273,8 +287,7 @@ void CurrentProject::readProjectFile(const QString& path, bool named)
     // runs on the GUI thread, a few slides per turn of its event loop, so that the window
     // stays responsive (under the busy cover) while a large project opens.
     ProjectXmlContent content = ProjectXml::read(ProjectRecordReader::decodeText(xml));
-    for (ProjectXmlSlide& entry : content.slides)
-        entry.code = QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey);
+    decipherSlides(&content.slides);
     opened->hasTrTime = content.hasTrTime;
     opened->trTime = content.trTime;
     opened->trTimeText = content.trTimeText;
@@ -417,9 +430,9 @@ bool CurrentProject::readProjectFromXml(const QString& projectXml, bool projectE
     applyProjectTrTime(content.hasTrTime, content.trTime, content.trTimeText);
     const QSet<QString> templateNames = m_hooks.templateNames();
     ProjectSlidesRead read;
-    for (ProjectXmlSlide& entry : content.slides) {
-        if (crypted)
-            entry.code = QeluCryptoUtilities::instance()->simpleDeCryptString(entry.code, kSlideFileKey);
+    if (crypted)
+        decipherSlides(&content.slides);
+    for (const ProjectXmlSlide& entry : content.slides) {
         if (Slide* slide = buildProjectSlide(entry, projectExported, templateNames, &read))
             m_timeline->appendSlide(slide);
     }
@@ -462,9 +475,11 @@ void CurrentProject::startExport(const QString& name, bool asSave)
 {
     const QString filePath = ProjectFileWriter::filePath(name, QStringLiteral("ekpx"));
     // Taken here, on the GUI thread, so that the task never reads the live slides.
-    const ProjectSnapshot snapshot =
-        projectSnapshot(m_timeline->slides(), name, m_timeline->currentProjectTRDuration(),
-                        m_context->folders().imagesArchive);
+    const SessionFolders folders = m_context->folders();
+    ProjectSnapshot snapshot =
+        projectSnapshot(m_timeline->slides(), name, m_timeline->currentProjectTRDuration(), folders.imagesArchive);
+    snapshot.mediaFolders = QStringList{folders.imagesArchive, folders.audioArchive, folders.textArchive,
+                                        folders.tempImagesArchive, folders.tempAudioArchive, folders.tempTextArchive};
     const auto thumbnails = projectThumbnails(m_images);
     const quint64 changes = m_changes;
     startProjectTask([this, filePath, snapshot, thumbnails, asSave, changes] {

@@ -8,6 +8,7 @@
 #include "util/filenames.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,6 +19,17 @@ namespace {
 bool isResource(const QString& path)
 {
     return path.startsWith(QLatin1String("qrc:"));
+}
+
+// Whether path names a file directly inside one of folders.
+bool inArchive(const QString& path, const QStringList& folders)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    for (const QString& archive : folders) {
+        if (!archive.isEmpty() && QDir(archive).absolutePath() == folder)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -78,6 +90,11 @@ bool ProjectFileWriter::write(const QString& filePath, const ProjectSnapshot& sn
             const QString path = localPathOf(medium.path);
             if (medium.kind == ProjectRecord::Text)
                 qDebug().noquote() << QStringLiteral("exportText, path: ") + path;
+            // A project travels to other people: nothing but the archive's own files goes with it.
+            if (!inArchive(path, snapshot.mediaFolders)) {
+                qDebug().noquote() << QStringLiteral("Not exporting %1: it is not a file of the archive").arg(path);
+                continue;
+            }
             // A medium that cannot be read is left out; the rest of the project still goes.
             QFile source(path);
             if (!source.open(QIODevice::ReadOnly))

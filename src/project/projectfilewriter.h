@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,8 @@ struct ProjectSnapshot
     QString projectName;
     int trTime = 0;
     QList<ProjectSlideSnapshot> slides;
+    // The archive folders: an export takes only files directly inside one of them.
+    QStringList mediaFolders;
 };
 
 // Writes a whole project file. The file is written beside its target and renamed over it

@@ -101,7 +101,6 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
 
     // The copies of the last run carry its records.
     clearRuntimeSlides(false);
-    QList<Slide*> sources;
     for (const QVariant& v : timelineSlides) {
         auto* slide = qobject_cast<Slide*>(v.value<QObject*>());
         if (!slide)
@@ -113,18 +112,11 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
             if (container && container->randomImages())
                 container->shuffleElements();
         }
-        sources.append(slide);
         m_runtimeSlides.append(QVariant::fromValue(copy));
         emit addedSlide(copy->qmlCode());
     }
-
-    // The views bind to the copies by index, so each document names its own copy.
-    for (int i = 0; i < m_runtimeSlides.size(); ++i) {
-        auto* copy = qobject_cast<Slide*>(m_runtimeSlides.at(i).value<QObject*>());
-        QString code = sources.at(i)->qmlCode();
-        code.replace(QStringLiteral("templateModel"), QStringLiteral("appCore.runtimeSlides[%1]").arg(i));
-        copy->setQmlCode(code);
-    }
+    // The views create each copy from the generator's document for it (the order shuffled
+    // above included), not from any stored text.
     emit runtomeSlidesChanged(m_runtimeSlides);
 
     setPreview(preview);

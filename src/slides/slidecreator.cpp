@@ -83,17 +83,31 @@ QString SlideCreator::fillModeName(int fillMode)
     }
 }
 
-QString SlideCreator::writeSlideDocument(Slide* slide)
+QString SlideCreator::writeSlideDocument(Slide* slide, DocumentForm form)
 {
     QMutexLocker locker(&m_lock);
     m_currentSlide = slide;
+    m_form = form;
     m_slideName.clear();
     m_inMemoryText.clear();
     m_stream.setString(&m_inMemoryText, QIODevice::ReadWrite);
     writeDocumentBody();
     m_stream.flush();
     m_stream.setString(nullptr);
+    m_form = DocumentForm::Template;
     return m_inMemoryText;
+}
+
+QString SlideCreator::blockName(const GenericElement* e) const
+{
+    return m_form == DocumentForm::Template ? kTemplatePrefix + e->id() : e->id();
+}
+
+QString SlideCreator::reference(const QString& owner, const GenericElement* e, int position) const
+{
+    if (m_form == DocumentForm::Template)
+        return QStringLiteral("%1.template_element_index_%2").arg(owner).arg(e->randomId());
+    return QStringLiteral("%1.elements[%2]").arg(owner).arg(position);
 }
 
 void SlideCreator::writeDocumentBody()
@@ -101,9 +115,10 @@ void SlideCreator::writeDocumentBody()
     if (!m_currentSlide)
         return;
     writeRootBlock();
-    for (GenericElement* element : m_currentSlide->elementList()) {
-        if (element && element->type() == ObjectType::Container)
-            writeContainerBlock(static_cast<ContainerElement*>(element));
+    const QList<GenericElement*> elements = m_currentSlide->elementList();
+    for (int i = 0; i < elements.size(); ++i) {
+        if (elements.at(i) && elements.at(i)->type() == ObjectType::Container)
+            writeContainerBlock(static_cast<ContainerElement*>(elements.at(i)), i);
     }
     line(0, QStringLiteral("}"));
 }
@@ -171,13 +186,13 @@ bool SlideCreator::writeRootBlock()
     return true;
 }
 
-bool SlideCreator::writeContainerBlock(ContainerElement* c)
+bool SlideCreator::writeContainerBlock(ContainerElement* c, int position)
 {
     if (!c)
         return false;
     line(1, QStringLiteral("Item{"));
-    line(2, QStringLiteral("id: ") + kTemplatePrefix + c->id());
-    line(2, QStringLiteral("objectName: ") + quoted(kTemplatePrefix + c->id()));
+    line(2, QStringLiteral("id: ") + blockName(c));
+    line(2, QStringLiteral("objectName: ") + quoted(blockName(c)));
     line(2, QStringLiteral("property int xx: %1").arg(c->x()));
     line(2, QStringLiteral("property int yy: %1").arg(c->y()));
     line(2, QStringLiteral("property int zz: %1").arg(c->z()));
@@ -188,25 +203,27 @@ bool SlideCreator::writeContainerBlock(ContainerElement* c)
     line(2, QStringLiteral("z: zz"));
     line(2, QStringLiteral("width: (wwidth/xRatio) * slideMainContainer.width"));
     line(2, QStringLiteral("height: (hheight/yRatio) *slideMainContainer.height"));
-    line(2, QStringLiteral("property variant container: model.template_element_index_%1").arg(c->randomId()));
+    line(2, QStringLiteral("property variant container: ") + reference(QStringLiteral("model"), c, position));
     line(2, QStringLiteral("visible: container.visible"));
     line(2, QStringLiteral("property int startTime: %1").arg(c->startPresentationTime()));
     line(2, QStringLiteral("property variant durationTime: %1").arg(c->duration()));
     line(2, QStringLiteral("property bool randomImages: ") + boolText(c->randomImages()));
     line(2, QStringLiteral("property bool fixedTimes: ") + boolText(c->fixedTimes()));
     int subType = -1;
-    for (GenericElement* element : c->elementList()) {
+    const QList<GenericElement*> elements = c->elementList();
+    for (int j = 0; j < elements.size(); ++j) {
+        GenericElement* element = elements.at(j);
         if (!element)
             continue;
         switch (element->type()) {
         case ObjectType::Image:
-            writeImageBlock(static_cast<ImageElement*>(element));
+            writeImageBlock(static_cast<ImageElement*>(element), j);
             break;
         case ObjectType::Audio:
-            writeAudioBlock(static_cast<AudioElement*>(element));
+            writeAudioBlock(static_cast<AudioElement*>(element), j);
             break;
         case ObjectType::Text:
-            writeTextBlock(static_cast<TextElement*>(element));
+            writeTextBlock(static_cast<TextElement*>(element), j);
             break;
         default:
             break;
@@ -218,15 +235,15 @@ bool SlideCreator::writeContainerBlock(ContainerElement* c)
     return true;
 }
 
-void SlideCreator::writeMediaHead(const QString& opening, const QString& styleLine, GenericElement* e,
-                                  const QString& name)
+void SlideCreator::writeMediaHead(const QString& opening, const QString& styleLine, GenericElement* e, const QString& name,
+                                  int position)
 {
     line(2, opening);
-    line(3, QStringLiteral("id: ") + kTemplatePrefix + e->id());
-    line(3, QStringLiteral("objectName: ") + quoted(kTemplatePrefix + e->id()));
+    line(3, QStringLiteral("id: ") + blockName(e));
+    line(3, QStringLiteral("objectName: ") + quoted(blockName(e)));
     line(3, styleLine);
     line(3, QStringLiteral("anchors.fill: parent"));
-    line(3, QStringLiteral("property variant element: parent.container.template_element_index_%1").arg(e->randomId()));
+    line(3, QStringLiteral("property variant element: ") + reference(QStringLiteral("parent.container"), e, position));
     line(3, QStringLiteral("property variant durationTime: %1").arg(e->duration()));
     line(3, QStringLiteral("property bool archiveResource: element.archiveResource"));
     line(3, QStringLiteral("property string templateSource: ") + quoted(name));
@@ -243,11 +260,11 @@ void SlideCreator::writeVisibilityHook()
     line(3, QStringLiteral("}"));
 }
 
-bool SlideCreator::writeImageBlock(ImageElement* e)
+bool SlideCreator::writeImageBlock(ImageElement* e, int position)
 {
     if (!e)
         return false;
-    writeMediaHead(QStringLiteral("Image{"), QStringLiteral("mipmap: true"), e, e->name());
+    writeMediaHead(QStringLiteral("Image{"), QStringLiteral("mipmap: true"), e, e->name(), position);
     line(3, QStringLiteral("source: \"file:///\" + (archiveResource ? appCore.imagesArchivePath : "
                            "appCore.tempImagesArchivePath) + \"/\" + element.name"));
     line(3, QStringLiteral("fillMode: Image.") + fillModeName(e->fillMode()));
@@ -256,13 +273,13 @@ bool SlideCreator::writeImageBlock(ImageElement* e)
     return true;
 }
 
-bool SlideCreator::writeAudioBlock(AudioElement* e)
+bool SlideCreator::writeAudioBlock(AudioElement* e, int position)
 {
     if (!e)
         return false;
-    const QString blockId = kTemplatePrefix + e->id();
+    const QString blockId = blockName(e);
     const QString playerId = QStringLiteral("audioPlayer") + e->id();
-    writeMediaHead(QStringLiteral("Rectangle{"), QStringLiteral("color: \"red\""), e, e->name());
+    writeMediaHead(QStringLiteral("Rectangle{"), QStringLiteral("color: \"red\""), e, e->name(), position);
     line(3, QStringLiteral("property bool playAudio: element.visible && parent.visible"));
     line(3, QStringLiteral("visible: false"));
     line(3, QStringLiteral("onPlayAudioChanged: {"));
@@ -287,11 +304,11 @@ bool SlideCreator::writeAudioBlock(AudioElement* e)
     return true;
 }
 
-bool SlideCreator::writeTextBlock(TextElement* e)
+bool SlideCreator::writeTextBlock(TextElement* e, int position)
 {
     if (!e)
         return false;
-    writeMediaHead(QStringLiteral("Rectangle{"), QStringLiteral("color: \"transparent\""), e, e->name());
+    writeMediaHead(QStringLiteral("Rectangle{"), QStringLiteral("color: \"transparent\""), e, e->name(), position);
     line(3, QStringLiteral("property string textSource: ") + quoted(e->textSource()));
     line(3, QStringLiteral("property variant textHAlign: ") + e->getTextHAlign());
     line(3, QStringLiteral("property variant textVAlign: ") + e->getTextVAlign());

@@ -4,13 +4,13 @@
 #include <QRecursiveMutex>
 #include <QString>
 #include <QTextStream>
-#include <QUrl>
 
 class AudioElement;
 class ContainerElement;
 class GenericElement;
 class ImageElement;
 class QQmlEngine;
+class QQuickItem;
 class SessionContext;
 class Slide;
 class SlideDocument;
@@ -27,13 +27,17 @@ public:
     explicit SlideCreator(SessionContext* context = nullptr, QObject* parent = nullptr);
     ~SlideCreator() override;
 
-    // Generator: the document of slide in template form.
-    QString writeSlideDocument(Slide* slide);
+    // Template form: what slide files hold, its objects named by their identifiers. Bound form:
+    // its objects named by their positions in the slide, what projects hold and views create.
+    enum class DocumentForm { Template, Bound };
 
-    // Reader: builds a new slide (no parent, owned by the caller) from the document, whose
-    // text, rewritten into the bound form, becomes the slide's qmlCode; null when the document
-    // is refused or a QML engine could not create it. No engine is involved. Call on the GUI
-    // thread, like every creation of model objects.
+    // Generator: the document of slide.
+    QString writeSlideDocument(Slide* slide, DocumentForm form = DocumentForm::Template);
+
+    // Reader: builds a new slide (no parent, owned by the caller) from the document; null when
+    // the document is refused. Only what the reader understands enters the slide, and the
+    // slide's qmlCode is the bound form the generator writes for it, never the document's own
+    // text. No engine is involved. Call on the GUI thread, like every creation of model objects.
     Slide* slideFromDocument(QString document, bool fromTempArchive);
 
     // Slide files: "vorelian", a line feed, then the ciphered template-form document. An
@@ -45,10 +49,11 @@ public:
     // path may be a local path or a "file:///" URL; the slide's sourcePath keeps it as passed.
     Slide* loadSlideFile(QString path);
 
-    // The single gate to a QML engine for slide documents: refuses anything outside the slide
-    // document format, then creates the root object (owned by the caller) or returns null.
-    // url is the component's base URL (empty for in-memory documents).
-    static QObject* instantiateDocument(QQmlEngine* engine, const QString& document, const QUrl& url = QUrl());
+    // The one way a slide reaches a QML engine: the bound form generated afresh from slide,
+    // created in engine with its "templateModel" bound to slide. Returns the root item (owned by
+    // the caller, the context it needs in its keeping) or null. A file's own text never gets
+    // here, so what a view shows is what the reader read into the slide.
+    QQuickItem* createSlideItem(QQmlEngine* engine, Slide* slide);
     // Reads the document out of a slide file: the header line must be exactly "vorelian"
     // (ended by LF or CRLF). Returns false for an unreadable file or another header; a
     // body that does not decipher gives true with an empty document.
@@ -58,25 +63,35 @@ public:
     static QString escapeString(const QString& value);
     // Fill-mode name written for an image element's fillMode.
     static QString fillModeName(int fillMode);
+    // Sets a fill mode, alignment or wrap mode that the document has no name for to the one
+    // the generator writes in its place, so that a slide read holds what its views show.
+    static void keepWrittenValues(GenericElement* element);
 
 private:
     Slide* readSlide(SlideDocument& document, bool fromTempArchive);
     bool writeRootBlock();
-    bool writeContainerBlock(ContainerElement* container);
-    bool writeImageBlock(ImageElement* image);
-    bool writeAudioBlock(AudioElement* audio);
-    bool writeTextBlock(TextElement* text);
+    // position: the object's place in its slide or container, which the bound form refers to.
+    bool writeContainerBlock(ContainerElement* container, int position);
+    bool writeImageBlock(ImageElement* image, int position);
+    bool writeAudioBlock(AudioElement* audio, int position);
+    bool writeTextBlock(TextElement* text, int position);
     // The opening lines shared by the image, audio and text blocks, and their visibility hook.
-    void writeMediaHead(const QString& opening, const QString& styleLine, GenericElement* e, const QString& name);
+    void writeMediaHead(const QString& opening, const QString& styleLine, GenericElement* e, const QString& name,
+                        int position);
     void writeVisibilityHook();
     // Root block, container blocks and the closing line for the current slide.
     void writeDocumentBody();
     void line(int tabs, const QString& text);
+    // The block name of an object and the reference from owner ("model", "parent.container")
+    // to it, in the form being written.
+    QString blockName(const GenericElement* e) const;
+    QString reference(const QString& owner, const GenericElement* e, int position) const;
 
     SessionContext* context() const;
 
     SessionContext* m_context = nullptr;
     Slide* m_currentSlide = nullptr;
+    DocumentForm m_form = DocumentForm::Template;
     QString m_slideFolder;
     QTextStream m_stream;
     QString m_slideName;

@@ -20,7 +20,7 @@ namespace {
 // would not compile.
 struct Literal
 {
-    enum Kind { Number, String, True, False, Null, Undefined, Enumeration, List, Script, Malformed };
+    enum Kind { Number, String, True, False, Null, Undefined, Enumeration, List, Script, Malformed, Oversized };
     Kind kind = Script;
     double number = 0;
     QString string;
@@ -63,7 +63,8 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// Reads a value's text the way the JavaScript lexer of QML does.
+// Reads a value's text the way the JavaScript lexer of QML does. A string longer than the
+// reader takes is Oversized, found before it is copied.
 class LiteralParser
 {
 public:
@@ -90,7 +91,7 @@ public:
             } else {
                 for (;;) {
                     const Literal item = scalar();
-                    if (item.kind == Literal::Malformed || item.kind == Literal::Script)
+                    if (item.kind == Literal::Malformed || item.kind == Literal::Script || item.kind == Literal::Oversized)
                         return item;
                     value.items.append(item);
                     skipSpace();
@@ -106,7 +107,7 @@ public:
             }
         } else {
             value = scalar();
-            if (value.kind == Literal::Malformed || value.kind == Literal::Script)
+            if (value.kind == Literal::Malformed || value.kind == Literal::Script || value.kind == Literal::Oversized)
                 return value;
         }
         skipSpace();
@@ -276,6 +277,10 @@ private:
         while (plainEnd < m_end && m_s.at(plainEnd) != quote && m_s.at(plainEnd) != QLatin1Char('\\')
                && m_s.at(plainEnd) != QLatin1Char('\n') && m_s.at(plainEnd) != QLatin1Char('\r'))
             ++plainEnd;
+        if (plainEnd - m_i > SlideDocument::kMaxStringLength) {
+            value.kind = Literal::Oversized;
+            return value;
+        }
         if (plainEnd < m_end && m_s.at(plainEnd) == quote) {
             value.kind = Literal::String;
             value.string = m_s.mid(m_i, plainEnd - m_i);
@@ -284,6 +289,10 @@ private:
         }
         QString out;
         while (m_i < m_end) {
+            if (out.size() > SlideDocument::kMaxStringLength) {
+                value.kind = Literal::Oversized;
+                return value;
+            }
             const QChar c = m_s.at(m_i++);
             if (c == quote) {
                 value.kind = Literal::String;
@@ -580,12 +589,20 @@ bool SlideDocument::read(const QString& text)
     m_text = text;
     m_tree = SlideDocumentTree();
     m_unreadable = false;
-    return SlideDocumentValidator::isAcceptable(m_text, &m_tree) && checkCreatable();
+    m_refusal.clear();
+    QString token;
+    QString limit;
+    int line = 0;
+    if (!SlideDocumentValidator::check(m_text, &token, &line, &m_tree, &limit)) {
+        m_refusal = SlideDocumentValidator::reportRefusal(token, line, limit);
+        return false;
+    }
+    return checkCreatable();
 }
 
-bool SlideDocument::refuse(const QString& token, int line)
+bool SlideDocument::refuse(const QString& token, int line, const QString& limit)
 {
-    SlideDocumentValidator::reportRefusal(token, line);
+    m_refusal = SlideDocumentValidator::reportRefusal(token, line, limit);
     return false;
 }
 
@@ -692,18 +709,11 @@ bool SlideDocument::checkMember(const SlideDocumentNode& node, int index)
         return taken || refuse(type.toString(), m_tree.nodes.at(member.object).line);
     }
     const Literal value = LiteralParser(m_text, member.valueBegin, member.valueEnd).parse();
+    if (value.kind == Literal::Oversized)
+        return refuse(QString(), member.line, QStringLiteral("a string of more than %1 characters").arg(kMaxStringLength));
     if (value.kind == Literal::Malformed || !assignable(target, value))
         return refuse(valueText(member), member.line);
     return true;
-}
-
-int SlideDocument::nodeNamed(const QString& name) const
-{
-    for (int i = 0; i < m_tree.nodes.size(); ++i) {
-        if (m_tree.nodes.at(i).id == name)
-            return i;
-    }
-    return -1;
 }
 
 QVector<int> SlideDocument::children(int index) const
@@ -728,20 +738,33 @@ QString SlideDocument::objectName(int index)
     return property(index, QStringLiteral("objectName")).toString();
 }
 
+int SlideDocument::valueMember(const SlideDocumentNode& n, const QString& name) const
+{
+    const int declared = memberIndex(n, SlideDocumentMember::Declaration, name);
+    if (declared >= 0 && n.members.at(declared).hasValue)
+        return declared;
+    return memberIndex(n, SlideDocumentMember::Binding, name);
+}
+
+void SlideDocument::refuseProperty(int index, const QString& name)
+{
+    const SlideDocumentNode& n = node(index);
+    const int set = valueMember(n, name);
+    if (!m_unreadable)
+        refuse(set >= 0 ? valueText(n.members.at(set)) : name, set >= 0 ? n.members.at(set).line : n.line);
+    m_unreadable = true;
+}
+
 QVariant SlideDocument::property(int index, const QString& name)
 {
     const SlideDocumentNode& n = node(index);
     Target target = Target::Var;
-    int set = memberIndex(n, SlideDocumentMember::Declaration, name);
-    if (set >= 0) {
-        target = declaredTarget(n.members.at(set).type);
-        if (!n.members.at(set).hasValue)
-            set = memberIndex(n, SlideDocumentMember::Binding, name);
-    } else if (builtinTarget(n.type, name, &target)) {
-        set = memberIndex(n, SlideDocumentMember::Binding, name);
-    } else {
+    const int declared = memberIndex(n, SlideDocumentMember::Declaration, name);
+    if (declared >= 0)
+        target = declaredTarget(n.members.at(declared).type);
+    else if (!builtinTarget(n.type, name, &target))
         return QVariant();
-    }
+    const int set = valueMember(n, name);
     if (set < 0)
         return defaultValue(target);
     const SlideDocumentMember& m = n.members.at(set);

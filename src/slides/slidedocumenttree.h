@@ -27,8 +27,6 @@ struct SlideDocumentNode
     QStringView type;
     QStringView id;
     int line = 0;
-    int begin = 0; // start of the line of the opening brace
-    int end = 0; // just after the closing brace
     int parent = -1;
     QVector<SlideDocumentMember> members; // in document order
     QVector<int> children; // objects declared in the body, in document order

@@ -140,16 +140,13 @@ const QSet<QStringView> kLiteralWords = {
 
 constexpr int kMaxObjectDepth = 8;
 
-// What one document may hold. Qt compiles every script value (a binding or handler that is not
-// a single literal) into a function, and the time it takes grows faster than their number;
-// many property declarations in one object cost the same way. A generated slide declares 19
-// properties in its root, and needs one object and 7 script values per image element, two
-// objects and 17 per text element: these limits admit some 800 image elements, far more than
-// a slide shows.
-constexpr int kMaxDocumentLength = 16 * 1024 * 1024;
-constexpr int kMaxObjects = 4000;
-constexpr int kMaxDeclarationsPerObject = 64;
-constexpr int kMaxScriptValues = 6000;
+constexpr int kMaxDocumentLength = SlideDocumentValidator::kMaxDocumentLength;
+constexpr int kMaxObjects = SlideDocumentValidator::kMaxObjects;
+constexpr int kMaxDeclarationsPerObject = SlideDocumentValidator::kMaxDeclarationsPerObject;
+constexpr int kMaxScriptValues = SlideDocumentValidator::kMaxScriptValues;
+constexpr int kMaxSoundPlayers = SlideDocumentValidator::kMaxSoundPlayers;
+constexpr int kMaxTokens = SlideDocumentValidator::kMaxTokens;
+constexpr int kMaxListItems = SlideDocumentValidator::kMaxListItems;
 
 // Names and numbers are matched by hand: a regular expression per token costs more than
 // all the rest of the check.
@@ -252,11 +249,12 @@ int lineBreakAt(const QChar* data, int n, int i)
     return 0;
 }
 
-void tokenize(const QString& text, QVector<Token>& tokens)
+// False when the text holds more than kMaxTokens tokens: the tokens stop there, with the end.
+bool tokenize(const QString& text, QVector<Token>& tokens)
 {
     tokens.clear();
     // About one token per five characters in slide documents; growing copies every token.
-    tokens.reserve(text.size() / 5 + 16);
+    tokens.reserve(qMin(text.size() / 5, kMaxTokens) + 16);
     int line = 1;
     bool newline = false;
     int i = 0;
@@ -298,7 +296,7 @@ void tokenize(const QString& text, QVector<Token>& tokens)
         }
         return true;
     };
-    while (i < n) {
+    while (i < n && tokens.size() <= kMaxTokens) {
         const QChar c = data[i];
         if (const int length = lineBreakAt(data, n, i)) {
             ++line;
@@ -308,22 +306,22 @@ void tokenize(const QString& text, QVector<Token>& tokens)
             ++i;
         } else if (isRefusedInvisible(c)) {
             push(Kind::Invalid, 1);
-            return;
+            return true;
         } else if (c == QLatin1Char('/') && i + 1 < n && data[i + 1] == QLatin1Char('/')) {
             // The comment ends where the engine ends it: at a line feed or a carriage return.
             int end = i + 2;
             while (end < n && data[end] != QLatin1Char('\n') && data[end] != QLatin1Char('\r'))
                 ++end;
             if (!skipCommentText(end))
-                return;
+                return true;
         } else if (c == QLatin1Char('/') && i + 1 < n && data[i + 1] == QLatin1Char('*')) {
             const int end = text.indexOf(QLatin1String("*/"), i + 2);
             if (end < 0) {
                 push(Kind::Invalid, 2);
-                return;
+                return true;
             }
             if (!skipCommentText(end))
-                return;
+                return true;
             i = end + 2;
         } else if (c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('$')) {
             int j = i + 1;
@@ -358,7 +356,7 @@ void tokenize(const QString& text, QVector<Token>& tokens)
             }
             if (!closed || j >= n) {
                 push(Kind::Invalid, qMin(20, n - i));
-                return;
+                return true;
             }
             push(Kind::String, j + 1 - i);
             i = j + 1;
@@ -373,13 +371,15 @@ void tokenize(const QString& text, QVector<Token>& tokens)
             }
             if (length == 0) {
                 push(Kind::Invalid, 1);
-                return;
+                return true;
             }
             push(Kind::Punct, length);
             i += length;
         }
     }
+    const bool complete = tokens.size() <= kMaxTokens;
     push(Kind::End, 0);
+    return complete;
 }
 
 // The source values the format writes: the archive-folder concatenations of the background,
@@ -510,16 +510,16 @@ private:
             return fail();
         if (++m_objects > kMaxObjects)
             return failLimit(QStringLiteral("more than %1 objects").arg(kMaxObjects));
+        if (cur().text == QLatin1String("Audio") && ++m_soundPlayers > kMaxSoundPlayers)
+            return failLimit(QStringLiteral("more than %1 sound players").arg(kMaxSoundPlayers));
         ++m_pos;
         if (!isPunct(QStringLiteral("{")))
             return fail();
-        const int node = addNode(at(m_pos - 1), cur(), inBody);
+        const int node = addNode(at(m_pos - 1), inBody);
         const int outer = m_node;
         m_node = node;
         const bool parsed = parseBody(depth);
         m_node = outer;
-        if (parsed && node >= 0)
-            m_tree->nodes[node].end = at(m_pos - 1).pos + 1;
         return parsed;
     }
 
@@ -689,7 +689,9 @@ private:
             if (isPunct(QStringLiteral("]"))) {
                 ++m_pos;
             } else {
-                for (;;) {
+                for (int items = 1;; ++items) {
+                    if (items > kMaxListItems)
+                        return failLimit(QStringLiteral("more than %1 items in one list").arg(kMaxListItems));
                     if (!scalar())
                         return false;
                     if (isPunct(QStringLiteral("]"))) {
@@ -867,6 +869,7 @@ private:
     int checkArrayLiteral(int begin, int end)
     {
         bool expectValue = true;
+        int items = 0;
         for (int i = begin + 1; i < end; ++i) {
             const Token& t = at(i);
             if (t.kind == Kind::Punct && isChar(t, ']'))
@@ -877,6 +880,11 @@ private:
                 if (t.kind != Kind::Number && t.kind != Kind::String
                     && !(t.kind == Kind::Identifier && kLiteralWords.contains(t.text))) {
                     fail(i);
+                    return -1;
+                }
+                if (++items > kMaxListItems) {
+                    failLimit(QStringLiteral("more than %1 items in one list").arg(kMaxListItems));
+                    m_failAt = i;
                     return -1;
                 }
                 expectValue = false;
@@ -894,14 +902,13 @@ private:
 
     // The tree, when the caller asked for it: a node per object, a member per declaration,
     // binding and handler, recorded as the parse meets them.
-    int addNode(const Token& type, const Token& brace, bool inBody)
+    int addNode(const Token& type, bool inBody)
     {
         if (!m_tree)
             return -1;
         SlideDocumentNode node;
         node.type = type.text;
         node.line = type.line;
-        node.begin = m_text.lastIndexOf(QLatin1Char('\n'), brace.pos) + 1;
         node.parent = m_node;
         m_tree->nodes.append(node);
         const int index = m_tree->nodes.size() - 1;
@@ -950,6 +957,7 @@ private:
     QString m_failText;
     QString m_limit;
     int m_objects = 0;
+    int m_soundPlayers = 0;
     int m_scriptValues = 0;
 };
 
@@ -973,7 +981,15 @@ bool SlideDocumentValidator::check(const QString& document, QString* offendingTo
     static thread_local QVector<Token> kept;
     QVector<Token> once;
     QVector<Token>& tokens = document.size() <= 64 * 1024 ? kept : once;
-    tokenize(document, tokens);
+    if (!tokenize(document, tokens)) {
+        if (offendingToken)
+            *offendingToken = QString();
+        if (line)
+            *line = tokens.at(tokens.size() - 2).line;
+        if (limit)
+            *limit = QStringLiteral("more than %1 tokens").arg(kMaxTokens);
+        return false;
+    }
     Checker checker(tokens, document, tree);
     if (checker.run())
         return true;
@@ -1002,15 +1018,12 @@ bool SlideDocumentValidator::isAcceptable(const QString& document, SlideDocument
     return false;
 }
 
-void SlideDocumentValidator::reportRefusal(const QString& token, int line, const QString& limit)
+QString SlideDocumentValidator::reportRefusal(const QString& token, int line, const QString& limit)
 {
-    if (!limit.isEmpty()) {
-        qDebug().noquote() << QStringLiteral("Refused slide document: it holds %1 (line %2), more than any slide needs.")
-                                  .arg(limit)
-                                  .arg(line);
-        return;
-    }
-    qDebug().noquote() << QStringLiteral("Refused slide document: \"%1\" at line %2 is not part of the slide format.")
-                              .arg(token)
-                              .arg(line);
+    const QString message =
+        limit.isEmpty()
+            ? QStringLiteral("Refused slide document: \"%1\" at line %2 is not part of the slide format.").arg(token).arg(line)
+            : QStringLiteral("Refused slide document: it holds %1 (line %2), more than any slide needs.").arg(limit).arg(line);
+    qDebug().noquote() << message;
+    return message;
 }

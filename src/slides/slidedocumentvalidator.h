@@ -13,6 +13,21 @@ struct SlideDocumentTree;
 class SlideDocumentValidator
 {
 public:
+    // What one document may hold; each bounds the time and memory it costs to check, read and
+    // show (the longest string is the reader's, SlideDocument::kMaxStringLength). Qt compiles
+    // all script values of a document (bindings and handlers that are not a single literal)
+    // together, in a time that grows with the square of their number, and makes a media player
+    // for each sound. A generated slide needs 12 script values in its root, 7 per container,
+    // 7 per image, 6 and a player per sound and 17 per text: these admit some 250 images, 110
+    // texts or 50 sounds in one slide, whose view is built in well under two seconds.
+    static constexpr int kMaxDocumentLength = 16 * 1024 * 1024;
+    static constexpr int kMaxObjects = 4000;
+    static constexpr int kMaxDeclarationsPerObject = 64;
+    static constexpr int kMaxScriptValues = 2000;
+    static constexpr int kMaxSoundPlayers = 50;
+    static constexpr int kMaxTokens = 1000000;
+    static constexpr int kMaxListItems = 10000;
+
     // True when the document passes; otherwise writes one debug line naming the first
     // offending token and returns false. tree, when given, receives what was parsed.
     static bool isAcceptable(const QString& document, SlideDocumentTree* tree = nullptr);
@@ -22,6 +37,6 @@ public:
     static bool check(const QString& document, QString* offendingToken = nullptr, int* line = nullptr,
                       SlideDocumentTree* tree = nullptr, QString* limit = nullptr);
 
-    // The debug line of a refused document.
-    static void reportRefusal(const QString& token, int line, const QString& limit = QString());
+    // Writes the debug line of a refused document and returns it.
+    static QString reportRefusal(const QString& token, int line, const QString& limit = QString());
 };

@@ -5,6 +5,7 @@
 #include "crypto/slidefilekey.h"
 #include "io/savefile.h"
 #include "model/slide.h"
+#include "slides/slidedocument.h"
 #include "util/filenames.h"
 #include "util/sessioncontext.h"
 
@@ -81,6 +82,11 @@ bool SlideCreator::saveSlideDocument(QString name, QString document, QString* er
         return fail(QStringLiteral("not a file name"));
     if (m_fileText.toUtf8().size() > QeluCryptoUtilities::kMaxPlainSize)
         return fail(QStringLiteral("the slide is too large to be read again"));
+    // A file the reader would refuse would lose the slide: a text or a list longer than a
+    // document may hold is reported now, while the slide is still in the editor.
+    SlideDocument readable;
+    if (!readable.read(m_fileText))
+        return fail(QStringLiteral("it could not be read again. %1").arg(readable.refusal()));
     // Written beside the target and renamed over it only when complete, so that a failed save
     // never leaves a half-written file in place of a good one.
     QSaveFile file(QStringLiteral("%1/%2.vql").arg(m_slideFolder, m_slideName));

@@ -1,6 +1,5 @@
-// The reader half of SlideCreator: rebuilds a slide from a checked slide document, rewriting
-// the text into the bound form, and the one gate through which slide documents reach a QML
-// engine.
+// The reader half of SlideCreator: rebuilds a slide from a checked slide document, and the one
+// way slides reach a QML engine, as the generator writes them.
 #include "slides/slidecreator.h"
 
 #include "model/audioelement.h"
@@ -9,89 +8,20 @@
 #include "model/slide.h"
 #include "model/textelement.h"
 #include "slides/slidedocument.h"
-#include "slides/slidedocumentvalidator.h"
 #include "slides/slidenetworkaccessfactory.h"
+#include "util/filenames.h"
 #include "util/sessioncontext.h"
 
+#include <QHash>
 #include <QMutexLocker>
-#include <QPair>
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QVector>
 #include <QtDebug>
 
 namespace {
-
-bool isIdentifierChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
-// The working text of a read: whole-identifier substitutions inside block ranges of the
-// original text, each range followed through the substitutions made before it.
-class Rewriter
-{
-public:
-    explicit Rewriter(const QString& text)
-        : m_text(text)
-    {
-    }
-
-    const QString& text() const { return m_text; }
-
-    // The block [begin, end) of the original text renamed to newId, and its reference
-    // placeholder (the name without prefix) turned into a positional reference.
-    void rewriteBlock(int begin, int end, const QString& name, const QString& prefix, const QString& newId,
-                      const QString& reference)
-    {
-        begin = current(begin);
-        end = current(end);
-        end += replace(begin, end, name, newId);
-        QString key = name;
-        if (key.startsWith(prefix))
-            key.remove(0, prefix.size());
-        replace(begin, end, QStringLiteral("template_element_index_") + key, reference);
-    }
-
-private:
-    int current(int original) const
-    {
-        for (const auto& edit : m_edits) {
-            if (edit.first < original)
-                original += edit.second;
-        }
-        return original;
-    }
-
-    // Replaces whole-identifier occurrences of from by to inside [begin, end), strings and
-    // comments included; returns the change in length.
-    int replace(int begin, int end, const QString& from, const QString& to)
-    {
-        if (from.isEmpty() || from == to)
-            return 0;
-        int delta = 0;
-        int i = begin;
-        while (true) {
-            const int found = m_text.indexOf(from, i);
-            if (found < 0 || found + from.size() > end + delta)
-                break;
-            const int after = found + from.size();
-            const bool wholeBefore = found == 0 || !isIdentifierChar(m_text.at(found - 1));
-            const bool wholeAfter = after >= m_text.size() || !isIdentifierChar(m_text.at(after));
-            if (wholeBefore && wholeAfter) {
-                m_text.replace(found, from.size(), to);
-                m_edits.append({found, to.size() - from.size()});
-                delta += to.size() - from.size();
-                i = found + to.size();
-            } else {
-                i = found + 1;
-            }
-        }
-        return delta;
-    }
-
-    QString m_text;
-    QVector<QPair<int, int>> m_edits; // position at the time of the edit, change in length
-};
 
 struct ArchiveFolders
 {
@@ -99,6 +29,13 @@ struct ArchiveFolders
     QString audio;
     QString text;
 };
+
+// A name that becomes a path stays in its archive folder: a plain file name, or none at all; a
+// background may also be one of the program's own pictures.
+bool staysInArchive(const QString& name, bool resourceAllowed)
+{
+    return name.isEmpty() || isPlainFileName(name) || (resourceAllowed && name.startsWith(QLatin1String("qrc:")));
+}
 
 ArchiveFolders archiveFolders(const SessionContext& context, bool fromTempArchive)
 {
@@ -142,6 +79,15 @@ private:
     int m_node;
 };
 
+// The values of the names the generator writes for fill modes, alignments and wrap modes.
+const QHash<QString, int> kWrittenValues = {
+    {QStringLiteral("Stretch"), 0}, {QStringLiteral("PreserveAspectFit"), 1}, {QStringLiteral("PreserveAspectCrop"), 2},
+    {QStringLiteral("Text.AlignLeft"), 1}, {QStringLiteral("Text.AlignRight"), 2}, {QStringLiteral("Text.AlignHCenter"), 4},
+    {QStringLiteral("Text.AlignTop"), 32}, {QStringLiteral("Text.AlignBottom"), 64}, {QStringLiteral("Text.AlignVCenter"), 128},
+    {QStringLiteral("Text.NoWrap"), 0}, {QStringLiteral("Text.WordWrap"), 1}, {QStringLiteral("Text.WrapAnywhere"), 3},
+    {QStringLiteral("Text.Wrap"), 4},
+};
+
 // A new element of the given kind with the properties of its document object.
 GenericElement* readElement(const Properties& item, const char* kind, Slide* slide, const ArchiveFolders& folders,
                             bool fromTempArchive)
@@ -155,6 +101,7 @@ GenericElement* readElement(const Properties& item, const char* kind, Slide* sli
         image->setReferenceSlide(slide);
         image->setName(source);
         image->setFillMode(item.integer("fillMode"));
+        SlideCreator::keepWrittenValues(image);
         image->setMd5(md5);
         image->setOriginalFileName(originalFileName);
         image->setImage(QStringLiteral("file:///%1/%2").arg(folders.images, source));
@@ -189,25 +136,53 @@ GenericElement* readElement(const Properties& item, const char* kind, Slide* sli
     text->setWrapMode(item.integer("wrapMode"));
     text->setFontFamily(item.string("fontFamily"));
     text->setIsBold(item.boolean("isBold"));
+    SlideCreator::keepWrittenValues(text);
     return text;
 }
 
 } // namespace
 
-QObject* SlideCreator::instantiateDocument(QQmlEngine* engine, const QString& document, const QUrl& url)
+void SlideCreator::keepWrittenValues(GenericElement* element)
 {
-    if (!engine || !SlideDocumentValidator::isAcceptable(document))
+    if (auto* image = qobject_cast<ImageElement*>(element)) {
+        image->setFillMode(kWrittenValues.value(fillModeName(image->fillMode())));
+    } else if (auto* text = qobject_cast<TextElement*>(element)) {
+        text->setTextHAlign(kWrittenValues.value(text->getTextHAlign()));
+        text->setTextVAlign(kWrittenValues.value(text->getTextVAlign()));
+        text->setWrapMode(kWrittenValues.value(text->getWrapMode()));
+    }
+}
+
+QQuickItem* SlideCreator::createSlideItem(QQmlEngine* engine, Slide* slide)
+{
+    if (!engine || !slide)
+        return nullptr;
+    const QString document = writeSlideDocument(slide, DocumentForm::Bound);
+    // Generated text passes the reader's front end like any document: a fault in the generator,
+    // or a slide beyond what a document may hold, then shows as a slide not shown rather than
+    // as something else running or a view that takes minutes to build.
+    SlideDocument checked;
+    if (!checked.read(document))
         return nullptr;
     SlideNetworkAccessFactory::install(engine);
-    // The checked text itself is compiled, never a file read back, which could hold
-    // something other than what was checked.
     QQmlComponent component(engine);
-    component.setData(document.toUtf8(), url);
+    component.setData(document.toUtf8(), QUrl());
     if (component.isLoading() || component.isError()) {
         qDebug().noquote() << component.errorString();
         return nullptr;
     }
-    return component.create();
+    // The document names its slide "templateModel"; the name is bound here, to this slide only.
+    auto* context = new QQmlContext(engine->rootContext());
+    context->setContextProperty(QStringLiteral("templateModel"), slide);
+    QObject* root = component.create(context);
+    auto* item = qobject_cast<QQuickItem*>(root);
+    if (!item) {
+        delete root;
+        delete context;
+        return nullptr;
+    }
+    context->setParent(item);
+    return item;
 }
 
 Slide* SlideCreator::slideFromDocument(QString document, bool fromTempArchive)
@@ -222,7 +197,6 @@ Slide* SlideCreator::slideFromDocument(QString document, bool fromTempArchive)
 Slide* SlideCreator::readSlide(SlideDocument& document, bool fromTempArchive)
 {
     QMutexLocker locker(&m_lock);
-    Rewriter text(document.text());
     const ArchiveFolders folders = archiveFolders(*context(), fromTempArchive);
     const Properties root(document, SlideDocument::root());
 
@@ -236,19 +210,13 @@ Slide* SlideCreator::readSlide(SlideDocument& document, bool fromTempArchive)
     slide->setGradientColorFrom(root.string("slideGradientFrom"));
     slide->setGradientColorTo(root.string("slideGradientTo"));
     slide->setBackgroundImage(root.string("slideBackgroundImage"));
+    if (!staysInArchive(slide->backgroundImage(), true))
+        document.refuseProperty(SlideDocument::root(), QStringLiteral("slideBackgroundImage"));
     slide->setUseBackgoundImage(root.boolean("slideBackgroundUseImage"));
     slide->setStimulus(root.boolean("stimulus"));
     slide->setBackgroundImageFillMode(root.integer("slidebackgroundFillMode"));
     slide->setBackgroundImageMd5(root.string("backgroundImageMd5"));
     slide->setBackgroundImageOriginalFileName(root.string("backgroundImageOriginalFileName"));
-
-    // A block is found by the id that equals its object's name; an object named otherwise
-    // leaves the text as it is.
-    auto rewrite = [&](const QString& name, const QString& prefix, const QString& newId, const QString& reference) {
-        const int block = document.nodeNamed(name);
-        if (block >= 0)
-            text.rewriteBlock(document.node(block).begin, document.node(block).end, name, prefix, newId, reference);
-    };
 
     for (int item : document.children(SlideDocument::root())) {
         const QString containerName = document.objectName(item);
@@ -275,10 +243,10 @@ Slide* SlideCreator::readSlide(SlideDocument& document, bool fromTempArchive)
             for (const char* kind : {"imageElement", "audioElement", "textElement"}) {
                 if (!name.contains(QLatin1String(kind)))
                     continue;
-                GenericElement* element =
-                    readElement(Properties(document, children.at(j)), kind, slide, folders, fromTempArchive);
-                rewrite(name, QStringLiteral("template_%1_").arg(QLatin1String(kind)), element->id(),
-                        QStringLiteral("elements[%1]").arg(j));
+                const Properties itemProperties(document, children.at(j));
+                if (!staysInArchive(itemProperties.string("templateSource"), false))
+                    document.refuseProperty(children.at(j), QStringLiteral("templateSource"));
+                GenericElement* element = readElement(itemProperties, kind, slide, folders, fromTempArchive);
                 container->addElement(element);
                 // A refused element (another kind than the container's) stays out of the slide.
                 if (!container->elementList().contains(element))
@@ -286,17 +254,15 @@ Slide* SlideCreator::readSlide(SlideDocument& document, bool fromTempArchive)
             }
         }
 
-        const int position = slide->elementList().size();
-        rewrite(containerName, QStringLiteral("template_containerElement_"), container->id(),
-                QStringLiteral("elements[%1]").arg(position));
         slide->appendContainer(container);
     }
 
-    // A value only script could give leaves the slide incomplete: none rather than a wrong one.
+    // A value only script could give leaves the slide incomplete, a name leading out of the
+    // archive would show or export another file: none rather than a wrong one.
     if (document.unreadable()) {
         delete slide;
         return nullptr;
     }
-    slide->setQmlCode(text.text());
+    slide->setQmlCode(writeSlideDocument(slide, DocumentForm::Bound));
     return slide;
 }

@@ -15,10 +15,8 @@ QObject* ApplicationCore::instantiateRuntimeSlide(QObject* slide, QQuickItem* co
     QQmlEngine* engine = container ? qmlEngine(container) : nullptr;
     if (!runCopy || !engine)
         return nullptr;
-    QObject* root = SlideCreator::instantiateDocument(engine, runCopy->qmlCode());
-    auto* item = qobject_cast<QQuickItem*>(root);
+    QQuickItem* item = m_slideCreator->createSlideItem(engine, runCopy);
     if (!item) {
-        delete root;
         qWarning().noquote() << QStringLiteral("Slide \"%1\" (%2) is not shown: its document was refused or could not be created")
                                     .arg(runCopy->name(), runCopy->originalFileName());
         return nullptr;

@@ -4,6 +4,7 @@
 #include "model/templateslide.h"
 #include "slides/slidecreator.h"
 #include "testmain.h"
+#include "unwritablefolder.h"
 
 #include <QGuiApplication>
 #include <QMutex>
@@ -11,6 +12,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QtConcurrent>
 
 namespace {
@@ -75,6 +77,8 @@ private slots:
     void firstStartWritesDefaults();
     void storedValuesOverrideDefaults();
     void settersPersistAndEmitOnce();
+    void unwritablePreferenceIsAnnouncedAndKept_data();
+    void unwritablePreferenceIsAnnouncedAndKept();
     void busyCounter();
     void screenUpdate();
     void temporaryArchiveEmptiedAtStart();
@@ -227,6 +231,48 @@ void TestApplicationCore::settersPersistAndEmitOnce()
     core->setImagesArchivePath(images + "2");
     QCOMPARE(store().value("imagesArchivePath").toString(), images);
     store().remove("archivePath");
+}
+
+void TestApplicationCore::unwritablePreferenceIsAnnouncedAndKept_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("full disk") << int(vorelian_test::UnwritableFolder::Full);
+    QTest::newRow("read-only disk") << int(vorelian_test::UnwritableFolder::ReadOnly);
+}
+
+void TestApplicationCore::unwritablePreferenceIsAnnouncedAndKept()
+{
+    QFETCH(int, kind);
+    vorelian_test::UnwritableFolder disk{vorelian_test::UnwritableFolder::Kind(kind)};
+    if (!disk.isValid())
+        QSKIP(qPrintable(disk.whyNot()));
+    // The settings store on that disk.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, disk.path());
+    ApplicationCore* core = restartCore();
+    const int duration = core->defaultDuration();
+    const QString file = core->settings()->fileName();
+    QVERIFY(file.startsWith(disk.path()));
+    QSignalSpy failed(core, &ApplicationCore::operationFailed);
+    QSignalSpy changed(core, &ApplicationCore::defaultDurationChanged);
+    QVERIFY(disk.engage());
+    core->setDefaultDuration(duration + 500);
+    disk.release();
+
+    QCOMPARE(failed.count(), 1);
+    QVERIFY2(failed.first().first().toString().contains(QStringLiteral("\"defaultDuration\"")),
+             qPrintable(failed.first().first().toString()));
+    QCOMPARE(core->defaultDuration(), duration);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toInt(), duration);
+    // The next write carries only itself: the refused value never reaches the disk.
+    core->setWaitKey(65);
+    QCOMPARE(failed.count(), 1);
+    const QSettings onDisk(file, QSettings::IniFormat);
+    QCOMPARE(onDisk.value("defaultDuration").toInt(), duration);
+    QCOMPARE(onDisk.value("defaultWaitKey").toInt(), 65);
+
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
+    restartCore();
 }
 
 void TestApplicationCore::busyCounter()

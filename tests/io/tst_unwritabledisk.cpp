@@ -31,6 +31,7 @@ enum Operation {
     MediaTag,
     SlideTag,
     Spreadsheet,
+    BidsEvents,
 };
 
 // Every file below folder (the filler of a full disk aside) with its bytes.
@@ -168,7 +169,7 @@ void TestUnwritableDisk::operationsKeepFilesAndReport_data()
         {"library slide replaced", LibrarySlideReplaced}, {"library slide added", LibrarySlideAdded},
         {"text created", TextCreated},       {"text changed", TextChanged},
         {"media tag", MediaTag},             {"slide tag", SlideTag},
-        {"spreadsheet", Spreadsheet},
+        {"spreadsheet", Spreadsheet},        {"BIDS events", BidsEvents},
     };
     for (const auto& operation : operations) {
         QTest::newRow(qPrintable(QStringLiteral("%1, full").arg(QLatin1String(operation.first))))
@@ -223,6 +224,9 @@ QString TestUnwritableDisk::prepare(Operation operation, const QString& folder)
     case Spreadsheet:
         m_core->logManager()->exportText(folder + QStringLiteral("/log.xlsx"));
         return folder + QStringLiteral("/log.xlsx");
+    case BidsEvents:
+        m_core->logManager()->exportBidsEvents(folder + QStringLiteral("/run"));
+        return folder + QStringLiteral("/run_events.tsv");
     }
     return QString();
 }
@@ -266,6 +270,8 @@ bool TestUnwritableDisk::act(Operation operation, const QString& target)
     }
     case Spreadsheet:
         return m_core->logManager()->exportText(target);
+    case BidsEvents:
+        return m_core->logManager()->exportBidsEvents(target);
     }
     return false;
 }

@@ -68,6 +68,8 @@ private slots:
     void basePath();
     void filesAreWrittenUnderTheChosenName();
     void unwritableFolderFails();
+    void bothFilesOrNeither_data();
+    void bothFilesOrNeither();
     void validatorAcceptsTheDataset();
 
 private:
@@ -226,6 +228,38 @@ void TestBidsEvents::unwritableFolderFails()
     QVERIFY(!LogManager::instance()->exportBidsEvents(m_dir.filePath(QStringLiteral("missing/run"))));
     QCOMPARE(failed.count(), 1);
     QVERIFY(failed.first().first().toString().contains(QStringLiteral("missing/run_events.tsv")));
+}
+
+// A table without its sidecar is half a result: when the sidecar cannot be written, the
+// table is not either, an earlier pair stays as it was, and the message names the sidecar.
+void TestBidsEvents::bothFilesOrNeither_data()
+{
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("first export") << false;
+    QTest::newRow("over an earlier export") << true;
+}
+
+void TestBidsEvents::bothFilesOrNeither()
+{
+    QFETCH(bool, earlier);
+    makeRun();
+    const QString base = m_dir.filePath(earlier ? QStringLiteral("again") : QStringLiteral("first"));
+    if (earlier)
+        QVERIFY(writeFile(base + QStringLiteral("_events.tsv"), "EARLIER"));
+    // A folder where the sidecar goes.
+    QVERIFY(QDir().mkpath(base + QStringLiteral("_events.json")));
+    QSignalSpy failed(LogManager::instance(), &LogManager::exportFailed);
+    QVERIFY(!LogManager::instance()->exportBidsEvents(base));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY2(failed.first().first().toString().contains(base + QStringLiteral("_events.json")),
+             qPrintable(failed.first().first().toString()));
+    QFile table(base + QStringLiteral("_events.tsv"));
+    QCOMPARE(table.exists(), earlier);
+    if (earlier) {
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        QCOMPARE(table.readAll(), QByteArray("EARLIER"));
+    }
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).filter(QFileInfo(base).fileName()).size(), earlier ? 1 : 0);
 }
 
 void TestBidsEvents::validatorAcceptsTheDataset()

@@ -8,6 +8,7 @@
 #include "testmain.h"
 
 #include <QRegularExpression>
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -68,6 +69,7 @@ private slots:
     void saveWithExportSuffixExports_data();
     void saveWithExportSuffixExports();
     void saveAndCloseWaitsForTheExport();
+    void exportTakesOnlyFilesOfTheArchive();
     void importOnCleanInstallation();
 
 private:
@@ -243,6 +245,29 @@ void TestProjectExport::saveAndCloseWaitsForTheExport()
     QCOMPARE(quit.count(), 1);
     QVERIFY(writtenAtQuit);
     QVERIFY(m_core->projectSaved());
+}
+
+void TestProjectExport::exportTakesOnlyFilesOfTheArchive()
+{
+    m_core->addSlideToTimeLine(path("sharedA"));
+    Slide* slide = timeline(m_core).first();
+    // A background named up out of the image folder and a picture elsewhere on the disk.
+    const QString images = m_core->imagesArchivePath();
+    const QString secret = writeFile(QDir(images + QStringLiteral("/../..")).absoluteFilePath("secret.png"), "SECRET");
+    const QString outside = writeFile(m_dir.path() + "/outside.jpg", "OUTSIDE");
+    slide->setBackgroundImage(QStringLiteral("../../secret.png"));
+    auto* box = qobject_cast<ContainerElement*>(slide->elementList().first());
+    auto* face = qobject_cast<ImageElement*>(box->elementList().first());
+    face->setImage(QUrl::fromLocalFile(outside).toString());
+    const QString file = m_dir.path() + "/leak.ekpx";
+    QVERIFY(runTask(m_core, [&] { m_core->exportProject(file); }));
+    QFile::remove(secret);
+
+    QCOMPARE(m_core->currentProjectFile(), file);
+    for (const ProjectRecord& record : media(recordsOf(file))) {
+        QVERIFY2(record.payload != "SECRET" && record.payload != "OUTSIDE", qPrintable(record.name));
+        QVERIFY(record.payload == "BG-BYTES" || record.payload == "FACE");
+    }
 }
 
 void TestProjectExport::importOnCleanInstallation()

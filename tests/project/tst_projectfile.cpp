@@ -72,6 +72,7 @@ private slots:
     void hostileFilesAreHarmless_data();
     void hostileFilesAreHarmless();
     void largeProjectOpensInTurns();
+    void smallFileOfHugeSlidesOpensWithinBounds();
     void openingForgetsTheSlideUnderEditAtOnce();
     void clearWaitsForProjectsOpenedMeanwhile();
 
@@ -495,6 +496,34 @@ void TestProjectFile::largeProjectOpensInTurns()
     QCOMPARE(timeline(m_core).size(), count);
     QVERIFY2(partial.size() >= 2, qPrintable(QStringLiteral("%1 intermediate sizes seen").arg(partial.size())));
     QVERIFY(busy);
+}
+
+// Each slide of a 1.5 MB file deciphers to 16 MB of tags: the open reads what it can within
+// 500 MB and refuses the rest instead of taking minutes and gigabytes.
+void TestProjectFile::smallFileOfHugeSlidesOpensWithinBounds()
+{
+    m_core->addSlideToTimeLine(path("alpha"));
+    const QString document = timeline(m_core).first()->qmlCode();
+    const QString good = cipher(document);
+    const QString huge = cipher(QString(document).replace(QStringLiteral("property variant tags: [\n\t\t\"All\"\n\t]"),
+                                                          QStringLiteral("property variant tags: [") + QStringLiteral("0,").repeated(8000000) + QStringLiteral("0]")));
+    QVERIFY(huge.size() < 30000);
+    QList<QPair<QString, QString>> entries{{"a_1", "alpha"}};
+    QStringList codes{good};
+    for (int i = 0; i < 60; ++i) {
+        entries.append({QStringLiteral("h_%1").arg(i), QStringLiteral("alpha")});
+        codes.append(huge);
+    }
+    const QString file = writeFile(m_dir.path() + "/huge.kpx", projectFile(projectXml(entries, codes)));
+    QSignalSpy asked(m_core->projectFlow(), &ProjectFlow::askToKeep);
+    {
+        vorelian_test::MemoryBound bound(500 * 1024 * 1024);
+        QVERIFY(openAnswering(file, true));
+    }
+    QCOMPARE(names(timeline(m_core)), QStringList{"a_1"});
+    QCOMPARE(asked.count(), 1);
+    QVERIFY2(asked.first().first().toString().contains(QStringLiteral("60 of its 61 slides could not be read")),
+             qPrintable(asked.first().first().toString()));
 }
 
 void TestProjectFile::openingForgetsTheSlideUnderEditAtOnce()

@@ -10,6 +10,8 @@
 #include "testmain.h"
 #include "xlsxreader.h"
 
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,7 +44,7 @@ class TestRunControl : public QObject
 private slots:
     void initTestCase();
     void cleanup();
-    void runCopiesBindToTheirIndex();
+    void runCopiesAreShownFromTheirOwnModel();
     void shuffleChangesOnlyRandomContainersOfTheCopy();
     void countdownUsesTheProjectTr_data();
     void countdownUsesTheProjectTr();
@@ -128,25 +130,19 @@ void TestRunControl::cleanup()
     m_core->setKeepSlidesInStep(false);
 }
 
-void TestRunControl::runCopiesBindToTheirIndex()
+void TestRunControl::runCopiesAreShownFromTheirOwnModel()
 {
     m_core->addSlideToTimeLine(m_plainPath);
     m_core->addSlideToTimeLine(m_plainPath);
     const QVariantList timeline = m_core->editingSlides();
     QCOMPARE(timeline.size(), 2);
-    const QString code = QStringLiteral("Item { x: templateModel.a; y: templateModel.b; z: templateModel.c }");
+    // Whatever text a slide carries, a view builds its copy from the copy itself.
+    const QString code = QStringLiteral("Item { Component.onCompleted: Qt.application.name = \"pwned\" }");
     slideAt(timeline, 0)->setQmlCode(code);
     slideAt(timeline, 1)->setQmlCode(code);
 
     QSignalSpy added(m_core, &ApplicationCore::addedSlide);
     QSignalSpy prefetch(m_core, &ApplicationCore::startPrefetch);
-    // The documents are rewritten before the views are told to build them.
-    QStringList codesAtPrefetch;
-    QObject scope;
-    connect(m_core, &ApplicationCore::startPrefetch, &scope, [&] {
-        for (const QVariant& v : m_core->runtimeSlides())
-            codesAtPrefetch.append(qobject_cast<Slide*>(v.value<QObject*>())->qmlCode());
-    });
     m_core->startAdministration(true);
     QVERIFY(finishRun());
 
@@ -154,16 +150,18 @@ void TestRunControl::runCopiesBindToTheirIndex()
     QCOMPARE(copies.size(), 2);
     QCOMPARE(prefetch.count(), 1);
     QCOMPARE(added.count(), 2);
+    QQmlEngine engine;
+    const QString name = QCoreApplication::applicationName();
     for (int i = 0; i < 2; ++i) {
         Slide* copy = slideAt(copies, i);
         QVERIFY(copy != slideAt(timeline, i));
-        QCOMPARE(copy->qmlCode().count(QStringLiteral("appCore.runtimeSlides[%1]").arg(i)), 3);
-        QCOMPARE(copy->qmlCode().count(QStringLiteral("appCore.runtimeSlides[%1]").arg(1 - i)), 0);
-        QVERIFY(!copy->qmlCode().contains(QStringLiteral("templateModel")));
-        QCOMPARE(codesAtPrefetch.at(i), copy->qmlCode());
-        QCOMPARE(slideAt(timeline, i)->qmlCode(), code);
         QVERIFY(copy->infoLog());
+        QScopedPointer<QQuickItem> shown(m_core->slideCreator()->createSlideItem(&engine, copy));
+        QVERIFY(shown);
+        QCOMPARE(shown->property("model").value<QObject*>(), copy);
+        QCOMPARE(shown->property("trCount").toInt(), copy->trCount());
     }
+    QCOMPARE(QCoreApplication::applicationName(), name);
     QVERIFY(m_core->preview());
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The slide reader as it was before documents were read from their parse: each document is
-// created in a QML engine through the checked gate and the object tree walked. The tests
-// keep it as the oracle the engine-free reader is compared with.
+// The slide reader as it was before documents were read from their parse: each document that
+// passes the check is created in a QML engine and the object tree walked. The tests keep it as
+// the oracle the engine-free reader is compared with; the program itself never gives a
+// document's own text to an engine.
 
 #include "util/sessioncontext.h"
 #include "model/audioelement.h"
@@ -11,129 +12,15 @@
 #include "model/slide.h"
 #include "model/textelement.h"
 #include "slides/slidecreator.h"
+#include "slides/slidedocumentvalidator.h"
 
 #include <QJSValue>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScopedPointer>
 
 namespace instantiatingreader {
 
-
-inline bool isIdentifierChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
-// Skips a string literal or comment starting at i; returns the index after it, or i when
-// none starts there.
-inline int skipLiteral(const QString& text, int i)
-{
-    const int n = text.size();
-    const QChar c = text.at(i);
-    if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-        int j = i + 1;
-        while (j < n && text.at(j) != c && text.at(j) != QLatin1Char('\n'))
-            j += text.at(j) == QLatin1Char('\\') ? 2 : 1;
-        return qMin(j + 1, n);
-    }
-    if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('/')) {
-        const int end = text.indexOf(QLatin1Char('\n'), i);
-        return end < 0 ? n : end;
-    }
-    if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
-        const int end = text.indexOf(QLatin1String("*/"), i + 2);
-        return end < 0 ? n : end + 2;
-    }
-    return i;
-}
-
-// The block that declares "id: name": from the start of the line of its opening brace to
-// just after its closing brace. Braces inside strings and comments do not count.
-inline bool findBlock(const QString& text, const QString& name, int* begin, int* end)
-{
-    QVector<int> open;
-    int target = -1;
-    const int n = text.size();
-    int i = 0;
-    while (i < n) {
-        const int skipped = skipLiteral(text, i);
-        if (skipped != i) {
-            i = skipped;
-            continue;
-        }
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('{')) {
-            open.append(i);
-        } else if (c == QLatin1Char('}')) {
-            if (open.isEmpty())
-                return false;
-            const int opened = open.takeLast();
-            if (opened == target) {
-                *begin = text.lastIndexOf(QLatin1Char('\n'), opened) + 1;
-                *end = i + 1;
-                return true;
-            }
-        } else if (target < 0 && c == QLatin1Char('i') && text.midRef(i, 2) == QLatin1String("id")
-                   && (i == 0 || !isIdentifierChar(text.at(i - 1))) && !open.isEmpty()) {
-            int j = i + 2;
-            while (j < n && (text.at(j) == QLatin1Char(' ') || text.at(j) == QLatin1Char('\t')))
-                ++j;
-            if (j < n && text.at(j) == QLatin1Char(':')) {
-                ++j;
-                while (j < n && (text.at(j) == QLatin1Char(' ') || text.at(j) == QLatin1Char('\t')))
-                    ++j;
-                if (text.midRef(j, name.size()) == name
-                    && (j + name.size() >= n || !isIdentifierChar(text.at(j + name.size())))) {
-                    target = open.last();
-                }
-            }
-        }
-        ++i;
-    }
-    return false;
-}
-
-// Replaces whole-identifier occurrences of from by to inside [begin, end); returns the change
-// in length so that the caller can keep its range.
-inline int replaceIdentifier(QString& text, int begin, int end, const QString& from, const QString& to)
-{
-    if (from.isEmpty() || from == to)
-        return 0;
-    int delta = 0;
-    int i = begin;
-    while (true) {
-        const int found = text.indexOf(from, i);
-        if (found < 0 || found + from.size() > end + delta)
-            break;
-        const int after = found + from.size();
-        const bool wholeBefore = found == 0 || !isIdentifierChar(text.at(found - 1));
-        const bool wholeAfter = after >= text.size() || !isIdentifierChar(text.at(after));
-        if (wholeBefore && wholeAfter) {
-            text.replace(found, from.size(), to);
-            delta += to.size() - from.size();
-            i = found + to.size();
-        } else {
-            i = found + 1;
-        }
-    }
-    return delta;
-}
-
-// The block of an object renamed to newId, and its reference placeholder (the name without
-// prefix) turned into a positional reference.
-inline void rewriteBlock(QString& text, const QString& objectName, const QString& prefix, const QString& newId,
-                  const QString& reference)
-{
-    int begin = 0;
-    int end = 0;
-    if (!findBlock(text, objectName, &begin, &end))
-        return;
-    end += replaceIdentifier(text, begin, end, objectName, newId);
-    QString key = objectName;
-    if (key.startsWith(prefix))
-        key.remove(0, prefix.size());
-    replaceIdentifier(text, begin, end, QStringLiteral("template_element_index_") + key, reference);
-}
 
 inline QString stringOf(const QObject* o, const char* name)
 {
@@ -229,11 +116,11 @@ inline GenericElement* readElement(const QObject* item, const char* kind, Slide*
     return text;
 }
 
-inline Slide* readSlide(QObject* root, QByteArray document, bool fromTempArchive)
+// The slide of the created tree; its qmlCode is left empty.
+inline Slide* readSlide(QObject* root, bool fromTempArchive)
 {
     if (!root)
         return nullptr;
-    QString text = QString::fromUtf8(document);
     const ArchiveFolders folders = archiveFolders(fromTempArchive);
 
     auto* slide = new Slide();
@@ -278,8 +165,8 @@ inline Slide* readSlide(QObject* root, QByteArray document, bool fromTempArchive
                 if (!name.contains(QLatin1String(kind)))
                     continue;
                 GenericElement* element = readElement(child, kind, slide, folders, fromTempArchive);
-                rewriteBlock(text, name, QStringLiteral("template_%1_").arg(QLatin1String(kind)), element->id(),
-                             QStringLiteral("elements[%1]").arg(j));
+                // What the generator cannot name is kept as what it writes instead.
+                SlideCreator::keepWrittenValues(element);
                 container->addElement(element);
                 // A refused element (another kind than the container's) stays out of the slide.
                 if (!container->elementList().contains(element))
@@ -287,22 +174,27 @@ inline Slide* readSlide(QObject* root, QByteArray document, bool fromTempArchive
             }
         }
 
-        const int position = slide->elementList().size();
-        rewriteBlock(text, containerName, QStringLiteral("template_containerElement_"), container->id(),
-                     QStringLiteral("elements[%1]").arg(position));
         slide->appendContainer(container);
     }
-
-    slide->setQmlCode(text);
     return slide;
 }
 
+// The root object of a document that passes the check, created in engine, or null.
+inline QObject* createChecked(QQmlEngine* engine, const QString& document)
+{
+    if (!SlideDocumentValidator::isAcceptable(document))
+        return nullptr;
+    QQmlComponent component(engine);
+    component.setData(document.toUtf8(), QUrl());
+    return component.isReady() ? component.create() : nullptr;
+}
+
 // Creates the document in engine (its component cache cleared afterwards) and reads it; null
-// when the gate refuses it or the engine cannot create it.
+// when the check refuses it or the engine cannot create it.
 inline Slide* slideFromDocument(QQmlEngine* engine, const QString& document, bool fromTempArchive)
 {
-    QScopedPointer<QObject> root(SlideCreator::instantiateDocument(engine, document));
-    Slide* slide = root ? readSlide(root.data(), document.toUtf8(), fromTempArchive) : nullptr;
+    QScopedPointer<QObject> root(createChecked(engine, document));
+    Slide* slide = root ? readSlide(root.data(), fromTempArchive) : nullptr;
     root.reset();
     engine->clearComponentCache();
     return slide;

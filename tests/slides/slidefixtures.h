@@ -24,7 +24,7 @@ const QString kTrickyText = QStringLiteral("He said \"hi\" \\ C:\\temp\nline two
 
 inline QString readData(const QString& name)
 {
-    QFile file(QStringLiteral(VORELIAN_TEST_DATA "/") + name);
+    QFile file(QStringLiteral(VORELIAN_SOURCE_DIR "/tests/slides/data/") + name);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 

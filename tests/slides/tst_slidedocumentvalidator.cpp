@@ -58,6 +58,19 @@ QString manyObjects(int count, int declarations, int bindings)
     return QStringLiteral("import QtQuick 2.9\nItem {\n") + child.repeated(count) + QStringLiteral("}\n");
 }
 
+// A root declaring the property playAudio with value, after children copies of child.
+QString rootWith(const QString& value, const QString& child = QString(), int children = 0)
+{
+    return QStringLiteral("import QtQuick 2.9\nimport QtMultimedia 5.12\nItem {\n") + child.repeated(children)
+        + QStringLiteral("\tproperty var playAudio: ") + value + QStringLiteral("\n}\n");
+}
+
+// A list literal of count numbers.
+QString listOf(int count)
+{
+    return QLatin1Char('[') + QStringLiteral("1,").repeated(count - 1) + QStringLiteral("1]");
+}
+
 const QString kLS = QString(QChar(0x2028));
 const QString kPS = QString(QChar(0x2029));
 
@@ -252,7 +265,15 @@ private slots:
         QTest::addColumn<QString>("limit");
         QTest::newRow("declarations in one object") << manyObjects(1, 65, 0) << QStringLiteral("more than 64 property declarations in one object");
         QTest::newRow("objects") << manyObjects(4000, 0, 0) << QStringLiteral("more than 4000 objects");
-        QTest::newRow("script values") << manyObjects(1201, 0, 5) << QStringLiteral("more than 6000 script values");
+        QTest::newRow("script values") << manyObjects(401, 0, 5) << QStringLiteral("more than 2000 script values");
+        QTest::newRow("sound players") << rootWith(QStringLiteral("1"), QStringLiteral("\tAudio {}\n"), 51)
+                                       << QStringLiteral("more than 50 sound players");
+        QTest::newRow("tokens") << rootWith(QStringLiteral("1") + QStringLiteral("+1").repeated(500000))
+                                << QStringLiteral("more than 1000000 tokens");
+        QTest::newRow("items of a list") << QString(manyObjects(1, 0, 0)).replace(QStringLiteral("\t}\n"), QStringLiteral("\t\tproperty variant tags: ") + listOf(10001) + QStringLiteral("\n\t}\n"))
+                                         << QStringLiteral("more than 10000 items in one list");
+        QTest::newRow("items of a list in a binding") << rootWith(listOf(10001))
+                                                      << QStringLiteral("more than 10000 items in one list");
         QTest::newRow("length") << manyObjects(1, 0, 0).replace(QStringLiteral("Item {\n\tItem"),
                                                               QStringLiteral("Item {\n\tproperty string s: \"") + QString(16 * 1024 * 1024, 'x')
                                                                   + QStringLiteral("\"\n\tItem"))
@@ -271,7 +292,9 @@ private slots:
     void limitsLeaveRoom()
     {
         // Just inside every limit at once.
-        QVERIFY(SlideDocumentValidator::check(manyObjects(1200, 64, 5)));
+        QVERIFY(SlideDocumentValidator::check(manyObjects(400, 64, 5)));
+        QVERIFY(SlideDocumentValidator::check(rootWith(listOf(10000), QStringLiteral("\tAudio {}\n"), 50)));
+        QVERIFY(SlideDocumentValidator::check(rootWith(QStringLiteral("1") + QStringLiteral("+1").repeated(499990))));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Refused slide document: it holds more than 4000 objects"));
         QVERIFY(!SlideDocumentValidator::isAcceptable(manyObjects(4000, 0, 0)));
     }

@@ -1,11 +1,12 @@
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
+#include "library/templatetagreader.h"
+#include "memorybound.h"
 #include "slidefixtures.h"
 #include "slides/slidecreator.h"
 #include "testmain.h"
 
 #include <QDir>
-#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QScopedPointer>
 
@@ -36,6 +37,12 @@ QString writeFile(const QString& name, const QByteArray& bytes)
         return QString();
     file.write(bytes);
     return path;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray cipher(const QString& document)
@@ -213,24 +220,31 @@ private slots:
         const QString path = writeFile(QStringLiteral("hidden"), QByteArray("vorelian\n") + cipher(document));
         QScopedPointer<Slide> loaded(creator()->loadSlideFile(path));
         QScopedPointer<Slide> read(creator()->slideFromDocument(document, false));
-        QQmlEngine engine;
-        engine.setOutputWarningsToStandardError(false);
-        QScopedPointer<QObject> shown(SlideCreator::instantiateDocument(&engine, document));
-        const QString name = QCoreApplication::applicationName();
-        QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
-        QCOMPARE(name, QStringLiteral("Vorelian"));
         QVERIFY(!loaded);
         QVERIFY(!read);
-        QVERIFY(!shown);
     }
 
-    // A small file must not make the loader spend gigabytes: the file, and the text it
-    // deciphers to, are bounded.
+    // A small file must not make the loader spend gigabytes: the file, the text it deciphers
+    // to, its tokens, lists and strings are bounded, and loading stays within 500 MB.
     void oversizedContentIsRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         const QString document = readData(QStringLiteral("no_containers.qml"));
+        const QString tags = QStringLiteral("property variant tags: [\n\t]");
+        auto withTags = [&](int count, const QString& item) {
+            return QString(document).replace(tags, QStringLiteral("property variant tags: [") + (item + QLatin1Char(',')).repeated(count - 1) + item + QLatin1Char(']'));
+        };
+        const QString refused = QStringLiteral("^Refused slide document: it holds %1 \\(line [0-9]+\\), more than any slide needs\\.$");
+        QTest::newRow("eight million tags") << QByteArray("vorelian\n") + cipher(withTags(8000000, QStringLiteral("0")))
+                                            << refused.arg(QStringLiteral("more than 1000000 tokens"));
+        QTest::newRow("a tag more than a list holds") << QByteArray("vorelian\n") + cipher(withTags(10001, QStringLiteral("\"t\"")))
+                                                      << refused.arg(QStringLiteral("more than 10000 items in one list"));
+        QScopedPointer<Slide> long15M(allKinds());
+        qobject_cast<TextElement*>(containerAt(long15M.data(), 2)->elementList().first())->setTextSource(QString(15000000, QLatin1Char('y')));
+        QTest::newRow("a text of fifteen million characters")
+            << QByteArray("vorelian\n") + cipher(creator()->writeSlideDocument(long15M.data()))
+            << refused.arg(QStringLiteral("a string of more than 5000 characters"));
         QTest::newRow("file") << QByteArray("vorelian\n") + cipher(document) + QByteArray(24 * 1024 * 1024, 'A')
                               << QStringLiteral("^Refused slide file .*: [0-9]+ bytes, more than 25165824\\.$");
         // Spaces compress to almost nothing: a small file that deciphers to more than 16 MB.
@@ -244,7 +258,27 @@ private slots:
         QFETCH(QString, message);
         const QString path = writeFile(QStringLiteral("oversized"), bytes);
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(message));
+        vorelian_test::MemoryBound bound(500 * 1024 * 1024);
         QCOMPARE(creator()->loadSlideFile(path), static_cast<Slide*>(nullptr));
+        // The library takes the tags of its slide files at every start from the same reading.
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(message));
+        QVERIFY(!TemplateTagReader::readTags(path, nullptr));
+    }
+
+    // A slide that its file could not give back is not saved: the previous file stays, and the
+    // reason names what is too long.
+    void unreadableSlideIsNotSaved()
+    {
+        QScopedPointer<Slide> slide(allKinds());
+        QVERIFY(creator()->saveSlideFile(QStringLiteral("kept"), slide.data()));
+        const QByteArray before = readFile(slidePath(QStringLiteral("kept")));
+        qobject_cast<TextElement*>(containerAt(slide.data(), 2)->elementList().first())->setTextSource(QString(5001, QLatin1Char('y')));
+        QString error;
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Refused slide document: it holds a string of more than 5000 characters")));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot save slide file \"kept\": it could not be read again")));
+        QVERIFY(!creator()->saveSlideFile(QStringLiteral("kept"), slide.data(), &error));
+        QVERIFY2(error.contains(QStringLiteral("a string of more than 5000 characters")), qPrintable(error));
+        QCOMPARE(readFile(slidePath(QStringLiteral("kept"))), before);
     }
 
     void missingFileGivesNull()

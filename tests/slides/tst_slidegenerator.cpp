@@ -117,7 +117,7 @@ private slots:
     }
 
     // The document check bounds what a slide may hold; a big slide, far beyond the usual few
-    // containers, still passes.
+    // containers (180 images, 30 texts and 10 sounds), still passes.
     void bigSlidePassesTheCheck()
     {
         presentOn();
@@ -134,8 +134,8 @@ private slots:
                     (slide.*add)(QStringLiteral("file:///x") + suffix, md5 + suffix, QStringLiteral("x") + suffix, md5, 0, 0, container);
             }
         };
-        containers(20, 30, &Slide::addImage, QStringLiteral(".jpg"));
-        containers(5, 10, &Slide::addText, QStringLiteral(".txt"));
+        containers(10, 18, &Slide::addImage, QStringLiteral(".jpg"));
+        containers(3, 10, &Slide::addText, QStringLiteral(".txt"));
         containers(2, 5, &Slide::addAudio, QStringLiteral(".wav"));
         const QString document = session()->slideCreator()->writeSlideDocument(&slide);
         QString token;

@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QScopedPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -76,10 +77,12 @@ private slots:
         }
         cleanup();
 
-        // Through the slide document gate it never asks.
+        // Read into a slide and shown as views show slides, it never asks.
+        QScopedPointer<Slide> slide(session()->slideCreator()->slideFromDocument(document, false));
+        QVERIFY(slide);
         QQmlEngine engine;
         engine.setOutputWarningsToStandardError(false);
-        QScopedPointer<QObject> root(SlideCreator::instantiateDocument(&engine, document));
+        QScopedPointer<QObject> root(session()->slideCreator()->createSlideItem(&engine, slide.data()));
         QVERIFY(root);
         QTest::qWait(1500);
         QVERIFY(!m_server.hasPendingConnections());

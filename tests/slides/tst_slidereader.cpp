@@ -121,43 +121,25 @@ private slots:
         QCOMPARE(text->duration(), 3000);
     }
 
-    void rewritesIntoBoundForm()
+    // The code a slide keeps is the bound form of what was read: blocks named by the new
+    // objects, references by position, nothing of the template form left.
+    void keepsTheBoundFormOfWhatItRead()
     {
-        const QString document = readData(QStringLiteral("all_kinds.qml"));
-        QScopedPointer<Slide> slide(creator()->slideFromDocument(document, false));
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(readData(QStringLiteral("all_kinds.qml")), false));
         QVERIFY(slide);
         const QString code = slide->qmlCode();
         QVERIFY(!code.contains(QStringLiteral("template_")));
-
-        // The expected text, built by context rather than by block: each placeholder is
-        // told apart by what precedes it (model. for containers, parent.container. for elements).
-        QString expected = document;
-        const QStringList oldContainers = {QStringLiteral("containerElement_101"), QStringLiteral("containerElement_12"),
-                                           QStringLiteral("containerElement_55")};
-        const QList<QStringList> oldElements = {{QStringLiteral("imageElement_12"), QStringLiteral("imageElement_123")},
-                                                {QStringLiteral("audioElement_7")},
-                                                {QStringLiteral("textElement_101")}};
-        for (int c = 0; c < 3; ++c) {
+        for (int c = 0; c < slide->elementList().size(); ++c) {
             ContainerElement* container = containerAt(slide.data(), c);
-            const QString oldC = oldContainers.at(c);
-            replaceWord(expected, QStringLiteral("template_") + oldC, container->id());
-            replaceWord(expected, QStringLiteral("model.template_element_index_") + oldC.section(QLatin1Char('_'), 1),
-                        QStringLiteral("model.elements[%1]").arg(c));
-            for (int e = 0; e < oldElements.at(c).size(); ++e) {
-                const QString oldE = oldElements.at(c).at(e);
-                replaceWord(expected, QStringLiteral("template_") + oldE, container->elementList().at(e)->id());
-                replaceWord(expected, QStringLiteral("parent.container.template_element_index_") + oldE.section(QLatin1Char('_'), 1),
-                            QStringLiteral("parent.container.elements[%1]").arg(e));
+            QVERIFY(code.contains(QStringLiteral("\t\tid: %1\n").arg(container->id())));
+            QVERIFY(code.contains(QStringLiteral("property variant container: model.elements[%1]\n").arg(c)));
+            for (int e = 0; e < container->elementList().size(); ++e) {
+                QVERIFY(code.contains(QStringLiteral("\t\t\tid: %1\n").arg(container->elementList().at(e)->id())));
+                QVERIFY(code.contains(QStringLiteral("property variant element: parent.container.elements[%1]\n").arg(e)));
             }
         }
-        QVERIFY(!expected.contains(QStringLiteral("template_")));
-        QCOMPARE(code, expected);
-        QVERIFY(code.contains(QStringLiteral("model.elements[0]")));
-        QVERIFY(code.contains(QStringLiteral("model.elements[1]")));
-        QVERIFY(code.contains(QStringLiteral("parent.container.elements[1]")));
-        // The audio player keeps its id; the text item too.
-        QVERIFY(code.contains(QStringLiteral("id: audioPlayeraudioElement_7")));
-        QVERIFY(code.contains(QStringLiteral("id: tmpText_textElement_101")));
+        QVERIFY(code.contains(QStringLiteral("id: audioPlayer") + elementAt<AudioElement>(slide.data(), 1, 0)->id()));
+        QVERIFY(code.contains(QStringLiteral("id: tmpText_") + elementAt<TextElement>(slide.data(), 2, 0)->id()));
     }
 
     void readingTheBoundFormAgainKeepsLayoutWithNewIds()
@@ -183,7 +165,8 @@ private slots:
                 QCOMPARE(y->type(), x->type());
                 QCOMPARE(y->duration(), x->duration());
                 QCOMPARE(y->md5(), x->md5());
-                replaceWord(expected, x->id(), y->id());
+                for (const QString& prefix : {QString(), QStringLiteral("audioPlayer"), QStringLiteral("tmpText_")})
+                    replaceWord(expected, prefix + x->id(), prefix + y->id());
             }
         }
         QCOMPARE(second->qmlCode(), expected);
@@ -280,6 +263,84 @@ private slots:
         // Script where nothing is read stays as it was: the bindings of the format itself.
         QScopedPointer<Slide> slide(creator()->slideFromDocument(readData(QStringLiteral("all_kinds.qml")), false));
         QVERIFY(slide);
+    }
+
+    // Every name that becomes a path names a file in its archive folder; the background may
+    // also be one of the program's own pictures.
+    void namesStayInTheArchive_data()
+    {
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("taken");
+        const QString image = QStringLiteral("\"0123456789abcdef0123456789abcdef.jpg\"");
+        const QString audio = QStringLiteral("\"00112233445566778899aabbccddeeff.wav\"");
+        const QString text = QStringLiteral("\"ffeeddccbbaa99887766554433221100.txt\"");
+        const QString background = QStringLiteral("\"qrc:/images/bg.png\"");
+        QTest::newRow("image up a folder") << image << QStringLiteral("../../secret.jpg") << false;
+        QTest::newRow("image by absolute path") << image << QStringLiteral("/etc/passwd") << false;
+        QTest::newRow("image by Windows path") << image << QStringLiteral("C:\\\\Users\\\\x.jpg") << false;
+        QTest::newRow("image by address") << image << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("image in a subfolder") << image << QStringLiteral("sub/x.jpg") << false;
+        QTest::newRow("sound up a folder") << audio << QStringLiteral("..") << false;
+        QTest::newRow("text up a folder") << text << QStringLiteral("../notes.txt") << false;
+        QTest::newRow("background up a folder") << background << QStringLiteral("../../secret.png") << false;
+        QTest::newRow("background by address") << background << QStringLiteral("file:///home/x.png") << false;
+        QTest::newRow("image named plainly") << image << QStringLiteral("face 2.jpg") << true;
+        QTest::newRow("image without a name") << image << QString() << true;
+        QTest::newRow("background of the archive") << background << QStringLiteral("a1b2.png") << true;
+        QTest::newRow("background of the program") << background << QStringLiteral("qrc:/images/red_cross.png") << true;
+        QTest::newRow("no background") << background << QString() << true;
+    }
+
+    void namesStayInTheArchive()
+    {
+        QFETCH(QString, original);
+        QFETCH(QString, name);
+        QFETCH(bool, taken);
+        QString document = readData(QStringLiteral("all_kinds.qml"));
+        const QString value = QStringLiteral("\"%1\"").arg(name);
+        const int at = document.indexOf(original);
+        QVERIFY(at > 0);
+        document.replace(at, original.size(), value);
+        if (!taken) {
+            const int line = document.left(at).count(QLatin1Char('\n')) + 1;
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Refused slide document: \"%1\" at line %2 "
+                                                                       "is not part of the slide format.")
+                                                            .arg(value)
+                                                            .arg(line)));
+        }
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(document, false));
+        QCOMPARE(bool(slide), taken);
+    }
+
+    // Strings are counted as read, an escape as the character it stands for; lists by items.
+    void stringsAndListsUpToTheirLimits_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("refusal");
+        const QString text = QStringLiteral("property string textSource: \"He said");
+        const QString tag = QStringLiteral("\"faces\"");
+        const QString tooLong = QStringLiteral("a string of more than 5000 characters");
+        QTest::newRow("text at the limit") << text << QStringLiteral("property string textSource: \"") + QString(5000 - kTrickyText.size(), QLatin1Char('y')) + QStringLiteral("He said") << QString();
+        QTest::newRow("text of escapes at the limit") << text << QStringLiteral("property string textSource: \"") + QStringLiteral("\\n").repeated(5000 - kTrickyText.size()) + QStringLiteral("He said") << QString();
+        QTest::newRow("text over the limit") << text << QStringLiteral("property string textSource: \"") + QString(5001 - kTrickyText.size(), QLatin1Char('y')) + QStringLiteral("He said") << tooLong;
+        QTest::newRow("tag over the limit") << tag << QLatin1Char('"') + QString(5001, 't') + QLatin1Char('"') << tooLong;
+        QTest::newRow("tags at the limit") << tag << QStringLiteral("\"t\",").repeated(9998) + QStringLiteral("\"t\"") << QString();
+    }
+
+    void stringsAndListsUpToTheirLimits()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, refusal);
+        QString document = readData(QStringLiteral("all_kinds.qml"));
+        QVERIFY(document.contains(from));
+        document.replace(from, to);
+        if (!refusal.isEmpty())
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Refused slide document: it holds ") + refusal));
+        QScopedPointer<Slide> slide(creator()->slideFromDocument(document, false));
+        QCOMPARE(bool(slide), refusal.isEmpty());
     }
 
     void mismatchedElementIsLeftOut()

@@ -1,10 +1,13 @@
 #include "app/screenlayout.h"
 #include "backgroundtask.h"
 #include "logs/logmanager.h"
+#include "model/containerelement.h"
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "model/textelement.h"
 #include "slides/slidecreator.h"
+#include "slides/slidedocument.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
 
@@ -237,7 +240,10 @@ void TestRunViews::refusedDocumentLeavesTheBackground()
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     auto* first = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
-    first->setQmlCode(first->qmlCode().replace(QStringLiteral("visible: model.visible"), QStringLiteral("visible: Qt.quit()")));
+    // A text longer than a document may hold: the document written for its copy is refused.
+    auto* box = qobject_cast<ContainerElement*>(first->addText(QString(), QStringLiteral("t.txt"), QStringLiteral("t.txt"),
+                                                               QString(), 0, 0));
+    qobject_cast<TextElement*>(box->elementList().last())->setTextSource(QString(SlideDocument::kMaxStringLength + 1, QLatin1Char('x')));
     QVERIFY(m_ui->load());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide \"%1\" \\(rest\\) is not shown").arg(first->name())));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide \"%1\" \\(rest\\) is not shown").arg(first->name())));

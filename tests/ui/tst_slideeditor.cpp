@@ -472,7 +472,7 @@ void TestSlideEditor::canvasPlacesContainersAsTheRun()
     m_core->startAdministration(true);
     QCOMPARE(m_core->runtimeSlides().size(), 1);
     auto* copy = qobject_cast<Slide*>(m_core->runtimeSlides().first().value<QObject*>());
-    std::unique_ptr<QObject> presented(SlideCreator::instantiateDocument(m_ui->engine(), copy->qmlCode()));
+    std::unique_ptr<QObject> presented(m_core->slideCreator()->createSlideItem(m_ui->engine(), copy));
     auto* slideItem = qobject_cast<QQuickItem*>(presented.get());
     QVERIFY(slideItem);
     QQuickItem runScreen;
