@@ -290,8 +290,9 @@ public:
     // ---- Presentation views -------------------------------------------------------------
     // The item of a run copy's document, made through the checked gate for slide documents
     // and placed in container, which owns it; null, with a warning naming the slide, when
-    // the document is refused or does not instantiate.
-    Q_INVOKABLE QObject* instantiateRuntimeSlide(QObject* slide, QQuickItem* container);
+    // the document is refused or does not instantiate. The run window's items (runWindow)
+    // are watched by its frame stamps.
+    Q_INVOKABLE QObject* instantiateRuntimeSlide(QObject* slide, QQuickItem* container, bool runWindow = false);
 
     // ---- Selection and formatting -------------------------------------------------------
     QList<QObject*> modelMultuSelect() const;

@@ -24,6 +24,8 @@ struct RecordValues
     qint64 effectiveStartTime = -1;
     qint64 effectiveEndTime = -1;
     qint64 effectiveDeltaTime = -1;
+    qint64 effectiveStartFrame = -1;
+    bool neverShown = false;
 };
 
 RecordValues valuesOf(InfoLog* record)
@@ -38,6 +40,8 @@ RecordValues valuesOf(InfoLog* record)
     v.effectiveStartTime = record->effectiveStartTime();
     v.effectiveEndTime = record->effectiveEndTime();
     v.effectiveDeltaTime = record->effectiveDeltaTime();
+    v.effectiveStartFrame = record->effectiveStartFrame();
+    v.neverShown = record->neverShown();
     return v;
 }
 
@@ -64,6 +68,10 @@ void writeRecordReport(const RecordValues& record)
         debugLine(QStringLiteral("   Effective Presentation Time:  ") + QString::number(record.effectiveStartTime));
         debugLine(QStringLiteral("   Effective Stop Time:          ") + QString::number(record.effectiveEndTime));
         debugLine(QStringLiteral("   Effective Delta Time:         ") + QString::number(record.effectiveDeltaTime));
+        if (record.neverShown)
+            debugLine(QStringLiteral("   not shown"));
+        else if (record.effectiveStartFrame >= 0)
+            debugLine(QStringLiteral("   First Frame:                  ") + QString::number(record.effectiveStartFrame));
     }
     debugLine(QStringLiteral("###############################################################"));
 }
@@ -194,6 +202,40 @@ void LogManager::announceLists()
     emit slideListChanged(slides);
 }
 
+int LogManager::droppedFrames() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_droppedFrames;
+}
+
+qint64 LogManager::largestOnsetLateness() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_largestOnsetLateness;
+}
+
+int LogManager::recordsNeverShown() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_recordsNeverShown;
+}
+
+double LogManager::frameIntervalMs() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_frameIntervalMs;
+}
+
+void LogManager::setFrameFigures(int droppedFrames, double frameIntervalMs)
+{
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_droppedFrames = droppedFrames;
+        m_frameIntervalMs = frameIntervalMs;
+    }
+    emit presentationFiguresChanged();
+}
+
 void LogManager::setTotalDuration(qint64 totalDuration)
 {
     {
@@ -231,9 +273,14 @@ void LogManager::resetRun()
         m_mediaList.clear();
         m_slideList.clear();
         m_pulses.clear();
+        m_droppedFrames = 0;
+        m_largestOnsetLateness = 0;
+        m_recordsNeverShown = 0;
+        m_frameIntervalMs = 0;
     }
     emit mediaListChanged(QVariantMap());
     emit slideListChanged(QVariantList());
+    emit presentationFiguresChanged();
     setTotalDuration(0);
 }
 
@@ -272,6 +319,26 @@ void LogManager::report()
     if (!pulses.isEmpty())
         writePulseReport(pulses, trMs);
 
+    // The participant's side of the run, from the records as they stand.
+    qint64 lateness = 0;
+    int neverShown = 0;
+    for (const RecordValues& record : qAsConst(records)) {
+        if (record.neverShown)
+            ++neverShown;
+        if (record.sourceType != 2 && record.startTime >= 0 && record.effectiveStartTime >= 0)
+            lateness = std::max(lateness, record.effectiveStartTime - record.startTime);
+    }
+    int dropped = 0;
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_largestOnsetLateness = lateness;
+        m_recordsNeverShown = neverShown;
+        dropped = m_droppedFrames;
+    }
+    debugLine(QStringLiteral("Dropped frames: ") + QString::number(dropped));
+    debugLine(QStringLiteral("Largest onset lateness: %1 ms").arg(lateness));
+    debugLine(QStringLiteral("Records never shown: ") + QString::number(neverShown));
+
     QList<InfoLog*> live;
     QVariantMap media;
     QVariantList slideList;
@@ -299,6 +366,7 @@ void LogManager::report()
     emit logElementsChanged(live);
     emit mediaListChanged(media);
     emit slideListChanged(slideList);
+    emit presentationFiguresChanged();
 }
 
 bool LogManager::exportText(QString path)

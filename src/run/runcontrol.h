@@ -1,6 +1,8 @@
 #pragma once
 
+#include "run/framestamper.h"
 #include "run/runtimeengine.h"
+#include "run/soundoutput.h"
 
 #include <QObject>
 #include <QString>
@@ -9,6 +11,7 @@
 #include <QVariantMap>
 
 class Preferences;
+class QQuickItem;
 
 // Runs and previews of the timeline, and the response devices whose buttons a run logs. Makes
 // the run copies of the timeline slides (which the run views bind to by index), drives the
@@ -24,6 +27,10 @@ public:
     ~RunControl() override;
 
     RunTimeEngine* engine() { return &m_engine; }
+    FrameStamper* frameStamper() { return &m_frames; }
+    SoundOutput* soundOutput() { return &m_sound; }
+    // The run window shows the item made for a run copy: its frames stamp the copy's records.
+    void watchRunWindowSlide(QQuickItem* item);
 
     bool running() const { return m_running; }
     bool preview() const { return m_preview; }
@@ -77,7 +84,14 @@ signals:
     void currentUserDeviceChanged(QString currentUserDevice);
 
 private:
+    // Engine thread, at the end of a run: the last effective stamps, the records that were
+    // due and never reached the participant marked so, and the frame figures for the report.
+    void finishEffectiveStamps();
+
     Preferences* m_preferences = nullptr;
+    // Declared before the engine: the engine's thread calls into both until it ends.
+    FrameStamper m_frames;
+    SoundOutput m_sound;
     RunTimeEngine m_engine;
     QVariantList m_runtimeSlides;
     bool m_running = false;

@@ -1,6 +1,7 @@
 #include "app/applicationcore.h"
 
 #include "model/slide.h"
+#include "run/runcontrol.h"
 #include "slides/slidecreator.h"
 
 #include <QQmlEngine>
@@ -9,7 +10,7 @@
 
 // The run copies as the preview panel and the run window show them.
 
-QObject* ApplicationCore::instantiateRuntimeSlide(QObject* slide, QQuickItem* container)
+QObject* ApplicationCore::instantiateRuntimeSlide(QObject* slide, QQuickItem* container, bool runWindow)
 {
     auto* runCopy = qobject_cast<Slide*>(slide);
     QQmlEngine* engine = container ? qmlEngine(container) : nullptr;
@@ -27,5 +28,10 @@ QObject* ApplicationCore::instantiateRuntimeSlide(QObject* slide, QQuickItem* co
     QQmlEngine::setObjectOwnership(item, QQmlEngine::JavaScriptOwnership);
     item->setParent(container);
     item->setParentItem(container);
+    if (runWindow) {
+        // Only the run window's copies report: its frames stamp what the participant saw.
+        item->setProperty("runtimeSlide", true);
+        m_run->watchRunWindowSlide(item);
+    }
     return item;
 }

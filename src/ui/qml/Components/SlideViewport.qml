@@ -36,11 +36,9 @@ Rectangle {
         for (let i = 0; i < copies.length; ++i) {
             // A copy that cannot be shown leaves the background showing; the run's timing
             // goes on without it.
-            const item = appCore.instantiateRuntimeSlide(copies[i], viewport)
+            const item = appCore.instantiateRuntimeSlide(copies[i], viewport, runWindow)
             if (!item)
                 continue
-            if (runWindow)
-                item.runtimeSlide = true
             made.push(item)
         }
         slideItems = made
