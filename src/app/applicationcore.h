@@ -68,6 +68,7 @@ class ApplicationCore : public QObject
     Q_PROPERTY(int dummyScanCount READ dummyScanCount WRITE setDummyScanCount NOTIFY dummyScanCountChanged)
     Q_PROPERTY(bool emulateScannerPulses READ emulateScannerPulses WRITE setEmulateScannerPulses NOTIFY emulateScannerPulsesChanged)
     Q_PROPERTY(bool keepSlidesInStep READ keepSlidesInStep WRITE setKeepSlidesInStep NOTIFY keepSlidesInStepChanged)
+    Q_PROPERTY(int photodiodeCorner READ photodiodeCorner WRITE setPhotodiodeCorner NOTIFY photodiodeCornerChanged)
     Q_PROPERTY(QString archivePath READ archivePath WRITE setArchivePath NOTIFY archivePathChanged)
     Q_PROPERTY(QString tempArchivePath READ tempArchivePath WRITE setTempArchivePath NOTIFY tempArchivePathChanged)
     Q_PROPERTY(QString imagesArchivePath READ imagesArchivePath WRITE setImagesArchivePath NOTIFY imagesArchivePathChanged)
@@ -169,6 +170,7 @@ public:
     bool emulateScannerPulses() const;
     // Each slide ends at its planned time from the start of the run.
     bool keepSlidesInStep() const;
+    int photodiodeCorner() const;
     QString archivePath() const;
     QString tempArchivePath() const;
     QString imagesArchivePath() const;
@@ -327,6 +329,7 @@ public slots:
     void setDummyScanCount(int dummyScanCount);
     void setEmulateScannerPulses(bool emulateScannerPulses);
     void setKeepSlidesInStep(bool keepSlidesInStep);
+    void setPhotodiodeCorner(int photodiodeCorner);
     void setArchivePath(QString archivePath);
     void setTempArchivePath(QString tempArchivePath);
     void setImagesArchivePath(QString imagesArchivePath);
@@ -416,6 +419,7 @@ signals:
     void dummyScanCountChanged(int dummyScanCount);
     void emulateScannerPulsesChanged(bool emulateScannerPulses);
     void keepSlidesInStepChanged(bool keepSlidesInStep);
+    void photodiodeCornerChanged(int photodiodeCorner);
     void archivePathChanged(QString archivePath);
     void tempArchivePathChanged(QString tempArchivePath);
     void imagesArchivePathChanged(QString imagesArchivePath);

@@ -39,6 +39,7 @@ private slots:
     void previewShowsOnlyInThePreviewPanel();
     void runShowsInBothAndOnlyTheRunWindowStamps();
     void refusedDocumentLeavesTheBackground();
+    void photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow();
     void playWithTheSettingOffAndTwoMonitors();
     void statisticsFollowTheTimeline();
     void savingUnderATakenNameAsksFirst();
@@ -90,6 +91,7 @@ void TestRunViews::cleanup()
     m_ui.reset();
     m_core->setScreenCount(1);
     m_core->setEditingDefaultSize(m_editingSize);
+    m_core->setPhotodiodeCorner(0);
 }
 
 QString TestRunViews::libraryPath(const QString& name) const
@@ -257,6 +259,44 @@ void TestRunViews::refusedDocumentLeavesTheBackground()
     QCOMPARE(refused->effectiveStartTime(), qint64(-1));
     QVERIFY(shown->startTime() >= 300);
     QVERIFY(shown->effectiveStartTime() >= shown->startTime());
+}
+
+void TestRunViews::photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow()
+{
+    m_core->setPhotodiodeCorner(4);
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+    // The first slide cannot be shown at all: the run says so.
+    auto* first = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
+    first->setQmlCode(first->qmlCode().replace(QStringLiteral("visible: model.visible"), QStringLiteral("visible: Qt.quit()")));
+    QVERIFY(m_ui->load());
+    QVERIFY(!m_ui->object(QStringLiteral("droppedFramesField"))->property("visible").toBool());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide .* is not shown")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide .* is not shown")));
+    QVERIFY(m_ui->click(QStringLiteral("playButton")));
+    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+
+    // Dark in the bottom right corner while the run waits, lit by the slide that shows.
+    auto* square = qobject_cast<QQuickItem*>(m_ui->object(QStringLiteral("photodiodeSquare")));
+    QVERIFY(square && square->isVisible());
+    QCOMPARE(square->property("lit").toBool(), false);
+    QCOMPARE(square->x() + square->width(), runWindow()->contentItem()->width());
+    QCOMPARE(square->y() + square->height(), runWindow()->contentItem()->height());
+    QCOMPARE(square->property("color").value<QColor>(), QColor(Qt::black));
+    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    QVERIFY(waitUntil([&] { return square->property("lit").toBool(); }, 10000));
+    QCOMPARE(square->property("color").value<QColor>(), QColor(Qt::white));
+    QVERIFY(waitUntil([&] { return !square->property("lit").toBool(); }));
+    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+
+    // The statistics panel gives the run's figures, the one that is off in red.
+    QVERIFY(waitUntil([&] { return fieldText(QStringLiteral("neverShownField")) == QStringLiteral("1"); }));
+    QObject* neverShown = m_ui->object(QStringLiteral("neverShownField"));
+    QVERIFY(neverShown->property("visible").toBool());
+    QCOMPARE(neverShown->property("color").value<QColor>(), QColor(Qt::red));
+    QVERIFY(m_ui->object(QStringLiteral("droppedFramesField"))->property("visible").toBool());
+    QVERIFY(fieldText(QStringLiteral("onsetLatenessField")).endsWith(QStringLiteral(" ms")));
+    QVERIFY(m_core->logManager()->frameIntervalMs() > 0);
 }
 
 void TestRunViews::playWithTheSettingOffAndTwoMonitors()

@@ -12,6 +12,10 @@ Rectangle {
     // The items shown, in run order (a copy whose document was refused has none).
     property var slideItems: []
 
+    // A slide item became visible; handled in the same turn, so that whatever it changes
+    // reaches the same frame as the slide.
+    signal slideShown()
+
     color: appCore.windowBgColor
     clip: true
 
@@ -39,6 +43,11 @@ Rectangle {
             const item = appCore.instantiateRuntimeSlide(copies[i], viewport, runWindow)
             if (!item)
                 continue
+            if (runWindow)
+                item.visibleChanged.connect(function() {
+                    if (item.visible)
+                        viewport.slideShown()
+                })
             made.push(item)
         }
         slideItems = made

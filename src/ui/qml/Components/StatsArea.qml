@@ -17,6 +17,8 @@ Rectangle {
     signal viewLog()
 
     readonly property var slideBalance: RunViews.slideBalance(appCore.currSlideCount, appCore.currRestCount)
+    // The last run measured what its participant saw (a preview measures nothing).
+    readonly property bool runMeasured: appCore.logManager.frameIntervalMs > 0
 
     component InfoLabel: Text {
         color: Theme.colorText
@@ -161,6 +163,34 @@ Rectangle {
                             InfoField {
                                 objectName: "inputDeviceField"
                                 text: appCore.currentUserDevice
+                            }
+
+                            // What the last run's participant missed, once a run measured
+                            // its screen; red where anything was off.
+                            InfoLabel { text: "Dropped Frames"; visible: statsArea.runMeasured }
+                            InfoField {
+                                objectName: "droppedFramesField"
+                                visible: statsArea.runMeasured
+                                text: String(appCore.logManager.droppedFrames)
+                                color: appCore.logManager.droppedFrames > 0 ? Theme.colorFieldRefused : Theme.colorFieldText
+                            }
+
+                            InfoLabel { text: "Max Lateness"; visible: statsArea.runMeasured }
+                            InfoField {
+                                objectName: "onsetLatenessField"
+                                visible: statsArea.runMeasured
+                                text: appCore.logManager.largestOnsetLateness + " ms"
+                                color: RunViews.onsetLatenessOff(appCore.logManager.largestOnsetLateness,
+                                                                 appCore.logManager.frameIntervalMs)
+                                       ? Theme.colorFieldRefused : Theme.colorFieldText
+                            }
+
+                            InfoLabel { text: "Never Shown"; visible: statsArea.runMeasured }
+                            InfoField {
+                                objectName: "neverShownField"
+                                visible: statsArea.runMeasured
+                                text: String(appCore.logManager.recordsNeverShown)
+                                color: appCore.logManager.recordsNeverShown > 0 ? Theme.colorFieldRefused : Theme.colorFieldText
                             }
                         }
 

@@ -184,6 +184,15 @@ DialogWindow {
                                 Layout.columnSpan: 2
                                 text: "Keep slides in step with the scanner"
                             }
+
+                            // White on every slide onset, for a photodiode to check the onsets.
+                            FormLabel { text: "Photodiode Square" }
+                            CustomComboBox {
+                                id: photodiodeBox
+                                objectName: "photodiodeCornerBox"
+                                Layout.fillWidth: true
+                                model: Preferences.photodiodeCornerNames
+                            }
                         }
                     }
 
@@ -428,6 +437,7 @@ DialogWindow {
         pendingWaitKey = appCore.waitKey
         emulatePulsesBox.checked = appCore.emulateScannerPulses
         keepInStepBox.checked = appCore.keepSlidesInStep
+        photodiodeBox.currentIndex = appCore.photodiodeCorner
         pendingWindowBgColor = appCore.windowBgColor
         pendingSlideBgColor = appCore.defaultSlideBgColor
         pendingSlideColorFrom = appCore.defaultSlideColorFrom
@@ -470,5 +480,6 @@ DialogWindow {
         appCore.defaultBgFillMode = fillModeBox.currentIndex
         appCore.emulateScannerPulses = emulatePulsesBox.checked
         appCore.keepSlidesInStep = keepInStepBox.checked
+        appCore.photodiodeCorner = photodiodeBox.currentIndex
     }
 }

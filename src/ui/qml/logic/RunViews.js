@@ -57,10 +57,24 @@ function elementShare(count, allElements) {
 }
 
 // How often the main window shows a run's progress and clock, which the engine advances
-// every millisecond. Each redraw of the main window holds up the GUI thread, where the run
-// window's items stamp the moments slides were actually shown: during a real run it is
-// redrawn four times a second (measured by bench_runwindow); a preview stamps nothing and
-// moves smoothly.
+// every millisecond. Each redraw of the main window holds up the GUI thread, which brings the
+// run window's slide changes to its next frame: during a real run it is redrawn four times a
+// second (measured by bench_runwindow); a preview stamps nothing and moves smoothly.
 function runDisplayInterval(preview) {
     return preview ? 40 : 250
+}
+
+// Where the photodiode's square of size lies in a window of width x height, by the
+// preference's corner (1 top left, 2 top right, 3 bottom left, 4 bottom right).
+function photodiodeSquare(corner, width, height, size) {
+    const right = corner === 2 || corner === 4
+    const bottom = corner === 3 || corner === 4
+    return { x: right ? width - size : 0, y: bottom ? height - size : 0 }
+}
+
+// The largest onset lateness of a run is off when it exceeds the one refresh any frame may
+// take to show a switch (and a millisecond more for the clock's whole milliseconds). A run
+// that measured no screen (frameIntervalMs 0) has nothing off.
+function onsetLatenessOff(latenessMs, frameIntervalMs) {
+    return frameIntervalMs > 0 && latenessMs > frameIntervalMs + 1
 }
