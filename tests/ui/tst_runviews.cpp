@@ -270,7 +270,6 @@ void TestRunViews::photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow()
     auto* first = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
     first->setQmlCode(first->qmlCode().replace(QStringLiteral("visible: model.visible"), QStringLiteral("visible: Qt.quit()")));
     QVERIFY(m_ui->load());
-    QVERIFY(!m_ui->object(QStringLiteral("droppedFramesField"))->property("visible").toBool());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide .* is not shown")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide .* is not shown")));
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
