@@ -295,6 +295,10 @@ public:
     // the document is refused or does not instantiate. The run window's items (runWindow)
     // are watched by its frame stamps.
     Q_INVOKABLE QObject* instantiateRuntimeSlide(QObject* slide, QQuickItem* container, bool runWindow = false);
+    // Draws the given slide items once, whole, into their window's back buffer without
+    // presenting it: shaders, textures and glyphs are made before the trigger, so that a
+    // slide's first real frame costs what later frames cost. The participant sees nothing.
+    Q_INVOKABLE void prerenderRuntimeSlides(const QVariantList& items);
 
     // ---- Selection and formatting -------------------------------------------------------
     QList<QObject*> modelMultuSelect() const;

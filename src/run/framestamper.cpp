@@ -2,7 +2,7 @@
 
 #include "model/genericobject.h"
 #include "model/infolog.h"
-#include "model/objecttype.h"
+#include "run/slideitems.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -10,35 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// The model object a document item presents, if it is one the run window stamps: the root
-// stands for its slide, a container block for its container, a media block for its element.
-GenericObject* presentedObject(QQuickItem* item, bool root)
-{
-    auto objectOf = [item](const char* name) {
-        return qobject_cast<GenericObject*>(item->property(name).value<QObject*>());
-    };
-    GenericObject* object = root ? objectOf("model") : objectOf("element");
-    if (!root && !object)
-        object = objectOf("container");
-    if (!object || !object->infoLog())
-        return nullptr;
-    // Sounds are stamped at the speakers, by the sound output.
-    if (!root && object->type() == ObjectType::Audio)
-        return nullptr;
-    return object;
-}
-
-void collect(QQuickItem* item, std::vector<QQuickItem*>* out)
-{
-    out->push_back(item);
-    for (QQuickItem* child : item->childItems())
-        collect(child, out);
-}
-
-} // namespace
 
 FrameStamper::FrameStamper(QObject* parent)
     : QObject(parent)
@@ -84,12 +55,11 @@ void FrameStamper::watchSlide(QQuickItem* root)
     if (!root || !root->window())
         return;
     attach(root->window());
-    std::vector<QQuickItem*> items;
-    collect(root, &items);
     std::vector<Watched> watched;
-    for (QQuickItem* item : items) {
-        if (GenericObject* object = presentedObject(item, item == root))
-            watched.push_back({item, root, object, item->isVisible()});
+    for (const PresentedItem& presented : presentedItems(root)) {
+        // Only what keeps a record is stamped.
+        if (presented.object->infoLog())
+            watched.push_back({presented.item, root, presented.object, presented.item->isVisible()});
     }
     connect(root, &QObject::destroyed, this, &FrameStamper::dropRoot, Qt::UniqueConnection);
     std::lock_guard<std::mutex> locker(m_lock);

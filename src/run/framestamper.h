@@ -20,8 +20,6 @@ struct FrameFigures
     // Frames the window came late by: for each frame that showed an onset more than one
     // refresh after it was due, the whole refreshes it missed.
     int droppedFrames = 0;
-    // Records that were due but never reached the screen, marked so by finish().
-    int neverShown = 0;
     // The refresh interval the lateness was held to (ms).
     double refreshMs = 0;
 };
@@ -31,7 +29,7 @@ struct FrameFigures
 // changed since the last frame are noted, and when that frame is swapped their records get
 // the run clock read there. With vertical sync the swap returns at the refresh, so the stamp
 // lies within one refresh of the light. An item shown and hidden between two frames was
-// never on screen: finish() marks its record so.
+// never on screen and is never stamped.
 //
 // watch() and reset() run on the GUI thread; the window's synchronisation and swap may run on
 // its render thread, hence the lock.
@@ -48,17 +46,17 @@ public:
 
     void setClock(Clock clock);
 
-    // Watches the items of one slide document in window: the root item stands for its
-    // slide, items with a "container" or an "element" property for those objects (sounds
-    // excepted: the sound output stamps them). Items that go are dropped.
+    // Watches the items of one slide document shown in its window (presentedItems: the slide,
+    // its containers and media, sounds excepted) whose objects keep a record. Items that go
+    // are dropped.
     void watchSlide(QQuickItem* root);
     // Forgets every item and note and starts counting frames from 0: a new run.
     void reset();
 
     // No visibility change is waiting for its frame.
     bool settled() const;
-    // After the run: every watched object that has a start time and never reached the screen
-    // is marked never shown; returns the run's figures.
+    // After the run: the run's figures. (Marking what never reached the screen is the run
+    // control's, which knows every run copy, shown by an item or not.)
     FrameFigures finish();
 
     // Frames swapped since the last reset.

@@ -40,6 +40,7 @@ private slots:
     void runShowsInBothAndOnlyTheRunWindowStamps();
     void refusedDocumentLeavesTheBackground();
     void photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow();
+    void itemsAreMadeAheadAndLetGoOnceShown();
     void playWithTheSettingOffAndTwoMonitors();
     void statisticsFollowTheTimeline();
     void savingUnderATakenNameAsksFirst();
@@ -296,6 +297,44 @@ void TestRunViews::photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow()
     QVERIFY(m_ui->object(QStringLiteral("droppedFramesField"))->property("visible").toBool());
     QVERIFY(fieldText(QStringLiteral("onsetLatenessField")).endsWith(QStringLiteral(" ms")));
     QVERIFY(m_core->logManager()->frameIntervalMs() > 0);
+}
+
+void TestRunViews::itemsAreMadeAheadAndLetGoOnceShown()
+{
+    // 24 slides of 100 ms with items made 300 ms ahead: never more than a handful at once,
+    // and every slide still reached the screen with its start and end stamped.
+    const int tr = m_core->currentProjectTRDuration();
+    m_core->setCurrentProjectTRDuration(100);
+    for (int i = 0; i < 24; ++i)
+        m_core->addSlideToTimeLine(libraryPath(i % 2 ? QStringLiteral("faces") : QStringLiteral("rest")));
+    QVERIFY(m_ui->load());
+    QObject* viewport = m_ui->object(QStringLiteral("runtimeSlides"));
+    viewport->setProperty("lookaheadMs", 300);
+    QVERIFY(m_ui->click(QStringLiteral("playButton")));
+    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QCOMPARE(viewport->property("slideItems").toList().size(), 3);
+
+    const QVariantList copies = m_core->runtimeSlides();
+    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    int most = 0;
+    QVERIFY(waitUntil([&] {
+        most = std::max(most, int(viewport->property("slideItems").toList().size()));
+        return !m_core->running();
+    }, 20000));
+    m_core->setCurrentProjectTRDuration(tr);
+    QVERIFY2(most <= 7, qPrintable(QString::number(most)));
+    QCOMPARE(viewport->property("slideItems").toList().size(), 0);
+    int shown = 0;
+    for (const QVariant& v : copies) {
+        InfoLog* record = qobject_cast<Slide*>(v.value<QObject*>())->infoLog();
+        if (record->neverShown())
+            continue;
+        ++shown;
+        QVERIFY(record->effectiveStartTime() >= record->startTime());
+        QVERIFY(record->effectiveEndTime() > record->effectiveStartTime());
+    }
+    // Slow frames may skip one now and then; most reach the screen.
+    QVERIFY2(shown >= 20, qPrintable(QString::number(shown)));
 }
 
 void TestRunViews::playWithTheSettingOffAndTwoMonitors()

@@ -123,6 +123,25 @@ TestCase {
         compare(at.y, data.y)
     }
 
+    function test_preparedRange_data() {
+        const even = RunViews.plannedStarts([1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000])
+        return [
+            { tag: "first slide: five seconds ahead", starts: even, current: 0, first: 0, last: 4 },
+            { tag: "keeps the one before", starts: even, current: 3, first: 2, last: 7 },
+            { tag: "near the end", starts: even, current: 9, first: 8, last: 9 },
+            { tag: "long slides: still the next two", starts: RunViews.plannedStarts([20000, 20000, 20000, 20000]),
+              current: 0, first: 0, last: 2 },
+            { tag: "short slides: all within the window", starts: RunViews.plannedStarts([20, 20, 20, 20, 20, 20]),
+              current: 1, first: 0, last: 5 },
+            { tag: "no slides", starts: [], current: 0, first: 0, last: -1 }
+        ]
+    }
+    function test_preparedRange(data) {
+        const range = RunViews.preparedRange(data.starts, data.current, 5000)
+        compare(range.first, data.first)
+        compare(range.last, data.last)
+    }
+
     function test_onsetLatenessOff_data() {
         return [
             { tag: "within a refresh", lateness: 16, interval: 1000 / 60, off: false },

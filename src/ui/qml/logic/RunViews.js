@@ -78,3 +78,29 @@ function photodiodeSquare(corner, width, height, size) {
 function onsetLatenessOff(latenessMs, frameIntervalMs) {
     return frameIntervalMs > 0 && latenessMs > frameIntervalMs + 1
 }
+
+// Which slides of a run are made as items while slide current shows: the one before it (whose
+// last frame is still to be drawn), it, and those that start less than lookaheadMs after it,
+// at least the next two. starts holds each slide's planned start (ms). Gives {first, last},
+// inclusive; empty (last < first) for no slides.
+function preparedRange(starts, current, lookaheadMs) {
+    const count = starts.length
+    if (count === 0)
+        return { first: 0, last: -1 }
+    const at = Math.max(0, Math.min(current, count - 1))
+    let last = Math.min(count - 1, at + 2)
+    while (last + 1 < count && starts[last + 1] - starts[at] < lookaheadMs)
+        ++last
+    return { first: Math.max(0, at - 1), last: last }
+}
+
+// The planned starts of slides of the given lengths (ms), one after the other from 0.
+function plannedStarts(durations) {
+    const starts = []
+    let at = 0
+    for (let i = 0; i < durations.length; ++i) {
+        starts.push(at)
+        at += Math.max(0, durations[i])
+    }
+    return starts
+}
