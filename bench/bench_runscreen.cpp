@@ -27,6 +27,8 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
+#include <QSet>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QRandomGenerator>
@@ -299,12 +301,17 @@ private:
     std::vector<double> m_onsets;
 };
 
-// The slide colours, each one distinct from the window's own background.
+// The slide colours, each one distinct from the others and from the window's own background:
+// within any 48 slides in a row no colour comes twice, so the colour read back names the slide
+// even when frames skip several short ones.
 const std::vector<QColor>& palette()
 {
-    static const std::vector<QColor> colours = {QColor(200, 30, 30),  QColor(30, 200, 30),   QColor(30, 30, 200),
-                                                QColor(200, 200, 30), QColor(30, 200, 200),  QColor(200, 30, 200),
-                                                QColor(240, 140, 20), QColor(120, 120, 240)};
+    static const std::vector<QColor> colours = [] {
+        std::vector<QColor> made;
+        for (int i = 0; i < 48; ++i)
+            made.push_back(QColor::fromHsv(i * 15 % 360, i < 24 ? 220 : 140, 230));
+        return made;
+    }();
     return colours;
 }
 // Library slides that also carry the tone: every fourth slide of the run sounds.
@@ -385,21 +392,57 @@ public:
             auto* t = qobject_cast<TemplateSlide*>(o);
             byName.insert(t->originalFileName().isEmpty() ? t->name() : t->originalFileName(), t->sourcePath());
         }
+        m_paths = byName;
+        return fillTimeline(m_slides);
+    }
+
+    // The timeline anew: count slides cycling through the colours, of 1 to longest/shortest TRs.
+    bool fillTimeline(int count)
+    {
+        while (!m_core->editingSlides().isEmpty())
+            m_core->removeSlide(m_core->editingSlides().size() - 1);
         QRandomGenerator random(29);
         const int steps = qMax(1, m_longestMs / m_shortestMs);
-        for (int i = 0; i < m_slides; ++i) {
+        for (int i = 0; i < count; ++i) {
             const QString name = QStringLiteral("colour%1").arg(i % int(palette().size()));
             QString path;
-            for (auto it = byName.cbegin(); it != byName.cend(); ++it)
-                if (it.key().startsWith(name))
-                    path = it.value();
+            path = m_paths.value(name);
             if (path.isEmpty())
                 return false;
             m_core->addSlideToTimeLine(path);
             auto* added = qobject_cast<Slide*>(m_core->editingSlides().last().value<QObject*>());
             added->setTrCount(1 + int(random.bounded(steps)));
         }
-        return m_core->editingSlides().size() == m_slides;
+        return m_core->editingSlides().size() == count;
+    }
+
+    // From Play to the run waiting for its trigger with the timeline prepared, and how much
+    // more memory the process holds then than before Play.
+    bool measurePreparation(double* ms, double* growthMb)
+    {
+        serveUntil([] { return false; }, 500);
+        const double before = residentMb();
+        QElapsedTimer took;
+        took.start();
+        m_core->startAdministration(false);
+        if (!serveUntil([&] { return m_core->engineWaiting(); }, 120000))
+            return false;
+        *ms = double(took.nsecsElapsed()) / 1e6;
+        *growthMb = residentMb() - before;
+        m_core->stopAdministration();
+        return serveUntil([&] { return !m_core->running(); }, 30000);
+    }
+
+    static double residentMb()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        }
+        return 0;
     }
 
     bool loadView()
@@ -488,6 +531,21 @@ public:
                 }
             }
         }
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) {
+            for (size_t k = 0; k < plan.size(); ++k)
+                if (onScreen[k] < 0)
+                    std::printf("    slide %zu (#%06x) not seen\n", k, plan[k].colour);
+            for (size_t j = 0; j < changes.size() && j < 12; ++j)
+                std::printf("    change at %.1f to #%06x\n", changes[j].monoMs - zero, changes[j].pixel);
+            for (size_t k = 0; k < 6; ++k)
+                std::printf("    slide %zu planned %lld effective %lld\n", k, static_cast<long long>(plan[k].record->startTime()),
+                            static_cast<long long>(plan[k].record->effectiveStartTime()));
+            QSet<quint32> seen;
+            for (const ScreenWatch::Change& c : changes)
+                seen.insert(c.pixel);
+            for (quint32 p : seen)
+                std::printf("    seen #%06x\n", p);
+        }
         for (size_t k = 0; k < plan.size(); ++k) {
             InfoLog* r = plan[k].record;
             ++figures->slides;
@@ -558,6 +616,7 @@ private:
     QQuickWindow* m_runWindow = nullptr;
     ScreenWatch m_screen;
     SoundWatch m_sound;
+    QMap<QString, QString> m_paths; // library slide files by name
 };
 
 void printLine(const char* what, std::vector<double> values, const char* target)
@@ -588,7 +647,12 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));
     qInstallMessageHandler(dropDebug);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    // --prepare N: Play to waiting and the memory it takes, for a timeline of N slides (run
+    // it for a few N, each in a process of its own).
+    const bool prepareOnly = args.size() > 2 && args.at(1) == QStringLiteral("--prepare");
+    if (prepareOnly)
+        args = QStringList{args.first(), args.at(2)};
     const int slides = args.size() > 1 ? args.at(1).toInt() : 50;
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 3;
     const int shortest = args.size() > 3 ? args.at(3).toInt() : 100;
@@ -607,6 +671,16 @@ int main(int argc, char** argv)
     if (!bench.loadView()) {
         std::fprintf(stderr, "the run window or the watchers did not start\n");
         return 1;
+    }
+    if (prepareOnly) {
+        double ms = 0;
+        double mb = 0;
+        const bool ok = bench.measurePreparation(&ms, &mb);
+        if (ok)
+            std::printf("  Play to waiting for the trigger, %d slides: %.1f ms, memory %+.1f MB\n", slides, ms, mb);
+        bench.close();
+        delete ApplicationCore::instance();
+        return ok ? 0 : 1;
     }
     Figures f;
     for (int round = 0; round < rounds; ++round)

@@ -24,6 +24,7 @@ Rectangle {
     property var copies: []
     property var starts: []
     property var itemAt: ({})
+    property int shownIndex: 0
 
     color: appCore.windowBgColor
     clip: true
@@ -57,10 +58,12 @@ Rectangle {
             appCore.prerenderRuntimeSlides(slideItems)
     }
 
-    // A copy became visible or hidden: the window of items moves on with the run.
+    // A copy became visible or hidden: the window of items moves on with the run, which
+    // only goes forward (looked for from the last slide shown, not through the whole run).
     function advanceOn() {
-        for (let i = 0; i < copies.length; ++i) {
+        for (let i = shownIndex; i < copies.length; ++i) {
             if (copies[i].visible) {
+                shownIndex = i
                 prepare(i)
                 return
             }
@@ -122,6 +125,7 @@ Rectangle {
                 itemAt[key].destroy()
         }
         itemAt = {}
+        shownIndex = 0
         copies = []
         starts = []
         slideItems = []

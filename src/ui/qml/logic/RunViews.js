@@ -59,7 +59,8 @@ function elementShare(count, allElements) {
 // How often the main window shows a run's progress and clock, which the engine advances
 // every millisecond. Each redraw of the main window holds up the GUI thread, which brings the
 // run window's slide changes to its next frame: during a real run it is redrawn four times a
-// second (measured by bench_runwindow); a preview stamps nothing and moves smoothly.
+// second (measured by bench_runwindow before frames were stamped); a preview stamps nothing and
+// moves smoothly.
 function runDisplayInterval(preview) {
     return preview ? 40 : 250
 }
