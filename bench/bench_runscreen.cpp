@@ -576,12 +576,12 @@ public:
                     if (s->startTime() >= 0)
                         figures->engineSound.push_back(double(s->effectiveStartTime() - s->startTime()));
                 }
-                // The onset nearest after the planned start, within the sound's slide and a
-                // second more.
+                // The first onset from just before the planned start to half a second after
+                // it; a tone heard later than that, or not at all, counts as missing.
                 double heard = -1;
                 for (double o : onsets) {
                     const double t = o - zero;
-                    if (t >= s->startTime() - 50 && t <= s->startTime() + planned + 1000) {
+                    if (t >= s->startTime() - 50 && t <= s->startTime() + 500) {
                         heard = t;
                         break;
                     }
