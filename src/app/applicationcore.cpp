@@ -77,6 +77,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_preferences, &Preferences::dummyScanCountChanged, this, &ApplicationCore::dummyScanCountChanged);
     connect(m_preferences, &Preferences::emulateScannerPulsesChanged, this, &ApplicationCore::emulateScannerPulsesChanged);
     connect(m_preferences, &Preferences::keepSlidesInStepChanged, this, &ApplicationCore::keepSlidesInStepChanged);
+    connect(m_preferences, &Preferences::photodiodeCornerChanged, this, &ApplicationCore::photodiodeCornerChanged);
     connect(m_preferences, &Preferences::archivePathChanged, this, &ApplicationCore::archivePathChanged);
     connect(m_preferences, &Preferences::tempArchivePathChanged, this, &ApplicationCore::tempArchivePathChanged);
     connect(m_preferences, &Preferences::imagesArchivePathChanged, this, &ApplicationCore::imagesArchivePathChanged);

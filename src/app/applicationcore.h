@@ -71,6 +71,7 @@ class ApplicationCore : public QObject
     Q_PROPERTY(int dummyScanCount READ dummyScanCount WRITE setDummyScanCount NOTIFY dummyScanCountChanged)
     Q_PROPERTY(bool emulateScannerPulses READ emulateScannerPulses WRITE setEmulateScannerPulses NOTIFY emulateScannerPulsesChanged)
     Q_PROPERTY(bool keepSlidesInStep READ keepSlidesInStep WRITE setKeepSlidesInStep NOTIFY keepSlidesInStepChanged)
+    Q_PROPERTY(int photodiodeCorner READ photodiodeCorner WRITE setPhotodiodeCorner NOTIFY photodiodeCornerChanged)
     Q_PROPERTY(QString archivePath READ archivePath WRITE setArchivePath NOTIFY archivePathChanged)
     Q_PROPERTY(QString tempArchivePath READ tempArchivePath WRITE setTempArchivePath NOTIFY tempArchivePathChanged)
     Q_PROPERTY(QString imagesArchivePath READ imagesArchivePath WRITE setImagesArchivePath NOTIFY imagesArchivePathChanged)
@@ -175,6 +176,7 @@ public:
     bool emulateScannerPulses() const;
     // Each slide ends at its planned time from the start of the run.
     bool keepSlidesInStep() const;
+    int photodiodeCorner() const;
     QString archivePath() const;
     QString tempArchivePath() const;
     QString imagesArchivePath() const;
@@ -303,8 +305,13 @@ public:
     // ---- Presentation views -------------------------------------------------------------
     // The item of a run copy's document, made through the checked gate for slide documents
     // and placed in container, which owns it; null, with a warning naming the slide, when
-    // the document is refused or does not instantiate.
-    Q_INVOKABLE QObject* instantiateRuntimeSlide(QObject* slide, QQuickItem* container);
+    // the document is refused or does not instantiate. The run window's items (runWindow)
+    // are watched by its frame stamps.
+    Q_INVOKABLE QObject* instantiateRuntimeSlide(QObject* slide, QQuickItem* container, bool runWindow = false);
+    // Draws the given slide items once, whole, into their window's back buffer without
+    // presenting it: shaders, textures and glyphs are made before the trigger, so that a
+    // slide's first real frame costs what later frames cost. The participant sees nothing.
+    Q_INVOKABLE void prerenderRuntimeSlides(const QVariantList& items);
 
     // ---- Selection and formatting -------------------------------------------------------
     QList<QObject*> modelMultuSelect() const;
@@ -339,6 +346,7 @@ public slots:
     void setDummyScanCount(int dummyScanCount);
     void setEmulateScannerPulses(bool emulateScannerPulses);
     void setKeepSlidesInStep(bool keepSlidesInStep);
+    void setPhotodiodeCorner(int photodiodeCorner);
     void setArchivePath(QString archivePath);
     void setTempArchivePath(QString tempArchivePath);
     void setImagesArchivePath(QString imagesArchivePath);
@@ -431,6 +439,7 @@ signals:
     void dummyScanCountChanged(int dummyScanCount);
     void emulateScannerPulsesChanged(bool emulateScannerPulses);
     void keepSlidesInStepChanged(bool keepSlidesInStep);
+    void photodiodeCornerChanged(int photodiodeCorner);
     void archivePathChanged(QString archivePath);
     void tempArchivePathChanged(QString tempArchivePath);
     void imagesArchivePathChanged(QString imagesArchivePath);

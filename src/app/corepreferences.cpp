@@ -191,6 +191,16 @@ void ApplicationCore::setKeepSlidesInStep(bool value)
     m_preferences->setKeepSlidesInStep(value);
 }
 
+int ApplicationCore::photodiodeCorner() const
+{
+    return m_preferences->photodiodeCorner();
+}
+
+void ApplicationCore::setPhotodiodeCorner(int value)
+{
+    m_preferences->setPhotodiodeCorner(value);
+}
+
 QString ApplicationCore::archivePath() const
 {
     return m_preferences->archivePath();

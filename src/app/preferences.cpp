@@ -28,6 +28,7 @@ void writeDefaultPreferences(QSettings& settings)
         {QStringLiteral("defaultDummyScanCount"), 0},
         {QStringLiteral("emulateScannerPulses"), false},
         {QStringLiteral("keepSlidesInStep"), false},
+        {QStringLiteral("photodiodeCorner"), 0},
         {QStringLiteral("useSecondScreen"), true},
         {QStringLiteral("defaultEditSize"), QStringLiteral("1366x768")},
         {QStringLiteral("lastUsedPath"), QDir::homePath()},
@@ -91,6 +92,7 @@ void Preferences::load()
     setDummyScanCount(s.value(QStringLiteral("defaultDummyScanCount")).toInt());
     setEmulateScannerPulses(s.value(QStringLiteral("emulateScannerPulses")).toBool());
     setKeepSlidesInStep(s.value(QStringLiteral("keepSlidesInStep")).toBool());
+    setPhotodiodeCorner(s.value(QStringLiteral("photodiodeCorner")).toInt());
     setDefaultSlideBgColor(s.value(QStringLiteral("defaultSlideBackgroundColor")).toString());
     setDefaultSlideColorFrom(s.value(QStringLiteral("defaultSliderGradientFrom")).toString());
     setDefaultSlideColorTo(s.value(QStringLiteral("defaultSliderGradientTo")).toString());
@@ -273,6 +275,18 @@ void Preferences::setDummyScanCount(int value)
 void Preferences::setEmulateScannerPulses(bool value)
 {
     update(&m_emulateScannerPulses, value, QStringLiteral("emulateScannerPulses"), value, &Preferences::emulateScannerPulsesChanged);
+}
+
+void Preferences::setPhotodiodeCorner(int value)
+{
+    // Anything but a corner is no square.
+    if (value < 0 || value > 4)
+        value = 0;
+    if (m_photodiodeCorner == value)
+        return;
+    m_photodiodeCorner = value;
+    m_settings->setValue(QStringLiteral("photodiodeCorner"), value);
+    emit photodiodeCornerChanged(m_photodiodeCorner);
 }
 
 void Preferences::setKeepSlidesInStep(bool value)

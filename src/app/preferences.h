@@ -49,6 +49,9 @@ public:
     bool emulateScannerPulses() const { return m_emulateScannerPulses; }
     // Each slide ends at its planned time from the start of the run.
     bool keepSlidesInStep() const { return m_keepSlidesInStep; }
+    // Where the run window draws the square a photodiode watches: 0 nowhere, 1 top left,
+    // 2 top right, 3 bottom left, 4 bottom right.
+    int photodiodeCorner() const { return m_photodiodeCorner; }
     QString archivePath() const { return m_archivePath; }
     QString tempArchivePath() const { return m_tempArchivePath; }
     QString imagesArchivePath() const { return m_imagesArchivePath; }
@@ -78,6 +81,7 @@ public:
     void setDummyScanCount(int dummyScanCount);
     void setEmulateScannerPulses(bool emulateScannerPulses);
     void setKeepSlidesInStep(bool keepSlidesInStep);
+    void setPhotodiodeCorner(int photodiodeCorner);
     void setArchivePath(QString archivePath);
     void setTempArchivePath(QString tempArchivePath);
     void setImagesArchivePath(QString imagesArchivePath);
@@ -111,6 +115,7 @@ signals:
     void dummyScanCountChanged(int dummyScanCount);
     void emulateScannerPulsesChanged(bool emulateScannerPulses);
     void keepSlidesInStepChanged(bool keepSlidesInStep);
+    void photodiodeCornerChanged(int photodiodeCorner);
     void archivePathChanged(QString archivePath);
     void tempArchivePathChanged(QString tempArchivePath);
     void imagesArchivePathChanged(QString imagesArchivePath);
@@ -151,6 +156,7 @@ private:
     int m_dummyScanCount = 0;
     bool m_emulateScannerPulses = false;
     bool m_keepSlidesInStep = false;
+    int m_photodiodeCorner = 0;
     QString m_archivePath;
     QString m_tempArchivePath;
     QString m_imagesArchivePath;

@@ -70,6 +70,14 @@ struct Event
     QStringList cells;
 };
 
+// Whether the participant saw or heard it; n/a where nothing measured it (a preview).
+QString shownCell(const InfoLog& record)
+{
+    if (record.neverShown())
+        return QStringLiteral("not shown");
+    return record.effectiveStartTime() >= 0 ? QStringLiteral("yes") : kNotAvailable;
+}
+
 QString trialType(const Slide* slide)
 {
     if (!slide)
@@ -83,7 +91,8 @@ QStringList columns()
 {
     return {QStringLiteral("onset"),         QStringLiteral("duration"),      QStringLiteral("trial_type"),
             QStringLiteral("slide_name"),    QStringLiteral("stim_file"),     QStringLiteral("planned_onset"),
-            QStringLiteral("response_time"), QStringLiteral("device"),        QStringLiteral("button")};
+            QStringLiteral("response_time"), QStringLiteral("device"),        QStringLiteral("button"),
+            QStringLiteral("shown")};
 }
 
 QList<QStringList> rows(const QList<InfoLog*>& records, const QVector<ScannerPulse>& pulses)
@@ -121,13 +130,14 @@ QList<QStringList> rows(const QList<InfoLog*>& records, const QVector<ScannerPul
             slides.append({span.onset, slide->originalFileName()});
             events.append({span.onset, 0,
                            {at(span.onset), length(span.duration), trialType(slide), cell(slide->originalFileName()),
-                            kNotAvailable, at(record->startTime()), kNotAvailable, kNotAvailable, kNotAvailable}});
+                            kNotAvailable, at(record->startTime()), kNotAvailable, kNotAvailable, kNotAvailable,
+                            shownCell(*record)}});
         } else if (isMedium(source->type())) {
             const Slide* slide = source->referenceSlide();
             events.append({span.onset, 1,
                            {at(span.onset), length(span.duration), trialType(slide),
                             cell(slide ? slide->originalFileName() : QString()), cell(source->originalFileName()),
-                            at(record->startTime()), kNotAvailable, kNotAvailable, kNotAvailable}});
+                            at(record->startTime()), kNotAvailable, kNotAvailable, kNotAvailable, shownCell(*record)}});
         }
     }
     std::stable_sort(slides.begin(), slides.end(),
@@ -154,7 +164,7 @@ QList<QStringList> rows(const QList<InfoLog*>& records, const QVector<ScannerPul
         events.append({press, 2,
                        {at(press), length(held), QStringLiteral("response"), cell(during ? during->name : QString()),
                         kNotAvailable, kNotAvailable, during ? seconds(press - during->onset) : kNotAvailable,
-                        cell(extra.value(QStringLiteral("device")).toString()), cell(button)}});
+                        cell(extra.value(QStringLiteral("device")).toString()), cell(button), kNotAvailable}});
     }
 
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
@@ -188,6 +198,13 @@ QByteArray sidecar()
                      QJsonObject{{QStringLiteral("stimulus"), QStringLiteral("A stimulus slide, or a medium shown on one")},
                                  {QStringLiteral("rest"), QStringLiteral("A rest slide, or a medium shown on one")},
                                  {QStringLiteral("response"), QStringLiteral("A press of a response button")}});
+    QJsonObject shown = column(QStringLiteral("Shown"),
+                               QStringLiteral("Whether the participant could see or hear it: the run window showed the slide or "
+                                              "medium (the sound output played the sound), or it was due and never did."));
+    shown.insert(QStringLiteral("Levels"),
+                 QJsonObject{{QStringLiteral("yes"), QStringLiteral("Shown or played; the onset is when")},
+                             {QStringLiteral("not shown"),
+                              QStringLiteral("Due but never on screen or at the speakers; the onset is the planned one")}});
     const QJsonObject root{
         {QStringLiteral("onset"),
          column(QStringLiteral("Onset"),
@@ -218,6 +235,7 @@ QByteArray sidecar()
         {QStringLiteral("button"),
          column(QStringLiteral("Response button"),
                 QStringLiteral("The button pressed: its name where it has one, else the text it types."))},
+        {QStringLiteral("shown"), shown},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

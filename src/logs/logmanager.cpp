@@ -24,6 +24,8 @@ struct RecordValues
     qint64 effectiveStartTime = -1;
     qint64 effectiveEndTime = -1;
     qint64 effectiveDeltaTime = -1;
+    qint64 effectiveStartFrame = -1;
+    bool neverShown = false;
 };
 
 RecordValues valuesOf(InfoLog* record)
@@ -38,6 +40,8 @@ RecordValues valuesOf(InfoLog* record)
     v.effectiveStartTime = record->effectiveStartTime();
     v.effectiveEndTime = record->effectiveEndTime();
     v.effectiveDeltaTime = record->effectiveDeltaTime();
+    v.effectiveStartFrame = record->effectiveStartFrame();
+    v.neverShown = record->neverShown();
     return v;
 }
 
@@ -81,6 +85,10 @@ void writeRecordReport(ReportText& report, const RecordValues& record)
         report.line(QStringLiteral("   Effective Presentation Time:  ") + QString::number(record.effectiveStartTime));
         report.line(QStringLiteral("   Effective Stop Time:          ") + QString::number(record.effectiveEndTime));
         report.line(QStringLiteral("   Effective Delta Time:         ") + QString::number(record.effectiveDeltaTime));
+        if (record.neverShown)
+            report.line(QStringLiteral("   not shown"));
+        else if (record.effectiveStartFrame >= 0)
+            report.line(QStringLiteral("   First Frame:                  ") + QString::number(record.effectiveStartFrame));
     }
     report.line(QStringLiteral("###############################################################"));
 }
@@ -211,6 +219,40 @@ void LogManager::announceLists()
     emit slideListChanged(slides);
 }
 
+int LogManager::droppedFrames() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_droppedFrames;
+}
+
+qint64 LogManager::largestOnsetLateness() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_largestOnsetLateness;
+}
+
+int LogManager::recordsNeverShown() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_recordsNeverShown;
+}
+
+double LogManager::frameIntervalMs() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_frameIntervalMs;
+}
+
+void LogManager::setFrameFigures(int droppedFrames, double frameIntervalMs)
+{
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_droppedFrames = droppedFrames;
+        m_frameIntervalMs = frameIntervalMs;
+    }
+    emit presentationFiguresChanged();
+}
+
 void LogManager::setTotalDuration(qint64 totalDuration)
 {
     {
@@ -255,9 +297,14 @@ void LogManager::resetRun()
         m_slideList.clear();
         m_pulses.clear();
         m_reportLines.clear();
+        m_droppedFrames = 0;
+        m_largestOnsetLateness = 0;
+        m_recordsNeverShown = 0;
+        m_frameIntervalMs = 0;
     }
     emit mediaListChanged(QVariantMap());
     emit slideListChanged(QVariantList());
+    emit presentationFiguresChanged();
     setTotalDuration(0);
 }
 
@@ -297,6 +344,26 @@ void LogManager::report()
     if (!pulses.isEmpty())
         writePulseReport(report, pulses, trMs);
 
+    // The participant's side of the run, from the records as they stand.
+    qint64 lateness = 0;
+    int neverShown = 0;
+    for (const RecordValues& record : qAsConst(records)) {
+        if (record.neverShown)
+            ++neverShown;
+        if (record.sourceType != 2 && record.startTime >= 0 && record.effectiveStartTime >= 0)
+            lateness = std::max(lateness, record.effectiveStartTime - record.startTime);
+    }
+    int dropped = 0;
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_largestOnsetLateness = lateness;
+        m_recordsNeverShown = neverShown;
+        dropped = m_droppedFrames;
+    }
+    report.line(QStringLiteral("Dropped frames: ") + QString::number(dropped));
+    report.line(QStringLiteral("Largest onset lateness: %1 ms").arg(lateness));
+    report.line(QStringLiteral("Records never shown: ") + QString::number(neverShown));
+
     QList<InfoLog*> live;
     QVariantMap media;
     QVariantList slideList;
@@ -325,6 +392,7 @@ void LogManager::report()
     emit logElementsChanged(live);
     emit mediaListChanged(media);
     emit slideListChanged(slideList);
+    emit presentationFiguresChanged();
 }
 
 bool LogManager::exportText(QString path)

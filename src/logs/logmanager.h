@@ -23,6 +23,14 @@ class LogManager : public QObject
     Q_PROPERTY(qint64 totalDuration READ totalDuration WRITE setTotalDuration NOTIFY totalDurationChanged)
     Q_PROPERTY(QVariantMap mediaList READ mediaList NOTIFY mediaListChanged)
     Q_PROPERTY(QVariantList slideList READ slideList NOTIFY slideListChanged)
+    // What the last run's report says of the participant's side: frames the run window came
+    // late by, the largest lateness of an onset (effective minus planned, ms), the records
+    // that were due and never shown, and the refresh interval the frames were held to (0 when
+    // the run measured no screen: a preview).
+    Q_PROPERTY(int droppedFrames READ droppedFrames NOTIFY presentationFiguresChanged)
+    Q_PROPERTY(qint64 largestOnsetLateness READ largestOnsetLateness NOTIFY presentationFiguresChanged)
+    Q_PROPERTY(int recordsNeverShown READ recordsNeverShown NOTIFY presentationFiguresChanged)
+    Q_PROPERTY(double frameIntervalMs READ frameIntervalMs NOTIFY presentationFiguresChanged)
 
 public:
     // The process-wide instance, created on first use.
@@ -38,6 +46,13 @@ public:
     QVariantMap mediaList() const;
     // The slide records by ascending start time.
     QVariantList slideList() const;
+
+    int droppedFrames() const;
+    qint64 largestOnsetLateness() const;
+    int recordsNeverShown() const;
+    double frameIntervalMs() const;
+    // Called at the end of a run, before the report, with what the run window's frames told.
+    void setFrameFigures(int droppedFrames, double frameIntervalMs);
 
     // Called by the record's constructor and destructor.
     void registerInfoLog(InfoLog* record);
@@ -75,6 +90,7 @@ signals:
     void totalDurationChanged(qint64 totalDuration);
     void mediaListChanged(QVariantMap mediaList);
     void slideListChanged(QVariantList slideList);
+    void presentationFiguresChanged();
     // A readable sentence naming the file, for the user.
     void exportFailed(QString message);
     // An export wrote these files (local paths), for the user to find them.
@@ -98,4 +114,8 @@ private:
     int m_pulseTrMs = 0;
     QStringList m_reportLines;
     bool m_listsAnnouncePending = false;
+    int m_droppedFrames = 0;
+    qint64 m_largestOnsetLateness = 0;
+    int m_recordsNeverShown = 0;
+    double m_frameIntervalMs = 0;
 };

@@ -21,7 +21,8 @@ QStringList headerTexts()
             QStringLiteral("Delta_Time"), QStringLiteral("Effective_Start_Time"),
             QStringLiteral("Effective_End_Time"), QStringLiteral("Effective_Delta_Time"),
             QStringLiteral("Loc_Start_Time"), QStringLiteral("Loc_End_Time"),
-            QStringLiteral("Loc_Eff_Start_Time"), QStringLiteral("Loc_Eff_End_Time")};
+            QStringLiteral("Loc_Eff_Start_Time"), QStringLiteral("Loc_Eff_End_Time"),
+            QStringLiteral("Shown"), QStringLiteral("First_Frame")};
 }
 
 QStringList rowTexts(const InfoLog& record, int index)
@@ -45,12 +46,18 @@ QStringList rowTexts(const InfoLog& record, int index)
         name = record.referenceObjectName();
     }
     auto number = [](qint64 value) { return QString::number(value); };
+    // Whether the participant saw (or heard) it: where nothing measured it, nothing is said.
+    QString shown = QStringLiteral("-");
+    if (record.neverShown())
+        shown = QStringLiteral("not shown");
+    else if (record.effectiveStartTime() >= 0)
+        shown = QStringLiteral("yes");
     return {QStringLiteral("%1").arg(index, 8), type, task, name,
             number(record.startTime()), number(record.endTime()), number(record.deltaTime()),
             number(record.effectiveStartTime()), number(record.effectiveEndTime()),
             number(record.effectiveDeltaTime()), number(record.localStartTime()),
             number(record.localEndTime()), number(record.localEffectiveStartTime()),
-            number(record.localEffectiveEndTime())};
+            number(record.localEffectiveEndTime()), shown, number(record.effectiveStartFrame())};
 }
 
 namespace {
@@ -64,7 +71,7 @@ bool buildWorkbook(const QString& scratchPath, const QList<QStringList>& rows, c
         return false;
     qDebug().noquote() << QStringLiteral("1");
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Log");
-    bool ok = sheet && worksheet_set_column(sheet, 0, 14, 20, nullptr) == LXW_NO_ERROR;
+    bool ok = sheet && worksheet_set_column(sheet, 0, 15, 20, nullptr) == LXW_NO_ERROR;
     qDebug().noquote() << QStringLiteral("2");
 
     qDebug().noquote() << QStringLiteral("Adding Header to XLSX");

@@ -10,10 +10,11 @@ class InfoLog;
 // can be checked on its own.
 namespace xlsxexport {
 
-// The 14 column titles of the "Log" sheet.
+// The column titles of the "Log" sheet: the 14 times and names, then whether the record was
+// shown ("yes", "not shown", or "-" where nothing measured it) and its first frame.
 QStringList headerTexts();
 
-// The 14 cell texts of a media or response record at position index of the log.
+// The cell texts of a media or response record at position index of the log.
 QStringList rowTexts(const InfoLog& record, int index);
 
 // Writes a workbook with the sheet "Log", the header row and rows, all as text cells, and

@@ -45,18 +45,10 @@ QString GenericObject::typeName() const
     }
 }
 
-void GenericObject::setEffectiveVisible(bool effectiveVisible)
+void GenericObject::setEffectiveVisible(bool)
 {
-    InfoLog* record = infoLog();
-    if (!record)
-        return;
-    if (effectiveVisible) {
-        record->setEffectiveStartTime(globalTime());
-        record->setLocalEffectiveStartTime(localTime());
-    } else {
-        record->setEffectiveEndTime(globalTime());
-        record->setLocalEffectiveEndTime(localTime());
-    }
+    // The item's visibility changes here, frames before the participant sees it: the run
+    // window's frame stamps and the sound output's clock write the effective times instead.
 }
 
 void GenericObject::stampVisibility(bool visible)

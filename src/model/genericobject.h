@@ -42,8 +42,8 @@ public:
     // Log name of the stored type code (not of the virtual type()).
     QString typeName() const;
 
-    // Stamps the effective pair of the timing record when the presenting QML item really
-    // changes its visibility.
+    // Called by the visibility hooks of slide documents; stamps nothing, since the moment an
+    // item's visibility changes is not the moment it reaches the screen (see FrameStamper).
     Q_INVOKABLE void setEffectiveVisible(bool effectiveVisible);
     // Start (visible) or end (hidden) stamps of the record from the stored times; nothing
     // without a record.

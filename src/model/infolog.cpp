@@ -27,6 +27,15 @@ QString InfoLog::referenceObjectName() const
     return m_referenceObjectName;
 }
 
+qint64 InfoLog::localTimeAt(qint64 globalTime) const
+{
+    const qint64 start = m_startTime.load();
+    const qint64 localStart = m_localStartTime.load();
+    if (start < 0 || localStart < 0)
+        return -1;
+    return globalTime - (start - localStart);
+}
+
 void InfoLog::setSourceElement(GenericObject* sourceElement)
 {
     if (m_sourceElement == sourceElement)
@@ -142,6 +151,20 @@ void InfoLog::setExtraData(QVariantMap extraData)
         return;
     m_extraData = extraData;
     emit extraDataChanged(m_extraData);
+}
+
+void InfoLog::setEffectiveStartFrame(qint64 effectiveStartFrame)
+{
+    if (m_effectiveStartFrame.exchange(effectiveStartFrame) == effectiveStartFrame)
+        return;
+    emit effectiveStartFrameChanged(effectiveStartFrame);
+}
+
+void InfoLog::setNeverShown(bool neverShown)
+{
+    if (m_neverShown.exchange(neverShown) == neverShown)
+        return;
+    emit neverShownChanged(neverShown);
 }
 
 #include "moc_infolog.cpp"

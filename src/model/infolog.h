@@ -29,6 +29,8 @@ class InfoLog : public QObject
     Q_PROPERTY(QString referenceObjectName READ referenceObjectName WRITE setReferenceObjectName NOTIFY referenceObjectNaneChanged)
     Q_PROPERTY(int logSourceType READ logSourceType WRITE setLogSourceType NOTIFY logSourceTypeChanged)
     Q_PROPERTY(QVariantMap extraData READ extraData WRITE setExtraData NOTIFY extraDataChanged)
+    Q_PROPERTY(qint64 effectiveStartFrame READ effectiveStartFrame WRITE setEffectiveStartFrame NOTIFY effectiveStartFrameChanged)
+    Q_PROPERTY(bool neverShown READ neverShown WRITE setNeverShown NOTIFY neverShownChanged)
 
 public:
     // The record becomes a child of source (when given) and registers itself with the log
@@ -51,6 +53,15 @@ public:
     QString referenceObjectName() const;
     int logSourceType() const { return m_logSourceType.load(); }
     QVariantMap extraData() const { return m_extraData; }
+    // The run window's frame (counted from the run's start) that first showed the object;
+    // -1 for sounds, responses and what was never on screen.
+    qint64 effectiveStartFrame() const { return m_effectiveStartFrame.load(); }
+    // The object was due (it has a start time) but never reached the screen or the speakers:
+    // its effective times stay -1.
+    bool neverShown() const { return m_neverShown.load(); }
+    // The slide-local time of a run time, by the record's own planned pair (both count from
+    // the same slide start); -1 before the record has started.
+    qint64 localTimeAt(qint64 globalTime) const;
 
 public slots:
     void setSourceElement(GenericObject* sourceElement);
@@ -67,6 +78,8 @@ public slots:
     void setReferenceObjectName(QString referenceObjectName);
     void setLogSourceType(int logSourceType);
     void setExtraData(QVariantMap extraData);
+    void setEffectiveStartFrame(qint64 effectiveStartFrame);
+    void setNeverShown(bool neverShown);
 
 signals:
     void sourceElementChanged(GenericObject* sourceElement);
@@ -83,6 +96,8 @@ signals:
     void referenceObjectNaneChanged(QString referenceObjectName);
     void logSourceTypeChanged(int logSourceType);
     void extraDataChanged(QVariantMap extraData);
+    void effectiveStartFrameChanged(qint64 effectiveStartFrame);
+    void neverShownChanged(bool neverShown);
 
 private:
     QString m_referenceObjectName;
@@ -98,5 +113,7 @@ private:
     std::atomic<qint64> m_effectiveEndTime{-1};
     std::atomic<qint64> m_deltaTime{-1};
     std::atomic<qint64> m_effectiveDeltaTime{-1};
+    std::atomic<qint64> m_effectiveStartFrame{-1};
+    std::atomic<bool> m_neverShown{false};
     GenericObject* m_sourceElement = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "run/runcontrol.h"
 
 #include "app/preferences.h"
+#include "logs/logmanager.h"
+#include "model/audioelement.h"
 #include "model/containerelement.h"
+#include "model/objecttype.h"
 #include "model/slide.h"
 #include "run/userdevices.h"
 
@@ -79,6 +82,11 @@ RunControl::RunControl(Preferences* preferences, QObject* parent)
         m_engine.wait();
         keepRunLog();
     });
+    auto runClock = [this] { return m_engine.runTimeNow(); };
+    m_frames.setClock(runClock);
+    m_sound.setClock(runClock);
+    m_engine.setEffectiveStamps([this] { return m_frames.settled() && m_sound.settled(); },
+                                [this] { finishEffectiveStamps(); });
 }
 
 RunControl::~RunControl()
@@ -99,7 +107,9 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
         return;
     }
 
-    // The copies of the last run carry its records.
+    // The copies of the last run carry its records, and its stamps point into them.
+    m_frames.reset();
+    m_sound.reset();
     clearRuntimeSlides(false);
     for (const QVariant& v : timelineSlides) {
         auto* slide = qobject_cast<Slide*>(v.value<QObject*>());
@@ -120,6 +130,13 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
     emit runtomeSlidesChanged(m_runtimeSlides);
 
     setPreview(preview);
+    QList<Slide*> copies;
+    for (const QVariant& v : qAsConst(m_runtimeSlides))
+        copies.append(qobject_cast<Slide*>(v.value<QObject*>()));
+    m_sound.prepare(copies, [this](const AudioElement* sound) {
+        return (sound->archiveResource() ? m_preferences->audioArchivePath() : m_preferences->tempAudioArchivePath())
+            + QLatin1Char('/') + sound->name();
+    });
     emit startPrefetch();
     RunOptions options;
     options.emulatePulses = m_preferences->emulateScannerPulses();
@@ -136,6 +153,45 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
     m_runStarted = QDateTime::currentDateTime();
     m_runProject = projectFile;
     m_runWasPreview = preview;
+}
+
+void RunControl::watchRunWindowSlide(QQuickItem* item)
+{
+    m_frames.watchSlide(item);
+}
+
+void RunControl::finishEffectiveStamps()
+{
+    m_sound.finish();
+    const FrameFigures frames = m_frames.finish();
+    // Only the run window measures the screen; a preview says nothing about it. Sounds go
+    // through the output in both.
+    const bool screenMeasured = !m_preview;
+    auto mark = [](GenericObject* object) {
+        InfoLog* record = object->infoLog();
+        if (record && record->startTime() >= 0 && record->effectiveStartTime() < 0)
+            record->setNeverShown(true);
+    };
+    for (const QVariant& v : qAsConst(m_runtimeSlides)) {
+        auto* slide = qobject_cast<Slide*>(v.value<QObject*>());
+        if (!slide)
+            continue;
+        if (screenMeasured)
+            mark(slide);
+        for (GenericElement* e : slide->elementList()) {
+            auto* container = qobject_cast<ContainerElement*>(e);
+            if (!container)
+                continue;
+            if (screenMeasured)
+                mark(container);
+            for (GenericElement* element : container->elementList()) {
+                if (screenMeasured || element->type() == ObjectType::Audio)
+                    mark(element);
+            }
+        }
+    }
+    LogManager::instance()->setFrameFigures(screenMeasured ? frames.droppedFrames : 0,
+                                            screenMeasured ? frames.refreshMs : 0);
 }
 
 void RunControl::pause()

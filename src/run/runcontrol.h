@@ -1,6 +1,8 @@
 #pragma once
 
+#include "run/framestamper.h"
 #include "run/runtimeengine.h"
+#include "run/soundoutput.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <functional>
 
 class Preferences;
+class QQuickItem;
 
 // Runs and previews of the timeline, and the response devices whose buttons a run logs. Makes
 // the run copies of the timeline slides (which the run views bind to by index), drives the
@@ -28,6 +31,10 @@ public:
     ~RunControl() override;
 
     RunTimeEngine* engine() { return &m_engine; }
+    FrameStamper* frameStamper() { return &m_frames; }
+    SoundOutput* soundOutput() { return &m_sound; }
+    // The run window shows the item made for a run copy: its frames stamp the copy's records.
+    void watchRunWindowSlide(QQuickItem* item);
 
     // Writes the log of a run that has ended: the project it ran (its file), when it started,
     // and whether it was a preview.
@@ -90,7 +97,14 @@ signals:
     void currentUserDeviceChanged(QString currentUserDevice);
 
 private:
+    // Engine thread, at the end of a run: the last effective stamps, the records that were
+    // due and never reached the participant marked so, and the frame figures for the report.
+    void finishEffectiveStamps();
+
     Preferences* m_preferences = nullptr;
+    // Declared before the engine: the engine's thread calls into both until it ends.
+    FrameStamper m_frames;
+    SoundOutput m_sound;
     RunTimeEngine m_engine;
     LogKeeper m_logKeeper;
     // A run was started whose log is not kept yet.

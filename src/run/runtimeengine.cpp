@@ -118,6 +118,7 @@ void RunTimeEngine::run()
         m_pulses.clear();
     }
     m_runStartClock.store(-1);
+    m_pausedNow.store(0);
     m_emulating = m_options.emulatePulses && !m_previewRun && m_options.trMs > 0;
     m_emulatorStarted = false;
 
@@ -153,6 +154,8 @@ void RunTimeEngine::run()
                                   + QString::number(runTimeTotal);
         waitForLastRecord();
     }
+    settleEffectiveStamps();
+    m_runClockOn.store(false);
 
     setRunning(false);
     setCurrentMsec(0);
@@ -166,6 +169,34 @@ void RunTimeEngine::recordPulse(qint64 clockTime, bool emulated)
 {
     std::lock_guard<std::mutex> locker(m_pulseLock);
     m_pulses.append(ScannerPulse{0, clockTime, emulated});
+}
+
+qint64 RunTimeEngine::runTimeNow() const
+{
+    if (!m_runClockOn.load())
+        return -1;
+    return clockMsec() - m_runStartClock.load() - m_pausedNow.load();
+}
+
+void RunTimeEngine::setEffectiveStamps(std::function<bool()> settled, std::function<void()> finish, int settleLimitMs)
+{
+    m_stampsSettled = std::move(settled);
+    m_finishStamps = std::move(finish);
+    m_settleLimitMs = settleLimitMs;
+}
+
+void RunTimeEngine::settleEffectiveStamps()
+{
+    // The last frame and the last samples reach the participant after the engine is done;
+    // the report waits for them, briefly, on the run clock still running.
+    if (m_stampsSettled) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_stampsSettled() && waited.elapsed() < m_settleLimitMs)
+            msleep(2);
+    }
+    if (m_finishStamps)
+        m_finishStamps();
 }
 
 QVector<ScannerPulse> RunTimeEngine::runPulses()
@@ -259,6 +290,7 @@ void RunTimeEngine::present(qint64& runTimeTotal)
     emit currentRuntimeIndexChanged(0);
     qint64 runStart = clockMsec();
     m_runStartClock.store(runStart);
+    m_runClockOn.store(true);
     // Without a start wait the emulator starts with the first slide; pulses count from here.
     startEmulator(runStart);
     m_acceptPulses.store(true);
@@ -289,6 +321,7 @@ void RunTimeEngine::present(qint64& runTimeTotal)
             }
             pausedThisPass = pauseTimer.elapsed();
             paused += pausedThisPass;
+            m_pausedNow.store(paused);
         }
 
         passTimer.start();
@@ -323,6 +356,7 @@ void RunTimeEngine::present(qint64& runTimeTotal)
                 completed += local;
             }
             paused = 0;
+            m_pausedNow.store(0);
             if (next == count) {
                 Slide* last = m_runSlides.last();
                 last->setVisible(false);

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 class InfoLog;
@@ -82,6 +83,16 @@ public:
     // gives up after limitMs (3 s and 9 s unless changed).
     void setEndWaitLimits(int stepMs, int limitMs);
 
+    // The run clock now, from any thread: the run's milliseconds as the slides' own stamps
+    // count them (0 = the first slide shown, the current slide's pauses left out); -1 before
+    // the first slide and after the run.
+    qint64 runTimeNow() const;
+    // Where the run's effective times come from (the run window's frames, the sound output).
+    // At the end of a run, on the engine thread, the engine waits up to settleLimitMs for
+    // settled() (the last hide reached the screen, the last sound ended), then calls finish()
+    // before the report.
+    void setEffectiveStamps(std::function<bool()> settled, std::function<void()> finish, int settleLimitMs = 1000);
+
 public slots:
     void setCurrentMsec(qint64 currentMsec);
     void setCurrentRuntimeIndex(int currentRuntimeIndex);
@@ -124,6 +135,7 @@ private:
     // Sleeps until the next pass: a millisecond, or less where the slide ends sooner.
     void sleepToNextPass(qint64 slideEnd);
     void waitForLastRecord();
+    void settleEffectiveStamps();
     // Scanner pulses, from the GUI thread (the start key) and the engine thread (emulated).
     void recordPulse(qint64 clockTime, bool emulated);
     // The pulses of the run on the run clock (0 = the first slide shown).
@@ -145,6 +157,12 @@ private:
     QVector<ScannerPulse> m_pulses; // times on m_clock, under the pulse lock
     std::atomic<bool> m_acceptPulses{false};
     std::atomic<qint64> m_runStartClock{-1};
+    // The current slide's pause time, for runTimeNow().
+    std::atomic<qint64> m_pausedNow{0};
+    std::atomic<bool> m_runClockOn{false};
+    std::function<bool()> m_stampsSettled;
+    std::function<void()> m_finishStamps;
+    int m_settleLimitMs = 1000;
     // The emulator's state (engine thread only).
     bool m_emulating = false;
     bool m_emulatorStarted = false;

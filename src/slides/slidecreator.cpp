@@ -283,6 +283,8 @@ bool SlideCreator::writeAudioBlock(AudioElement* e, int position)
     line(3, QStringLiteral("property bool playAudio: element.visible && parent.visible"));
     line(3, QStringLiteral("visible: false"));
     line(3, QStringLiteral("onPlayAudioChanged: {"));
+    // A run copy's sound goes through the run's sound output, stamped at the speakers.
+    line(4, QStringLiteral("if(element.runtimeElement) return;"));
     line(4, QStringLiteral("if(!playAudio) {"));
     line(5, playerId + QStringLiteral(".stop()"));
     line(4, QStringLiteral("}"));

@@ -114,7 +114,7 @@ const QSet<QStringView> kExpressionNames = {
     u"AlignLeft", u"AlignRight", u"AlignHCenter",
     u"AlignTop", u"AlignBottom", u"AlignVCenter",
     u"NoWrap", u"WordWrap", u"WrapAnywhere",
-    u"Wrap",
+    u"Wrap", u"runtimeElement",
 };
 
 // The only functions a document may call, always as a member (x.play()).

@@ -1,15 +1,19 @@
 #include "app/applicationcore.h"
 
 #include "model/slide.h"
+#include "run/runcontrol.h"
+#include "run/slideitems.h"
 #include "slides/slidecreator.h"
 
+#include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtDebug>
 
 // The run copies as the preview panel and the run window show them.
 
-QObject* ApplicationCore::instantiateRuntimeSlide(QObject* slide, QQuickItem* container)
+QObject* ApplicationCore::instantiateRuntimeSlide(QObject* slide, QQuickItem* container, bool runWindow)
 {
     auto* runCopy = qobject_cast<Slide*>(slide);
     QQmlEngine* engine = container ? qmlEngine(container) : nullptr;
@@ -25,5 +29,38 @@ QObject* ApplicationCore::instantiateRuntimeSlide(QObject* slide, QQuickItem* co
     QQmlEngine::setObjectOwnership(item, QQmlEngine::JavaScriptOwnership);
     item->setParent(container);
     item->setParentItem(container);
+    if (runWindow) {
+        // Only the run window's copies report: its frames stamp what the participant saw.
+        item->setProperty("runtimeSlide", true);
+        m_run->watchRunWindowSlide(item);
+    }
     return item;
+}
+
+void ApplicationCore::prerenderRuntimeSlides(const QVariantList& items)
+{
+    QQuickWindow* window = nullptr;
+    QList<PresentedItem> shown;
+    for (const QVariant& v : items) {
+        auto* root = qobject_cast<QQuickItem*>(v.value<QObject*>());
+        if (!root || !root->window())
+            continue;
+        window = root->window();
+        shown += presentedItems(root);
+    }
+    if (!window || !window->isExposed())
+        return;
+    QElapsedTimer took;
+    took.start();
+    // Set from C++, which leaves the documents' visibility bindings in place; put back to
+    // what the model says now, in the same turn of the event loop, so that a trigger that
+    // came meanwhile is shown as it should be.
+    for (const PresentedItem& p : qAsConst(shown))
+        p.item->setVisible(true);
+    // A grab renders the scene in the window's own context and reads it back; nothing is
+    // swapped to the screen.
+    window->grabWindow();
+    for (const PresentedItem& p : qAsConst(shown))
+        p.item->setVisible(p.object->property("visible").toBool());
+    qDebug().noquote() << QStringLiteral("Prepared %1 slides of the run in %2 ms").arg(items.size()).arg(took.elapsed());
 }

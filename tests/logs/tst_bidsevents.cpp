@@ -123,6 +123,7 @@ void TestBidsEvents::makeRun()
     m_objects.emplace_back(rest);
     rest->infoLog()->setStartTime(2000);
     rest->infoLog()->setEndTime(4000);
+    rest->infoLog()->setNeverShown(true);
 
     auto* press = new InfoLog(nullptr);
     m_objects.emplace_back(press);
@@ -142,12 +143,12 @@ void TestBidsEvents::rowsFromTheRun()
     makeRun();
     const QList<QStringList> rows = bidsevents::rows(LogManager::instance()->logElements(), m_pulses);
     QCOMPARE(bidsevents::columns(), (QStringList{"onset", "duration", "trial_type", "slide_name", "stim_file",
-                                                 "planned_onset", "response_time", "device", "button"}));
+                                                 "planned_onset", "response_time", "device", "button", "shown"}));
     const QList<QStringList> expected{
-        {"4.016", "2.000", "stimulus", "faces", "n/a", "4.000", "n/a", "n/a", "n/a"},
-        {"4.516", "1.000", "stimulus", "faces", QStringLiteral("Gesicht_ü_顔.png"), "4.500", "n/a", "n/a", "n/a"},
-        {"5.200", "0.150", "response", "faces", "n/a", "n/a", "1.184", "Box", "Left"},
-        {"6.000", "2.000", "rest", "rest break", "n/a", "6.000", "n/a", "n/a", "n/a"},
+        {"4.016", "2.000", "stimulus", "faces", "n/a", "4.000", "n/a", "n/a", "n/a", "yes"},
+        {"4.516", "1.000", "stimulus", "faces", QStringLiteral("Gesicht_ü_顔.png"), "4.500", "n/a", "n/a", "n/a", "yes"},
+        {"5.200", "0.150", "response", "faces", "n/a", "n/a", "1.184", "Box", "Left", "n/a"},
+        {"6.000", "2.000", "rest", "rest break", "n/a", "6.000", "n/a", "n/a", "n/a", "not shown"},
     };
     QCOMPARE(rows, expected);
 }
@@ -172,7 +173,7 @@ void TestBidsEvents::responseOnTheRunClock()
                            {QStringLiteral("runReleaseMsec"), 2800}});
     const QList<QStringList> rows = bidsevents::rows(LogManager::instance()->logElements(), m_pulses);
     QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows.at(3), (QStringList{"6.600", "0.200", "response", "rest break", "n/a", "n/a", "0.600", "Box", "Left"}));
+    QCOMPARE(rows.at(3), (QStringList{"6.600", "0.200", "response", "rest break", "n/a", "n/a", "0.600", "Box", "Left", "n/a"}));
 }
 
 void TestBidsEvents::basePath_data()

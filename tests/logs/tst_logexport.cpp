@@ -68,9 +68,12 @@ void TestLogExport::mediaAndResponseRows()
         image->setReferenceSlide(slide);
         image->infoLog()->setStartTime(100 * (i + 1));
         image->infoLog()->setEndTime(1000);
-        image->infoLog()->setEffectiveStartTime(110);
         image->infoLog()->setLocalStartTime(5);
     }
+    // The first was on screen from frame 4; the second never reached it.
+    qobject_cast<ImageElement*>(m_objects.at(1).get())->infoLog()->setEffectiveStartTime(110);
+    qobject_cast<ImageElement*>(m_objects.at(1).get())->infoLog()->setEffectiveStartFrame(4);
+    qobject_cast<ImageElement*>(m_objects.at(2).get())->infoLog()->setNeverShown(true);
     auto* press = new InfoLog(nullptr);
     m_objects.emplace_back(press);
     press->setReferenceObjectName(QStringLiteral("1"));
@@ -89,21 +92,22 @@ void TestLogExport::mediaAndResponseRows()
     QCOMPARE(book.sheets, QStringList{QStringLiteral("Log")});
     QCOMPARE(book.cols.size(), 1);
     QCOMPARE(book.cols.at(0).toArray().at(0).toInt(), 1);
-    QCOMPARE(book.cols.at(0).toArray().at(1).toInt(), 15);
+    QCOMPARE(book.cols.at(0).toArray().at(1).toInt(), 16);
     QVERIFY(qAbs(book.cols.at(0).toArray().at(2).toDouble() - 20) < 1);
     QCOMPARE(book.rows.size(), 4);
     QCOMPARE(book.rows.at(0), xlsxexport::headerTexts());
     QCOMPARE(book.rows.at(0).first(), QStringLiteral("Index"));
-    QCOMPARE(book.rows.at(0).last(), QStringLiteral("Loc_Eff_End_Time"));
+    QCOMPARE(book.rows.at(0).at(13), QStringLiteral("Loc_Eff_End_Time"));
+    QCOMPARE(book.rows.at(0).last(), QStringLiteral("First_Frame"));
     QCOMPARE(book.rows.at(1),
              (QStringList{"       1", "Image", "Task Ä", "face.png", "100", "1000", "900", "110",
-                          "-1", "-1", "5", "-1", "-1", "-1"}));
+                          "-1", "-1", "5", "-1", "-1", "-1", "yes", "4"}));
     QCOMPARE(book.rows.at(2),
              (QStringList{"       2", "Image", "Task Ä", QStringLiteral("顔_Ωμέγα.png"), "200", "1000",
-                          "800", "110", "-1", "-1", "5", "-1", "-1", "-1"}));
+                          "800", "-1", "-1", "-1", "5", "-1", "-1", "-1", "not shown", "-1"}));
     QCOMPARE(book.rows.at(3),
              (QStringList{"       3", "Input", "-", "Left", "300", "450", "150", "-1", "-1", "-1",
-                          "-1", "-1", "-1", "-1"}));
+                          "-1", "-1", "-1", "-1", "-", "-1"}));
 }
 
 void TestLogExport::emptyLogGivesHeaderOnly()

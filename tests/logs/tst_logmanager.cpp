@@ -52,6 +52,7 @@ private slots:
     void reportGroupsMediaByNameAndStart();
     void reportListsSlidesOnceInOrder();
     void reportLines();
+    void reportSaysWhatNeverReachedTheScreen();
     void resetEmptiesListsAndTotal();
     void stoppedRunReportsWithZeroTotal();
     void deletedRecordsLeaveTheLists();
@@ -169,8 +170,44 @@ void TestLogManager::reportLines()
     QStringList expected{QStringLiteral("******************************* REPORT ****************************")};
     expected << block(QStringLiteral("never.png"), -1, -1, -1, true)
              << block(QStringLiteral("face.png"), 1000, 3000, 2000, true)
-             << block(QStringLiteral("1"), 1200, 1400, 200, false);
+             << block(QStringLiteral("1"), 1200, 1400, 200, false)
+             << QStringLiteral("Dropped frames: 0") << QStringLiteral("Largest onset lateness: 0 ms")
+             << QStringLiteral("Records never shown: 0");
     QCOMPARE(s_lines, expected);
+}
+
+void TestLogManager::reportSaysWhatNeverReachedTheScreen()
+{
+    InfoLog* shown = record(0, QStringLiteral("face.png"), 1000, 3000);
+    shown->setEffectiveStartTime(1033);
+    shown->setEffectiveStartFrame(7);
+    InfoLog* missed = record(0, QStringLiteral("flash.png"), 3000, 3020);
+    missed->setNeverShown(true);
+    m_logs->setFrameFigures(1, 1000.0 / 60);
+    QSignalSpy figures(m_logs, &LogManager::presentationFiguresChanged);
+
+    s_previousHandler = qInstallMessageHandler(captureLines);
+    m_logs->report();
+    qInstallMessageHandler(s_previousHandler);
+    s_previousHandler = nullptr;
+
+    QVERIFY(s_lines.contains(QStringLiteral("   First Frame:                  7")));
+    const int flash = int(s_lines.indexOf(QStringLiteral("Object Name: flash.png")));
+    QVERIFY(flash > 0);
+    QCOMPARE(s_lines.at(flash + 8), QStringLiteral("   not shown"));
+    QCOMPARE(s_lines.mid(s_lines.size() - 3),
+             QStringList({QStringLiteral("Dropped frames: 1"), QStringLiteral("Largest onset lateness: 33 ms"),
+                          QStringLiteral("Records never shown: 1")}));
+    QCOMPARE(m_logs->droppedFrames(), 1);
+    QCOMPARE(m_logs->largestOnsetLateness(), qint64(33));
+    QCOMPARE(m_logs->recordsNeverShown(), 1);
+    QVERIFY(figures.count() >= 1);
+
+    // A new run starts from nothing.
+    m_logs->resetRun();
+    QCOMPARE(m_logs->droppedFrames(), 0);
+    QCOMPARE(m_logs->recordsNeverShown(), 0);
+    QCOMPARE(m_logs->frameIntervalMs(), 0.0);
 }
 
 void TestLogManager::resetEmptiesListsAndTotal()
@@ -262,7 +299,10 @@ void TestLogManager::reportListsPulsesAndWarns()
                                QStringLiteral("   Pulse 1 at 0 ms"),
                                QStringLiteral("   Pulse 2 at 2000 ms, interval 2000 ms"),
                                QStringLiteral("   Pulse 3 at 4000 ms, interval 2000 ms (emulated)"),
-                               QStringLiteral("   Pulse 4 at 8000 ms, interval 4000 ms")};
+                               QStringLiteral("   Pulse 4 at 8000 ms, interval 4000 ms"),
+                               QStringLiteral("Dropped frames: 0"),
+                               QStringLiteral("Largest onset lateness: 0 ms"),
+                               QStringLiteral("Records never shown: 0")};
     QCOMPARE(s_lines, expected);
     QCOMPARE(m_logs->pulses().at(3).number, 4);
 

@@ -36,7 +36,7 @@ private slots:
     void isSelectedAlwaysEmits();
     void updateTimesKeepsFirstGlobal();
     void visibilityStamps();
-    void effectiveVisibilityStamps();
+    void itemVisibilityStampsNothing();
     void stampsNeedARecord();
     void durationTrace();
 
@@ -213,19 +213,18 @@ void TestGenericObject::visibilityStamps()
     QCOMPARE(record->effectiveStartTime(), qint64(-1));
 }
 
-void TestGenericObject::effectiveVisibilityStamps()
+void TestGenericObject::itemVisibilityStampsNothing()
 {
+    // The documents' hooks fire when an item's visibility changes, frames before the screen
+    // shows it: the effective times come from the run window's frames instead.
     AudioElement audio(nullptr, true);
     InfoLog* record = audio.infoLog();
     audio.updateTimes(40, 1040);
     audio.setEffectiveVisible(true);
     audio.updateTimes(540, 1540);
     audio.setEffectiveVisible(false);
-    QCOMPARE(record->effectiveStartTime(), qint64(1040));
-    QCOMPARE(record->localEffectiveStartTime(), qint64(40));
-    QCOMPARE(record->effectiveEndTime(), qint64(1540));
-    QCOMPARE(record->localEffectiveEndTime(), qint64(540));
-    QCOMPARE(record->effectiveDeltaTime(), qint64(500));
+    QCOMPARE(record->effectiveStartTime(), qint64(-1));
+    QCOMPARE(record->effectiveEndTime(), qint64(-1));
     QVERIFY(!audio.visible());
     QCOMPARE(record->startTime(), qint64(-1));
 }

@@ -57,6 +57,8 @@ private slots:
     void playWhilePausedResumes();
     void clearDuringARunStopsItFirst();
     void logHoldsOnlyWhatTheRunPresented();
+    void recordsNeverShownAreMarked_data();
+    void recordsNeverShownAreMarked();
     void scannerPreferencesReachTheRun();
     void everyRunKeepsItsLog_data();
     void everyRunKeepsItsLog();
@@ -406,6 +408,40 @@ void TestRunControl::logHoldsOnlyWhatTheRunPresented()
     QVERIFY(book.ok);
     QCOMPARE(book.rows.size(), 2);
     QCOMPARE(book.rows.at(1).at(3), QStringLiteral("face.png"));
+}
+
+void TestRunControl::recordsNeverShownAreMarked_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("run: no window showed it") << false;
+    QTest::newRow("preview: measures no screen") << true;
+}
+
+void TestRunControl::recordsNeverShownAreMarked()
+{
+    QFETCH(bool, preview);
+    auto* face = new Slide();
+    face->addImage(QStringLiteral("face.png"), QStringLiteral("face.png"), QStringLiteral("face.png"), QString(), 0, 0);
+    m_core->addSlideToTimeLine(storeSlide(QStringLiteral("face"), face));
+
+    // Nothing shows the run: no run window is open here.
+    m_core->startAdministration(preview);
+    if (!preview) {
+        QTRY_VERIFY(m_core->engineWaiting());
+        m_core->keyPressed(m_core->waitKey());
+    }
+    QVERIFY(finishRun());
+
+    LogManager* logs = LogManager::instance();
+    const QList<InfoLog*> records = logs->logElements();
+    QCOMPARE(records.size(), 2);
+    for (InfoLog* record : records) {
+        QVERIFY(record->startTime() >= 0);
+        QCOMPARE(record->effectiveStartTime(), qint64(-1));
+        QCOMPARE(record->neverShown(), !preview);
+    }
+    QCOMPARE(logs->recordsNeverShown(), preview ? 0 : 2);
+    QCOMPARE(logs->droppedFrames(), 0);
 }
 
 void TestRunControl::scannerPreferencesReachTheRun()

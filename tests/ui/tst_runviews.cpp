@@ -18,6 +18,14 @@ using vorelian_test::waitUntil;
 
 namespace {
 
+// A text longer than a document may hold: the document written for the slide's copy is refused.
+void refuseDocumentOf(Slide* slide)
+{
+    auto* box = qobject_cast<ContainerElement*>(slide->addText(QString(), QStringLiteral("t.txt"), QStringLiteral("t.txt"),
+                                                               QString(), 0, 0));
+    qobject_cast<TextElement*>(box->elementList().last())->setTextSource(QString(SlideDocument::kMaxStringLength + 1, QLatin1Char('x')));
+}
+
 // Types text into a window's focus item, key by key.
 void typeText(QWindow* window, const QString& text)
 {
@@ -42,6 +50,8 @@ private slots:
     void previewShowsOnlyInThePreviewPanel();
     void runShowsInBothAndOnlyTheRunWindowStamps();
     void refusedDocumentLeavesTheBackground();
+    void photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow();
+    void itemsAreMadeAheadAndLetGoOnceShown();
     void playWithTheSettingOffAndTwoMonitors();
     void statisticsFollowTheTimeline();
     void savingUnderATakenNameAsksFirst();
@@ -93,6 +103,7 @@ void TestRunViews::cleanup()
     m_ui.reset();
     m_core->setScreenCount(1);
     m_core->setEditingDefaultSize(m_editingSize);
+    m_core->setPhotodiodeCorner(0);
 }
 
 QString TestRunViews::libraryPath(const QString& name) const
@@ -240,10 +251,7 @@ void TestRunViews::refusedDocumentLeavesTheBackground()
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     auto* first = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
-    // A text longer than a document may hold: the document written for its copy is refused.
-    auto* box = qobject_cast<ContainerElement*>(first->addText(QString(), QStringLiteral("t.txt"), QStringLiteral("t.txt"),
-                                                               QString(), 0, 0));
-    qobject_cast<TextElement*>(box->elementList().last())->setTextSource(QString(SlideDocument::kMaxStringLength + 1, QLatin1Char('x')));
+    refuseDocumentOf(first);
     QVERIFY(m_ui->load());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide \"%1\" \\(rest\\) is not shown").arg(first->name())));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide \"%1\" \\(rest\\) is not shown").arg(first->name())));
@@ -263,6 +271,84 @@ void TestRunViews::refusedDocumentLeavesTheBackground()
     QCOMPARE(refused->effectiveStartTime(), qint64(-1));
     QVERIFY(shown->startTime() >= 300);
     QVERIFY(shown->effectiveStartTime() >= shown->startTime());
+}
+
+void TestRunViews::photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow()
+{
+    m_core->setPhotodiodeCorner(4);
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+    // The first slide cannot be shown at all (its document is refused): the run says so.
+    refuseDocumentOf(qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>()));
+    QVERIFY(m_ui->load());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide .* is not shown")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide .* is not shown")));
+    QVERIFY(m_ui->click(QStringLiteral("playButton")));
+    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+
+    // Dark in the bottom right corner while the run waits, lit by the slide that shows.
+    auto* square = qobject_cast<QQuickItem*>(m_ui->object(QStringLiteral("photodiodeSquare")));
+    QVERIFY(square && square->isVisible());
+    QCOMPARE(square->property("lit").toBool(), false);
+    QCOMPARE(square->x() + square->width(), runWindow()->contentItem()->width());
+    QCOMPARE(square->y() + square->height(), runWindow()->contentItem()->height());
+    QCOMPARE(square->property("color").value<QColor>(), QColor(Qt::black));
+    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    QVERIFY(waitUntil([&] { return square->property("lit").toBool(); }, 10000));
+    QCOMPARE(square->property("color").value<QColor>(), QColor(Qt::white));
+    QVERIFY(waitUntil([&] { return !square->property("lit").toBool(); }));
+    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+
+    // The statistics panel gives the run's figures, the one that is off in red.
+    // The refused slide and what it holds were never shown.
+    QVERIFY(m_core->logManager()->recordsNeverShown() >= 1);
+    QVERIFY(waitUntil([&] {
+        return fieldText(QStringLiteral("neverShownField")) == QString::number(m_core->logManager()->recordsNeverShown());
+    }));
+    QObject* neverShown = m_ui->object(QStringLiteral("neverShownField"));
+    QVERIFY(neverShown->property("visible").toBool());
+    QCOMPARE(neverShown->property("color").value<QColor>(), QColor(Qt::red));
+    QVERIFY(m_ui->object(QStringLiteral("droppedFramesField"))->property("visible").toBool());
+    QVERIFY(fieldText(QStringLiteral("onsetLatenessField")).endsWith(QStringLiteral(" ms")));
+    QVERIFY(m_core->logManager()->frameIntervalMs() > 0);
+}
+
+void TestRunViews::itemsAreMadeAheadAndLetGoOnceShown()
+{
+    // 24 slides of 100 ms with items made 300 ms ahead: never more than a handful at once,
+    // and every slide still reached the screen with its start and end stamped.
+    const int tr = m_core->currentProjectTRDuration();
+    m_core->setCurrentProjectTRDuration(100);
+    for (int i = 0; i < 24; ++i)
+        m_core->addSlideToTimeLine(libraryPath(i % 2 ? QStringLiteral("faces") : QStringLiteral("rest")));
+    QVERIFY(m_ui->load());
+    QObject* viewport = m_ui->object(QStringLiteral("runtimeSlides"));
+    viewport->setProperty("lookaheadMs", 300);
+    QVERIFY(m_ui->click(QStringLiteral("playButton")));
+    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QCOMPARE(viewport->property("slideItems").toList().size(), 3);
+
+    const QVariantList copies = m_core->runtimeSlides();
+    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    int most = 0;
+    QVERIFY(waitUntil([&] {
+        most = std::max(most, int(viewport->property("slideItems").toList().size()));
+        return !m_core->running();
+    }, 20000));
+    m_core->setCurrentProjectTRDuration(tr);
+    QVERIFY2(most <= 7, qPrintable(QString::number(most)));
+    QCOMPARE(viewport->property("slideItems").toList().size(), 0);
+    int shown = 0;
+    for (const QVariant& v : copies) {
+        InfoLog* record = qobject_cast<Slide*>(v.value<QObject*>())->infoLog();
+        if (record->neverShown())
+            continue;
+        ++shown;
+        QVERIFY(record->effectiveStartTime() >= record->startTime());
+        QVERIFY(record->effectiveEndTime() > record->effectiveStartTime());
+    }
+    // Slow frames may skip one now and then; most reach the screen.
+    QVERIFY2(shown >= 20, qPrintable(QString::number(shown)));
 }
 
 void TestRunViews::playWithTheSettingOffAndTwoMonitors()

@@ -121,6 +121,51 @@ TestCase {
         compare(RunViews.trCountText(data.total, data.tr), data.text)
     }
 
+    function test_photodiodeSquare_data() {
+        return [
+            { tag: "top left", corner: 1, x: 0, y: 0 },
+            { tag: "top right", corner: 2, x: 1240, y: 0 },
+            { tag: "bottom left", corner: 3, x: 0, y: 984 },
+            { tag: "bottom right", corner: 4, x: 1240, y: 984 }
+        ]
+    }
+    function test_photodiodeSquare(data) {
+        const at = RunViews.photodiodeSquare(data.corner, 1280, 1024, 40)
+        compare(at.x, data.x)
+        compare(at.y, data.y)
+    }
+
+    function test_preparedRange_data() {
+        const even = RunViews.plannedStarts([1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000])
+        return [
+            { tag: "first slide: five seconds ahead", starts: even, current: 0, first: 0, last: 4 },
+            { tag: "keeps the one before", starts: even, current: 3, first: 2, last: 7 },
+            { tag: "near the end", starts: even, current: 9, first: 8, last: 9 },
+            { tag: "long slides: still the next two", starts: RunViews.plannedStarts([20000, 20000, 20000, 20000]),
+              current: 0, first: 0, last: 2 },
+            { tag: "short slides: all within the window", starts: RunViews.plannedStarts([20, 20, 20, 20, 20, 20]),
+              current: 1, first: 0, last: 5 },
+            { tag: "no slides", starts: [], current: 0, first: 0, last: -1 }
+        ]
+    }
+    function test_preparedRange(data) {
+        const range = RunViews.preparedRange(data.starts, data.current, 5000)
+        compare(range.first, data.first)
+        compare(range.last, data.last)
+    }
+
+    function test_onsetLatenessOff_data() {
+        return [
+            { tag: "within a refresh", lateness: 16, interval: 1000 / 60, off: false },
+            { tag: "a refresh and the clock's rounding", lateness: 17, interval: 1000 / 60, off: false },
+            { tag: "a frame late", lateness: 34, interval: 1000 / 60, off: true },
+            { tag: "no screen measured", lateness: 400, interval: 0, off: false }
+        ]
+    }
+    function test_onsetLatenessOff(data) {
+        compare(RunViews.onsetLatenessOff(data.lateness, data.interval), data.off)
+    }
+
     function test_slideBalance_data() {
         return [
             { tag: "no slides", slides: 0, rest: 0, r: 0, s: 0 },

@@ -136,6 +136,7 @@ Rectangle{
 			property bool playAudio: element.visible && parent.visible
 			visible: false
 			onPlayAudioChanged: {
+				if(element.runtimeElement) return;
 				if(!playAudio) {
 					audioPlayeraudioElement_7.stop()
 				}

@@ -33,6 +33,38 @@ Window {
             objectName: "runtimeSlides"
             anchors.fill: parent
             runWindow: true
+            onSlideShown: photodiode.flash()
+        }
+
+        // A square a photodiode can watch to check the onsets: lit from each slide's first
+        // frame for a few refreshes, dark otherwise. Placed by the preference, or nowhere.
+        Rectangle {
+            id: photodiode
+            objectName: "photodiodeSquare"
+
+            readonly property int size: 40
+            readonly property var place: RunViews.photodiodeSquare(appCore.photodiodeCorner, keyScope.width,
+                                                                    keyScope.height, size)
+            property bool lit: false
+
+            visible: appCore.photodiodeCorner > 0
+            x: place.x
+            y: place.y
+            z: 1000
+            width: size
+            height: size
+            color: lit ? Theme.colorPhotodiodeLit : Theme.colorPhotodiodeDark
+
+            Timer {
+                id: darken
+                interval: 50
+                onTriggered: photodiode.lit = false
+            }
+
+            function flash() {
+                lit = true
+                darken.restart()
+            }
         }
     }
 

@@ -17,6 +17,8 @@ Rectangle {
     signal viewLog()
 
     readonly property var slideBalance: RunViews.slideBalance(appCore.currSlideCount, appCore.currRestCount)
+    // The last run measured what its participant saw (a preview measures nothing).
+    readonly property bool runMeasured: appCore.logManager.frameIntervalMs > 0
 
     component InfoLabel: Text {
         color: Theme.colorText
@@ -76,7 +78,10 @@ Rectangle {
                 color: Theme.colorEmptyTimelineBg
 
                 Flickable {
-                    anchors.fill: parent
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: viewLogButton.top
                     anchors.margins: 10
                     clip: true
                     contentWidth: width
@@ -173,6 +178,34 @@ Rectangle {
                                 ToolTip.delay: 300
                                 ToolTip.text: text
                             }
+
+                            // What the last run's participant missed, once a run measured
+                            // its screen; red where anything was off.
+                            InfoLabel { text: "Dropped Frames"; visible: statsArea.runMeasured }
+                            InfoField {
+                                objectName: "droppedFramesField"
+                                visible: statsArea.runMeasured
+                                text: String(appCore.logManager.droppedFrames)
+                                color: appCore.logManager.droppedFrames > 0 ? Theme.colorFieldRefused : Theme.colorFieldText
+                            }
+
+                            InfoLabel { text: "Max Lateness"; visible: statsArea.runMeasured }
+                            InfoField {
+                                objectName: "onsetLatenessField"
+                                visible: statsArea.runMeasured
+                                text: appCore.logManager.largestOnsetLateness + " ms"
+                                color: RunViews.onsetLatenessOff(appCore.logManager.largestOnsetLateness,
+                                                                 appCore.logManager.frameIntervalMs)
+                                       ? Theme.colorFieldRefused : Theme.colorFieldText
+                            }
+
+                            InfoLabel { text: "Never Shown"; visible: statsArea.runMeasured }
+                            InfoField {
+                                objectName: "neverShownField"
+                                visible: statsArea.runMeasured
+                                text: String(appCore.logManager.recordsNeverShown)
+                                color: appCore.logManager.recordsNeverShown > 0 ? Theme.colorFieldRefused : Theme.colorFieldText
+                            }
                         }
 
                         Text {
@@ -184,41 +217,45 @@ Rectangle {
                             wrapMode: Text.WordWrap
                             font.pointSize: 10
                         }
+                    }
+                }
 
-                        // Available once a run has left a log.
-                        Button {
-                            id: viewLogButton
-                            objectName: "viewLogButton"
-                            width: parent.width
-                            height: 30
-                            focusPolicy: Qt.NoFocus
-                            enabled: appCore.logManager.totalDuration > 0
-                            onClicked: statsArea.viewLog()
+                // Available once a run has left a log; below the figures, so that it is
+                // always in sight however many of them show.
+                Button {
+                    id: viewLogButton
+                    objectName: "viewLogButton"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 10
+                    height: 30
+                    focusPolicy: Qt.NoFocus
+                    enabled: appCore.logManager.totalDuration > 0
+                    onClicked: statsArea.viewLog()
 
-                            contentItem: Item {
-                                Image {
-                                    id: viewLogIcon
-                                    anchors.left: parent.left
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    height: parent.height
-                                    width: height
-                                    source: "qrc:/images/growth.png"
-                                    fillMode: Image.PreserveAspectFit
-                                    mipmap: true
-                                }
-                                Text {
-                                    anchors.centerIn: parent
-                                    text: "View Log"
-                                    color: Theme.colorText
-                                }
-                            }
-                            background: Rectangle {
-                                radius: 2
-                                color: viewLogButton.pressed ? Theme.colorTimelineBg : Theme.colorPanelsBackGround
-                            }
-                            opacity: enabled ? 1.0 : 0.3
+                    contentItem: Item {
+                        Image {
+                            id: viewLogIcon
+                            anchors.left: parent.left
+                            anchors.verticalCenter: parent.verticalCenter
+                            height: parent.height
+                            width: height
+                            source: "qrc:/images/growth.png"
+                            fillMode: Image.PreserveAspectFit
+                            mipmap: true
+                        }
+                        Text {
+                            anchors.centerIn: parent
+                            text: "View Log"
+                            color: Theme.colorText
                         }
                     }
+                    background: Rectangle {
+                        radius: 2
+                        color: viewLogButton.pressed ? Theme.colorTimelineBg : Theme.colorPanelsBackGround
+                    }
+                    opacity: enabled ? 1.0 : 0.3
                 }
             }
         }

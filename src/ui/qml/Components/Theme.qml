@@ -26,6 +26,9 @@ QtObject {
     readonly property color colorPressedShadow: "black"
     // The drop and inner shadows of panels, tiles and tool bars.
     readonly property color colorShadow: "#80000000"
+    // The photodiode's square in the run window: lit at each slide onset, dark otherwise.
+    readonly property color colorPhotodiodeLit: "white"
+    readonly property color colorPhotodiodeDark: "black"
     readonly property color colorIconBackdrop: "#59000000"
     readonly property int messageFontPixelSize: 16
     // A disabled control fades: the windows' palette gives its text one colour in every state.

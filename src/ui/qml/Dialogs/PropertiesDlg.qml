@@ -188,6 +188,15 @@ DialogWindow {
                                 Layout.columnSpan: 2
                                 text: "Keep slides in step with the scanner"
                             }
+
+                            // White on every slide onset, for a photodiode to check the onsets.
+                            FormLabel { text: "Photodiode Square" }
+                            CustomComboBox {
+                                id: photodiodeBox
+                                objectName: "photodiodeCornerBox"
+                                Layout.fillWidth: true
+                                model: Preferences.photodiodeCornerNames
+                            }
                         }
                     }
 
@@ -431,6 +440,7 @@ DialogWindow {
         pendingWaitKey = appCore.waitKey
         emulatePulsesBox.checked = appCore.emulateScannerPulses
         keepInStepBox.checked = appCore.keepSlidesInStep
+        photodiodeBox.currentIndex = appCore.photodiodeCorner
         pendingWindowBgColor = appCore.windowBgColor
         pendingSlideBgColor = appCore.defaultSlideBgColor
         pendingSlideColorFrom = appCore.defaultSlideColorFrom
@@ -473,5 +483,6 @@ DialogWindow {
         appCore.defaultBgFillMode = fillModeBox.currentIndex
         appCore.emulateScannerPulses = emulatePulsesBox.checked
         appCore.keepSlidesInStep = keepInStepBox.checked
+        appCore.photodiodeCorner = photodiodeBox.currentIndex
     }
 }

@@ -7,6 +7,8 @@ var editSizeRange = { bottom: 100, top: 100000 }
 var dummyScanRange = { bottom: 0, top: 100 }
 
 var fillModeNames = ["Stretch", "Preserve Aspect", "Crop"]
+// The photodiode square's places, by the setting's value.
+var photodiodeCornerNames = ["None", "Top Left", "Top Right", "Bottom Left", "Bottom Right"]
 
 // The device that stands for none: listed, never edited or removed.
 var noDevice = "No User Input Device"

@@ -57,9 +57,9 @@ function elementShare(count, allElements) {
 }
 
 // How often the main window shows a run's progress and clock, which the engine advances
-// every millisecond. Each redraw of the main window holds up the GUI thread, where the run
-// window's items stamp the moments slides were actually shown: during a real run it is
-// redrawn four times a second (measured by bench_runwindow); a preview stamps nothing and
+// every millisecond. Each redraw of the main window holds up the GUI thread, which brings the
+// run window's slide changes to its next frame: during a real run it is redrawn four times a
+// second (measured by bench_runwindow before frames were stamped); a preview stamps nothing and
 // moves smoothly.
 function runDisplayInterval(preview) {
     return preview ? 40 : 250
@@ -73,4 +73,45 @@ function responseNotice(currentUserDevice, userDevices) {
     if (buttons && Object.keys(buttons).length > 0)
         return ""
     return "Button presses will not be logged: no response device is chosen (Project > Settings)."
+}
+
+// Where the photodiode's square of size lies in a window of width x height, by the
+// preference's corner (1 top left, 2 top right, 3 bottom left, 4 bottom right).
+function photodiodeSquare(corner, width, height, size) {
+    const right = corner === 2 || corner === 4
+    const bottom = corner === 3 || corner === 4
+    return { x: right ? width - size : 0, y: bottom ? height - size : 0 }
+}
+
+// The largest onset lateness of a run is off when it exceeds the one refresh any frame may
+// take to show a switch (and a millisecond more for the clock's whole milliseconds). A run
+// that measured no screen (frameIntervalMs 0) has nothing off.
+function onsetLatenessOff(latenessMs, frameIntervalMs) {
+    return frameIntervalMs > 0 && latenessMs > frameIntervalMs + 1
+}
+
+// Which slides of a run are made as items while slide current shows: the one before it (whose
+// last frame is still to be drawn), it, and those that start less than lookaheadMs after it,
+// at least the next two. starts holds each slide's planned start (ms). Gives {first, last},
+// inclusive; empty (last < first) for no slides.
+function preparedRange(starts, current, lookaheadMs) {
+    const count = starts.length
+    if (count === 0)
+        return { first: 0, last: -1 }
+    const at = Math.max(0, Math.min(current, count - 1))
+    let last = Math.min(count - 1, at + 2)
+    while (last + 1 < count && starts[last + 1] - starts[at] < lookaheadMs)
+        ++last
+    return { first: Math.max(0, at - 1), last: last }
+}
+
+// The planned starts of slides of the given lengths (ms), one after the other from 0.
+function plannedStarts(durations) {
+    const starts = []
+    let at = 0
+    for (let i = 0; i < durations.length; ++i) {
+        starts.push(at)
+        at += Math.max(0, durations[i])
+    }
+    return starts
 }
