@@ -34,6 +34,9 @@ set(VORELIAN_RUNTIME_PACKAGES
     qml-module-qtmultimedia qml-module-qt-labs-platform
     libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 list(JOIN VORELIAN_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+# A run's sounds go to ALSA's default output; on a desktop with PulseAudio or PipeWire the ALSA
+# plugins route it there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libasound2-plugins)
 
 set(CPACK_GENERATOR DEB)
 include(CPack)
