@@ -11,6 +11,7 @@
 #include "xlsxreader.h"
 
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -530,7 +531,8 @@ void TestRunControl::everyRunKeepsItsLog()
             json = name;
     const QString base = folder + QLatin1Char('/') + json.left(json.size() - int(qstrlen("_log.json")));
     QVERIFY2(QFileInfo(base).fileName().startsWith(named ? QStringLiteral("study_") : QStringLiteral("Untitled_")), qPrintable(base));
-    QCOMPARE(base.endsWith(QStringLiteral("_preview")), preview);
+    // A run kept within the same second as an earlier one in that folder gets "_2", "_3", ...
+    QCOMPARE(QFileInfo(base).fileName().contains(QRegularExpression(QStringLiteral("_preview(_\\d+)?$"))), preview);
 
     // The report as the debug log had it, the spreadsheet, the BIDS pair and the records.
     QFile report(base + QStringLiteral("_report.txt"));
