@@ -14,7 +14,11 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "dummy scans and switches slides on a millisecond clock, full screen; every"
     "planned and actual onset and every response-button press is logged, for"
     "review and export as a spreadsheet or as BIDS events.")
-set(VORELIAN_PACKAGE_CONTACT "Orvik" CACHE STRING "Maintainer named in the Debian package")
+# A real address belongs here when a lab publishes the package (-DVORELIAN_PACKAGE_CONTACT=...);
+# the default's ".invalid" domain says that it is none. Windows builds name the vendor.
+if(NOT VORELIAN_PACKAGE_CONTACT)
+    set(VORELIAN_PACKAGE_CONTACT Orvik)
+endif()
 set(CPACK_PACKAGE_CONTACT ${VORELIAN_PACKAGE_CONTACT})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
