@@ -43,17 +43,21 @@ Window {
         }
 
         // The main window's waiting text, which this window hides when it lies over it.
-        Rectangle {
+        Item {
             id: waitingBanner
             objectName: "runWaitingBanner"
             anchors.centerIn: parent
             width: Math.min(parent.width - 20, waitingColumn.implicitWidth + 40)
             height: waitingColumn.implicitHeight + 30
-            radius: 6
             visible: runtimeViewer.coversMain && appCore.engineWaiting
-            color: Theme.colorWaitingCover
-            opacity: 0.85
 
+            // Readable over any background colour.
+            Rectangle {
+                anchors.fill: parent
+                radius: 6
+                color: Theme.colorWaitingCover
+                opacity: 0.7
+            }
             Column {
                 id: waitingColumn
                 anchors.centerIn: parent
