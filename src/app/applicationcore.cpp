@@ -18,6 +18,7 @@
 #include "ui/thumbnailrelay.h"
 #include "ui/timelineimageprovider.h"
 #include "util/guithread.h"
+#include "util/logcategories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -267,7 +268,7 @@ void ApplicationCore::setLoading(bool loading)
 {
     QMutexLocker locker(&m_busyLock);
     m_busyCount = qMax(0, m_busyCount + (loading ? 1 : -1));
-    qDebug().nospace() << "SET LOADING " << loading << " COUNT " << m_busyCount;
+    qCDebug(logUi).nospace() << "SET LOADING " << loading << " COUNT " << m_busyCount;
     const bool busy = m_busyCount > 0;
     if (m_loading.exchange(busy) != busy)
         emit loadingChanged(busy);

@@ -4,6 +4,7 @@
 #include "library/slidelibrary.h"
 #include "model/generictaggableobject.h"
 #include "model/objecttype.h"
+#include "util/logcategories.h"
 
 #include <QDebug>
 
@@ -28,7 +29,7 @@ bool ApplicationCore::editTags(QObject* obj, QString tag, bool removeTag)
     const QStringList previous = item->tags();
     QStringList tags = previous;
     if (tags.contains(tag) && !removeTag) {
-        qDebug().noquote() << QStringLiteral("[editTags] the tags: ") + tag + QStringLiteral(" already present");
+        qCDebug(logLibrary).noquote() << QStringLiteral("[editTags] the tags: ") + tag + QStringLiteral(" already present");
         return true;
     }
     if (removeTag)

@@ -1,5 +1,7 @@
 #include "app/folders.h"
 
+#include "util/logcategories.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +42,7 @@ bool isSafeToWipe(const QString& path, const QString& archivePath, const QString
 void createFolderReported(const QString& path)
 {
     if (QDir().mkpath(path))
-        qDebug().noquote() << QStringLiteral("Path ") + path + QStringLiteral(" created!");
+        qCDebug(logFiles).noquote() << QStringLiteral("Path ") + path + QStringLiteral(" created!");
     else
-        qDebug().noquote() << QStringLiteral("Error creating ") + path;
+        qCDebug(logFiles).noquote() << QStringLiteral("Error creating ") + path;
 }

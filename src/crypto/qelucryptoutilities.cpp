@@ -1,5 +1,7 @@
 #include "crypto/qelucryptoutilities.h"
 
+#include "util/logcategories.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QMutex>
@@ -179,7 +181,7 @@ QByteArray QeluCryptoUtilities::decryptBytes(const QByteArray& cipher, quint64 k
     if (flags & kFlagCompressed) {
         stream = boundedUncompress(stream);
     } else if (stream.size() > kMaxPlainSize) {
-        qDebug().noquote() << QStringLiteral("Refused cipher text: more than %1 bytes of text.").arg(kMaxPlainSize);
+        qCDebug(logFiles).noquote() << QStringLiteral("Refused cipher text: more than %1 bytes of text.").arg(kMaxPlainSize);
         stream.clear();
     }
 
@@ -197,7 +199,7 @@ QByteArray QeluCryptoUtilities::boundedUncompress(const QByteArray& data)
     if (claimed > streamSize * kMaxDeflateRatio + 64)
         return QByteArray();
     if (claimed > kMaxPlainSize) {
-        qDebug().noquote() << QStringLiteral("Refused cipher text: it claims %1 bytes of text, more than %2.")
+        qCDebug(logFiles).noquote() << QStringLiteral("Refused cipher text: it claims %1 bytes of text, more than %2.")
                                   .arg(claimed)
                                   .arg(kMaxPlainSize);
         return QByteArray();

@@ -12,6 +12,7 @@
 #include "util/filenames.h"
 #include "util/guithread.h"
 #include "util/sessioncontext.h"
+#include "util/logcategories.h"
 
 #include <QDebug>
 #include <QDir>
@@ -55,7 +56,7 @@ GenericTaggableObject* textWithUserName(const QList<QObject*>& texts, const QStr
 
 void logRefusedText(const QString& userName)
 {
-    qDebug().noquote() << QStringLiteral("createNewText, Error setting contain: ") + userName;
+    qCDebug(logLibrary).noquote() << QStringLiteral("createNewText, Error setting contain: ") + userName;
 }
 
 } // namespace
@@ -257,18 +258,18 @@ QObject* MediaArchive::addTempItem(const QString& path)
             return nullptr;
         const QString digest = archiveDigest(content);
         if (m_kind == MediaKind::Text)
-            qDebug().noquote() << QStringLiteral("TEMP FILE : ") + QString::fromUtf8(content);
-        qDebug().noquote() << QStringLiteral("TEMP MD5 ") + digest;
+            qCDebug(logLibrary).noquote() << QStringLiteral("TEMP FILE : ") + QString::fromUtf8(content);
+        qCDebug(logLibrary).noquote() << QStringLiteral("TEMP MD5 ") + digest;
         for (QObject* candidate : qAsConst(m_items)) {
             GenericTaggableObject* stored = taggable(candidate);
             if (!stored)
                 continue;
-            qDebug().noquote() << QStringLiteral("CHECK ") + stored->sourcePath();
+            qCDebug(logLibrary).noquote() << QStringLiteral("CHECK ") + stored->sourcePath();
             QByteArray storedContent;
             if (!readWholeFile(localPathOf(stored->sourcePath()), &storedContent))
                 continue;
             const QString storedDigest = archiveDigest(storedContent);
-            qDebug().noquote() << QStringLiteral("ARCHIVE MD5 ") + storedDigest;
+            qCDebug(logLibrary).noquote() << QStringLiteral("ARCHIVE MD5 ") + storedDigest;
             if (storedDigest == digest) {
                 item = candidate;
                 break;
@@ -350,7 +351,7 @@ QStringList MediaArchive::importFiles(const QList<QUrl>& urls)
 
         const QString destination = archive + QLatin1Char('/') + stored;
         if (m_kind == MediaKind::Text)
-            qDebug().noquote() << QStringLiteral("COPY ") + path + QStringLiteral(" TO ") + destination;
+            qCDebug(logLibrary).noquote() << QStringLiteral("COPY ") + path + QStringLiteral(" TO ") + destination;
         if (staged.isEmpty()) {
             failedNames.append(refusal(info.fileName(), QStringLiteral("cannot be stored")));
             continue;
@@ -567,7 +568,7 @@ QObject* MediaArchive::storeText(const QString& userName, const QString& text, c
         auto* existing = taggable(o);
         if (existing && existing->name() == stored) {
             logRefusedText(userName);
-            qDebug().noquote() << QStringLiteral("createNewText, same content as ") + existing->originalFileName();
+            qCDebug(logLibrary).noquote() << QStringLiteral("createNewText, same content as ") + existing->originalFileName();
             *error = QStringLiteral("it has the same content as %1").arg(existing->originalFileName());
             return nullptr;
         }
@@ -624,9 +625,9 @@ bool MediaArchive::changeText(const QString& name, const QString& text)
     }
     const QString index = indexFile();
     const QString oldPath = localPathOf(old->sourcePath());
-    qDebug().noquote() << QStringLiteral("Remove file: ") + oldPath;
+    qCDebug(logLibrary).noquote() << QStringLiteral("Remove file: ") + oldPath;
     if (QFileInfo::exists(oldPath) && !QFile::remove(oldPath)) {
-        qDebug().noquote() << QStringLiteral("Cannot remove file: ") + oldPath;
+        qCDebug(logLibrary).noquote() << QStringLiteral("Cannot remove file: ") + oldPath;
         auto* newItem = taggable(created);
         const ArchiveIndexEntry oldEntry{old->name(), old->originalFileName(), old->tags()};
         updateArchiveIndex(index, [&](QSettings& settings) {

@@ -12,6 +12,7 @@
 #include "util/filenames.h"
 #include "util/guithread.h"
 #include "util/sessioncontext.h"
+#include "util/logcategories.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -111,7 +112,7 @@ QVariantList SlideLibrary::readTemplateTags(const QString& path, KnownTags* know
     emit loading(true);
     QVariantList tags;
     if (!TemplateTagReader::readTags(path, &tags)) {
-        qDebug().noquote() << QStringLiteral("Error in create: ") + path;
+        qCDebug(logLibrary).noquote() << QStringLiteral("Error in create: ") + path;
         emit loading(false);
         return {};
     }
@@ -139,7 +140,7 @@ TemplateSlide* SlideLibrary::addTemplateSlide(QString templateSlide)
     auto* entry = new TemplateSlide(this);
     entry->setName(file.completeBaseName());
     entry->setSourcePath(file.absoluteFilePath());
-    qDebug().noquote() << QStringLiteral("CHECK THUMB ") + thumbnail.absoluteFilePath();
+    qCDebug(logLibrary).noquote() << QStringLiteral("CHECK THUMB ") + thumbnail.absoluteFilePath();
     if (thumbnail.exists())
         entry->setThumbnailPath(kFileUrlPrefix + thumbnail.absoluteFilePath());
     m_templateSlides.append(entry);
@@ -196,14 +197,14 @@ bool SlideLibrary::fileNameExist(const QString& name) const
     const QString path = m_context->slideTemplatesFolder() + QLatin1Char('/') + name + QStringLiteral(".vql");
     if (!QFile::exists(path))
         return false;
-    qDebug().noquote() << QStringLiteral("slideCreator, openFile file: : '") + path + QStringLiteral("' exists");
+    qCDebug(logLibrary).noquote() << QStringLiteral("slideCreator, openFile file: : '") + path + QStringLiteral("' exists");
     return true;
 }
 
 void SlideLibrary::deleteSlide(const QString& path)
 {
     if (!QFile::remove(localPathOf(path))) {
-        qDebug() << "Cannot remove Slide!!!";
+        qCDebug(logLibrary) << "Cannot remove Slide!!!";
         return;
     }
     QStringList tags;
@@ -326,7 +327,7 @@ void SlideLibrary::importEditingSlide(int index, const QString& name)
     if (name.isEmpty())
         return;
     if (!isPlainFileName(name)) {
-        qDebug().noquote() << QStringLiteral("Cannot store slide: \"%1\" is not a file name.").arg(name);
+        qCDebug(logLibrary).noquote() << QStringLiteral("Cannot store slide: \"%1\" is not a file name.").arg(name);
         return;
     }
     // What the store needs is taken from the slide in one step on the GUI thread: the busy

@@ -3,6 +3,7 @@
 #include "logs/bidsevents.h"
 #include "logs/xlsxexport.h"
 #include "util/filenames.h"
+#include "util/logcategories.h"
 
 #include <QDebug>
 
@@ -52,10 +53,10 @@ bool startsEarlier(const InfoLog* a, const InfoLog* b)
 
 void debugLine(const QString& text)
 {
-    qDebug().noquote() << text;
+    qCDebug(logReport).noquote() << text;
 }
 
-// The report goes to the debug log line by line and is kept whole for the run's files.
+// The report goes to the debug log (vorelian.report) line by line and is kept whole for the run's files.
 struct ReportText
 {
     QStringList lines;
@@ -168,7 +169,7 @@ void LogManager::registerInfoLog(InfoLog* record)
         m_logElements.append(record);
         m_live.insert(record);
     }
-    qDebug().noquote() << QStringLiteral("REGISTER LOG INFO FOR ") + record->referenceObjectName();
+    qCDebug(logFiles).noquote() << QStringLiteral("REGISTER LOG INFO FOR ") + record->referenceObjectName();
 }
 
 void LogManager::unregisterInfoLog(InfoLog* record)
@@ -397,7 +398,7 @@ void LogManager::report()
 
 bool LogManager::exportText(QString path)
 {
-    qDebug().noquote() << QStringLiteral("Exporting to ") + path;
+    qCDebug(logFiles).noquote() << QStringLiteral("Exporting to ") + path;
     const QList<InfoLog*> records = logElements();
     QList<QStringList> rows;
     for (int i = 0; i < records.size(); ++i) {
@@ -408,18 +409,18 @@ bool LogManager::exportText(QString path)
     const QString file = localPathOf(path);
     QString error;
     if (xlsxexport::writeLogSheet(file, rows, &error, scannerpulses::sheetRows(pulses()))) {
-        qDebug().noquote() << QStringLiteral("XLSX SAVED!!");
+        qCDebug(logFiles).noquote() << QStringLiteral("XLSX SAVED!!");
         emit exported({file});
         return true;
     }
-    qDebug().noquote() << QStringLiteral("Error saving XLSX");
+    qCDebug(logFiles).noquote() << QStringLiteral("Error saving XLSX");
     emit exportFailed(QStringLiteral("The timing log could not be exported to %1: %2.").arg(file, error));
     return false;
 }
 
 bool LogManager::exportBidsEvents(QString path)
 {
-    qDebug().noquote() << QStringLiteral("Exporting BIDS events to ") + path;
+    qCDebug(logFiles).noquote() << QStringLiteral("Exporting BIDS events to ") + path;
     QString error;
     const QString base = bidsevents::basePath(path);
     if (bidsevents::write(path, logElements(), pulses(), &error)) {

@@ -5,6 +5,7 @@
 #include "model/genericobject.h"
 #include "model/infolog.h"
 #include "model/slide.h"
+#include "util/logcategories.h"
 
 #include <QDebug>
 #include <QFile>
@@ -69,12 +70,12 @@ bool buildWorkbook(const QString& scratchPath, const QList<QStringList>& rows, c
     lxw_workbook* workbook = workbook_new(fileName.constData());
     if (!workbook)
         return false;
-    qDebug().noquote() << QStringLiteral("1");
+    qCDebug(logFiles).noquote() << QStringLiteral("1");
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Log");
     bool ok = sheet && worksheet_set_column(sheet, 0, 15, 20, nullptr) == LXW_NO_ERROR;
-    qDebug().noquote() << QStringLiteral("2");
+    qCDebug(logFiles).noquote() << QStringLiteral("2");
 
-    qDebug().noquote() << QStringLiteral("Adding Header to XLSX");
+    qCDebug(logFiles).noquote() << QStringLiteral("Adding Header to XLSX");
     auto writeRow = [&](lxw_worksheet* target, lxw_row_t row, const QStringList& texts) {
         for (int column = 0; ok && column < texts.size(); ++column) {
             // libxlsxwriter takes UTF-8, so every script survives.

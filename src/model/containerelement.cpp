@@ -4,6 +4,7 @@
 #include "model/imageelement.h"
 #include "model/objecttype.h"
 #include "model/textelement.h"
+#include "util/logcategories.h"
 
 #include <QDebug>
 #include <QtGlobal>
@@ -124,7 +125,7 @@ bool ContainerElement::appendElement(GenericElement* element)
     if (!element)
         return false;
     if (m_subType != -1 && element->type() != m_subType) {
-        qDebug().noquote() << QStringLiteral("Can not insert because type mismatch");
+        qCDebug(logSlides).noquote() << QStringLiteral("Can not insert because type mismatch");
         return false;
     }
     setSubType(element->type());
@@ -164,7 +165,7 @@ void ContainerElement::removeElement(int index)
 
 void ContainerElement::changePosElemnt(int from, int to)
 {
-    qDebug().noquote() << QStringLiteral("[changePosElemnt] change from: %1, to: %2, list len: %3")
+    qCDebug(logSlides).noquote() << QStringLiteral("[changePosElemnt] change from: %1, to: %2, list len: %3")
                               .arg(from)
                               .arg(to)
                               .arg(m_elements.count());
@@ -195,7 +196,7 @@ void ContainerElement::onElementSelectionChanged(bool selected)
 void ContainerElement::shuffleElements()
 {
     for (GenericElement* element : qAsConst(m_elements))
-        qDebug().noquote() << QStringLiteral("---------PRE SWAP ") + element->id();
+        qCDebug(logSlides).noquote() << QStringLiteral("---------PRE SWAP ") + element->id();
     const int n = m_elements.count();
     for (int i = 0; i < n; ++i) {
         const int a = qrand() % n;
@@ -203,7 +204,7 @@ void ContainerElement::shuffleElements()
         m_elements.swapItemsAt(a, b);
     }
     for (GenericElement* element : qAsConst(m_elements))
-        qDebug().noquote() << QStringLiteral("----------POST SWAP ") + element->id();
+        qCDebug(logSlides).noquote() << QStringLiteral("----------POST SWAP ") + element->id();
     emit elementsChanged();
 }
 
@@ -226,7 +227,7 @@ void ContainerElement::setVisible(bool visible)
 {
     if (this->visible() == visible)
         return;
-    qDebug().noquote() << QStringLiteral("---- CONTAINER ") + id() + QStringLiteral(" VISIBLE ")
+    qCDebug(logSlides).noquote() << QStringLiteral("---- CONTAINER ") + id() + QStringLiteral(" VISIBLE ")
                               + (visible ? QStringLiteral("true") : QStringLiteral("false"));
     storeVisible(visible);
     stampVisibility(visible);
@@ -321,7 +322,7 @@ void ContainerElement::onSetStartPresentationTime(int startPresentationTime)
 
 void ContainerElement::onDurationChanged(int duration)
 {
-    qDebug().noquote() << QStringLiteral("onDurationChanged ") + QString::number(duration);
+    qCDebug(logSlides).noquote() << QStringLiteral("onDurationChanged ") + QString::number(duration);
     if (m_fixedTimes)
         applyFixedTimes();
 }

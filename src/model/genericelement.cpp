@@ -1,5 +1,7 @@
 #include "model/genericelement.h"
 
+#include "util/logcategories.h"
+
 #include <QDebug>
 #include <QtGlobal>
 
@@ -104,7 +106,7 @@ void GenericElement::setDuration(int duration)
     if (m_duration.load() == duration)
         return;
     m_duration.store(duration);
-    qDebug().noquote() << QStringLiteral("setDuration ") + QString::number(duration)
+    qCDebug(logSlides).noquote() << QStringLiteral("setDuration ") + QString::number(duration)
                               + QStringLiteral(" type ") + QString::number(storedType());
     emit durationChanged(duration);
 }
@@ -113,7 +115,7 @@ void GenericElement::setSelected(bool selected)
 {
     if (m_selected.load() == selected)
         return;
-    qDebug().nospace() << "SET SELECTED " << this << " " << selected;
+    qCDebug(logSlides).nospace() << "SET SELECTED " << this << " " << selected;
     m_selected.store(selected);
     emit selectedChanged(selected);
 }

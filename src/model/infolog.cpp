@@ -2,6 +2,7 @@
 
 #include "logs/logmanager.h"
 #include "model/genericobject.h"
+#include "util/logcategories.h"
 
 #include <QDebug>
 
@@ -49,8 +50,8 @@ void InfoLog::setStartTime(qint64 startTime)
     if (m_startTime.load() == startTime)
         return;
     if (m_startTime.load() > 0)
-        qDebug().noquote() << QStringLiteral("!!");
-    qDebug().noquote() << QStringLiteral("---------------------       [") + referenceObjectName()
+        qCDebug(logRun).noquote() << QStringLiteral("!!");
+    qCDebug(logRun).noquote() << QStringLiteral("---------------------       [") + referenceObjectName()
                               + QStringLiteral("] -- START TIME ") + QString::number(startTime);
     m_startTime.store(startTime);
     emit startTimeChanged(startTime);
@@ -68,7 +69,7 @@ void InfoLog::setEndTime(qint64 endTime)
 {
     // Always proceeds: a repeated end stamp is still traced and notified.
     m_endTime.store(endTime);
-    qDebug().noquote() << QStringLiteral("---------------------       [") + referenceObjectName()
+    qCDebug(logRun).noquote() << QStringLiteral("---------------------       [") + referenceObjectName()
                               + QStringLiteral("] -- END TIME ") + QString::number(endTime);
     const qint64 start = m_startTime.load();
     if (endTime > 0 && start >= 0 && start < endTime)

@@ -6,6 +6,7 @@
 #include "model/objecttype.h"
 #include "model/textelement.h"
 #include "util/sessioncontext.h"
+#include "util/logcategories.h"
 
 #include <QDebug>
 #include <QQmlEngine>
@@ -276,7 +277,7 @@ QObject* Slide::addMedia(int kind, const QString& source, const QString& name,
 void Slide::removeElemSlideEditor(int currentElementIndex, int index)
 {
     if (currentElementIndex < 0 || currentElementIndex >= m_elements.count()) {
-        qDebug().noquote() << QStringLiteral("Skipping because out of range");
+        qCDebug(logSlides).noquote() << QStringLiteral("Skipping because out of range");
         return;
     }
     GenericElement* element = m_elements.at(currentElementIndex);
@@ -286,7 +287,7 @@ void Slide::removeElemSlideEditor(int currentElementIndex, int index)
     container->removeElement(index);
     if (!container->elementList().isEmpty())
         return;
-    qDebug().noquote() << QStringLiteral("Remove Element ") + QString::number(currentElementIndex);
+    qCDebug(logSlides).noquote() << QStringLiteral("Remove Element ") + QString::number(currentElementIndex);
     m_elements.removeAt(currentElementIndex);
     if (m_selectedElement == container)
         setSelectedElement(nullptr);
@@ -297,7 +298,7 @@ void Slide::removeElemSlideEditor(int currentElementIndex, int index)
 
 void Slide::removeElement(int index)
 {
-    qDebug().noquote() << QStringLiteral("Remove Element ") + QString::number(index);
+    qCDebug(logSlides).noquote() << QStringLiteral("Remove Element ") + QString::number(index);
     if (index >= 0 && index < m_elements.count() && m_elements.at(index)->type() == ObjectType::Container) {
         GenericElement* container = m_elements.takeAt(index);
         if (m_selectedElement == container)
@@ -315,7 +316,7 @@ void Slide::movePosElemnt(int indexContainer, int from, int to)
         static_cast<ContainerElement*>(m_elements.at(indexContainer))->changePosElemnt(from, to);
         return;
     }
-    qDebug().noquote() << QStringLiteral("[movePosElemnt] container not found");
+    qCDebug(logSlides).noquote() << QStringLiteral("[movePosElemnt] container not found");
 }
 
 void Slide::clearSelections()
@@ -392,7 +393,7 @@ void Slide::setVisible(bool visible)
         // with a record that opened, closed and reopened.
         const qint64 local = qMax<qint64>(0, localTime());
         for (GenericElement* element : qAsConst(m_elements)) {
-            qDebug().noquote() << QStringLiteral("Slide element %1 start %2 duration %3")
+            qCDebug(logSlides).noquote() << QStringLiteral("Slide element %1 start %2 duration %3")
                                       .arg(element->id())
                                       .arg(element->startPresentationTime())
                                       .arg(element->duration());

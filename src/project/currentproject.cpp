@@ -16,6 +16,7 @@
 #include "util/filenames.h"
 #include "util/guithread.h"
 #include "util/sessioncontext.h"
+#include "util/logcategories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -114,7 +115,7 @@ bool CurrentProject::saveProject(const QString& name)
 {
     const QString projectPath = name.isEmpty() ? m_currentProjectFile : name;
     if (QFileInfo(projectPath).suffix() == QLatin1String("ekpx")) {
-        qDebug() << "File Exported";
+        qCDebug(logProject) << "File Exported";
         startExport(projectPath, true);
         return true;
     }
@@ -146,13 +147,13 @@ bool CurrentProject::saveProject(const QString& name)
 
 void CurrentProject::openProject(const QString& path)
 {
-    qDebug().noquote() << QStringLiteral("Open project ") + path;
+    qCDebug(logProject).noquote() << QStringLiteral("Open project ") + path;
     startProjectTask([this, path] { readProjectFile(path, true); });
 }
 
 void CurrentProject::openDemoProject()
 {
-    qDebug().noquote() << QStringLiteral("Open project ") + QString::fromLatin1(demoProjectPath);
+    qCDebug(logProject).noquote() << QStringLiteral("Open project ") + QString::fromLatin1(demoProjectPath);
     startProjectTask([this] { readProjectFile(QString::fromLatin1(demoProjectPath), false); });
 }
 
@@ -261,7 +262,7 @@ void CurrentProject::readProjectFile(const QString& path, bool named)
             // The name comes from another installation: it may only name a file inside the
             // temporary folder.
             if (!isPlainFileName(record.name)) {
-                qDebug().noquote() << QStringLiteral("Refusing the media file name \"%1\" of the project").arg(record.name);
+                qCDebug(logProject).noquote() << QStringLiteral("Refusing the media file name \"%1\" of the project").arg(record.name);
                 ++mediaNotUnpacked;
                 break;
             }
@@ -307,7 +308,7 @@ void CurrentProject::readProjectFile(const QString& path, bool named)
     }
     runOnGuiThread([this] { emit progress(QString()); });
     if (!content.error.isEmpty())
-        qDebug().noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
+        qCDebug(logProject).noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
     opened->templatesMissing = !read.allTemplatesFound;
 
     QStringList problems;
@@ -407,13 +408,13 @@ Slide* CurrentProject::buildProjectSlide(const ProjectXmlSlide& entry, bool proj
                                          const QSet<QString>& templateNames, ProjectSlidesRead* read)
 {
     if (entry.code.isEmpty()) {
-        qDebug().noquote() << QStringLiteral("ERROR READING SLIDE ") + entry.fileName;
+        qCDebug(logProject).noquote() << QStringLiteral("ERROR READING SLIDE ") + entry.fileName;
         ++read->refused;
         return nullptr;
     }
     Slide* slide = m_slideCreator->slideFromDocument(entry.code, projectExported);
     if (!slide) {
-        qDebug().noquote() << QStringLiteral("Slide %1 of the project refused").arg(entry.name);
+        qCDebug(logProject).noquote() << QStringLiteral("Slide %1 of the project refused").arg(entry.name);
         ++read->refused;
         return nullptr;
     }
@@ -438,7 +439,7 @@ bool CurrentProject::readProjectFromXml(const QString& projectXml, bool projectE
     }
     m_timeline->announceSlides();
     if (!content.error.isEmpty())
-        qDebug().noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
+        qCDebug(logProject).noquote() << QStringLiteral("ERROR PARSING XML ") + content.error;
     return !read.allTemplatesFound;
 }
 
@@ -529,7 +530,7 @@ void CurrentProject::importTempArchive()
         m_hooks.reloadArchive(MediaKind::Audio);
 
         const QList<QUrl> textFiles = filesIn(texts, {QStringLiteral("*.txt")});
-        qDebug() << " FOUND TEXT " << textFiles;
+        qCDebug(logProject) << " FOUND TEXT " << textFiles;
         failed += m_hooks.importMedia(MediaKind::Text, textFiles);
         runOnGuiThread([this] { m_hooks.tempArchiveChanged(MediaKind::Text); });
         m_hooks.reloadArchive(MediaKind::Text);

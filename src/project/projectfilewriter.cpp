@@ -6,6 +6,7 @@
 #include "project/projectrecordwriter.h"
 #include "project/projectxml.h"
 #include "util/filenames.h"
+#include "util/logcategories.h"
 
 #include <QDebug>
 #include <QDir>
@@ -89,10 +90,10 @@ bool ProjectFileWriter::write(const QString& filePath, const ProjectSnapshot& sn
         for (const ProjectMedia& medium : exportedMedia(snapshot)) {
             const QString path = localPathOf(medium.path);
             if (medium.kind == ProjectRecord::Text)
-                qDebug().noquote() << QStringLiteral("exportText, path: ") + path;
+                qCDebug(logProject).noquote() << QStringLiteral("exportText, path: ") + path;
             // A project travels to other people: nothing but the archive's own files goes with it.
             if (!inArchive(path, snapshot.mediaFolders)) {
-                qDebug().noquote() << QStringLiteral("Not exporting %1: it is not a file of the archive").arg(path);
+                qCDebug(logProject).noquote() << QStringLiteral("Not exporting %1: it is not a file of the archive").arg(path);
                 continue;
             }
             // A medium that cannot be read is left out; the rest of the project still goes.

@@ -1,5 +1,7 @@
 #include "project/projectrecordreader.h"
 
+#include "util/logcategories.h"
+
 #include <QDebug>
 #include <QIODevice>
 #include <QTextCodec>
@@ -46,7 +48,7 @@ qint64 ProjectRecordReader::remaining() const
 
 bool ProjectRecordReader::stop(const QString& reason)
 {
-    qDebug().noquote() << QStringLiteral("Project file damaged, reading stopped: ") + reason;
+    qCDebug(logProject).noquote() << QStringLiteral("Project file damaged, reading stopped: ") + reason;
     m_stopped = true;
     m_reason = reason;
     return false;

@@ -1,5 +1,7 @@
 #include "project/projectxml.h"
 
+#include "util/logcategories.h"
+
 #include <QDebug>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -59,7 +61,7 @@ ProjectXmlContent ProjectXml::read(const QString& xml)
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QStringRef element = reader.name();
-        qDebug().noquote() << QStringLiteral("------------- ELEMENT ") + element.toString();
+        qCDebug(logProject).noquote() << QStringLiteral("------------- ELEMENT ") + element.toString();
         const QXmlStreamAttributes attributes = reader.attributes();
         if (element == QLatin1String("project")) {
             if (attributes.hasAttribute(QLatin1String("defaultTrTime"))) {

@@ -8,6 +8,7 @@
 #include "ui/timelineimageprovider.h"
 #include "util/filenames.h"
 #include "util/sessioncontext.h"
+#include "util/logcategories.h"
 
 #include <QDebug>
 
@@ -62,7 +63,7 @@ void Timeline::reportMissingMedia(Slide* slide) const
 {
     const QStringList missing = missingSlideMedia(*slide, m_context->folders().imagesArchive);
     if (!missing.isEmpty())
-        qDebug().noquote() << QStringLiteral("The following media are missing ") + missing.join(QStringLiteral(", "));
+        qCDebug(logProject).noquote() << QStringLiteral("The following media are missing ") + missing.join(QStringLiteral(", "));
 }
 
 void Timeline::addSlideToTimeLine(const QString& slideTemplate)
@@ -79,7 +80,7 @@ void Timeline::addSlideToTimeLine(const QString& slideTemplate)
 void Timeline::replaceSlide(int pos, const QString& slideTemplate)
 {
     if (pos < 0 || pos >= m_slides.size()) {
-        qDebug() << "REPLACE SLIDE: no slide at" << pos;
+        qCDebug(logProject) << "REPLACE SLIDE: no slide at" << pos;
         return;
     }
     Slide* slide = loadTimelineSlide(slideTemplate);
@@ -94,7 +95,7 @@ void Timeline::replaceSlide(int pos, const QString& slideTemplate)
 
 void Timeline::moveSlide(int from, int to)
 {
-    qDebug().nospace() << "MOVE FROM " << from << " TO " << to;
+    qCDebug(logProject).nospace() << "MOVE FROM " << from << " TO " << to;
     if (from == to)
         return;
     if (from < 0 || from >= m_slides.size() || to < 0 || to >= m_slides.size())
@@ -107,7 +108,7 @@ void Timeline::moveSlide(int from, int to)
 void Timeline::removeSlide(int pos)
 {
     if (pos < 0 || pos >= m_slides.size()) {
-        qDebug() << "REMOVE SLIDE: no slide at" << pos;
+        qCDebug(logProject) << "REMOVE SLIDE: no slide at" << pos;
         return;
     }
     delete slideOf(m_slides.takeAt(pos));

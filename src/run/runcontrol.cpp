@@ -7,6 +7,7 @@
 #include "model/objecttype.h"
 #include "model/slide.h"
 #include "run/userdevices.h"
+#include "util/logcategories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -320,7 +321,7 @@ void RunControl::loadUserDevices()
 
 void RunControl::addUserInputDevice(const QString& deviceName, const QStringList& keys)
 {
-    qDebug().noquote().nospace() << "Added device " << deviceName << " buttons " << keys;
+    qCDebug(logRun).noquote().nospace() << "Added device " << deviceName << " buttons " << keys;
     QVariantMap buttons;
     for (const QString& entry : qAsConst(keys)) {
         const QStringList parts = entry.split(kSeparator);
@@ -345,7 +346,7 @@ void RunControl::userInputDevicePressed(const QString& key)
     QString label;
     if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, key, m_preferences->waitKey(), &label))
         return;
-    qDebug().noquote() << QStringLiteral("PRESSED USER ") + (label.isEmpty() ? key : label);
+    qCDebug(logRun).noquote() << QStringLiteral("PRESSED USER ") + (label.isEmpty() ? key : label);
     m_engine.userInputDevicePressed(key, m_currentUserDevice, label);
 }
 
@@ -354,7 +355,7 @@ void RunControl::userInputDeviceReleased(const QString& key)
     QString label;
     if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, key, m_preferences->waitKey(), &label))
         return;
-    qDebug().noquote() << QStringLiteral("RELEASED USER ") + (label.isEmpty() ? key : label);
+    qCDebug(logRun).noquote() << QStringLiteral("RELEASED USER ") + (label.isEmpty() ? key : label);
     m_engine.userInputDeviceReleased(key);
 }
 

@@ -4,6 +4,7 @@
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "run/realtimescheduling.h"
+#include "util/logcategories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -130,7 +131,7 @@ void RunTimeEngine::run()
     if (m_options.realTime) {
         QString why;
         if (scheduling.raise(&why))
-            qDebug().noquote() << QStringLiteral("Run engine on real-time scheduling");
+            qCDebug(logRun).noquote() << QStringLiteral("Run engine on real-time scheduling");
         else
             qInfo().noquote() << QStringLiteral("Real-time scheduling refused (%1); the run engine runs at normal priority").arg(why);
     }
@@ -150,7 +151,7 @@ void RunTimeEngine::run()
     m_realTime = false;
 
     if (!m_stopRequested.load() && !m_previewRun) {
-        qDebug().noquote() << QStringLiteral("---------------------                 TOTAL DURATION ")
+        qCDebug(logRun).noquote() << QStringLiteral("---------------------                 TOTAL DURATION ")
                                   + QString::number(runTimeTotal);
         waitForLastRecord();
     }
@@ -423,7 +424,7 @@ void RunTimeEngine::waitForLastRecord()
         }
         m_pauseCondition.wait_for(locker, std::chrono::milliseconds(step));
         waited += step;
-        qDebug().noquote() << QStringLiteral("---------------------       WAITING FOR FINISH.....");
+        qCDebug(logRun).noquote() << QStringLiteral("---------------------       WAITING FOR FINISH.....");
     }
 }
 

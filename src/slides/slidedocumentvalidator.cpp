@@ -1,6 +1,7 @@
 #include "slides/slidedocumentvalidator.h"
 
 #include "slides/slidedocumenttree.h"
+#include "util/logcategories.h"
 
 #include <QSet>
 #include <QVector>
@@ -1024,6 +1025,6 @@ QString SlideDocumentValidator::reportRefusal(const QString& token, int line, co
         limit.isEmpty()
             ? QStringLiteral("Refused slide document: \"%1\" at line %2 is not part of the slide format.").arg(token).arg(line)
             : QStringLiteral("Refused slide document: it holds %1 (line %2), more than any slide needs.").arg(limit).arg(line);
-    qDebug().noquote() << message;
+    qCDebug(logSlides).noquote() << message;
     return message;
 }

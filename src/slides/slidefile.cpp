@@ -8,6 +8,7 @@
 #include "slides/slidedocument.h"
 #include "util/filenames.h"
 #include "util/sessioncontext.h"
+#include "util/logcategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ bool SlideCreator::readSlideFileDocument(const QString& localPath, QString* docu
     if (!file.open(QIODevice::ReadOnly))
         return false;
     if (file.size() > kMaxSlideFileSize) {
-        qDebug().noquote() << QStringLiteral("Refused slide file %1: %2 bytes, more than %3.")
+        qCDebug(logSlides).noquote() << QStringLiteral("Refused slide file %1: %2 bytes, more than %3.")
                                   .arg(localPath)
                                   .arg(file.size())
                                   .arg(kMaxSlideFileSize);
@@ -46,7 +47,7 @@ bool SlideCreator::readSlideFileDocument(const QString& localPath, QString* docu
     if (header.endsWith('\r'))
         header.chop(1);
     if (header != kHeader) {
-        qDebug().noquote() << QString::fromLatin1(body);
+        qCDebug(logSlides).noquote() << QString::fromLatin1(body);
         return false;
     }
     if (document)
@@ -58,7 +59,7 @@ bool SlideCreator::saveSlideFile(QString name, Slide* slide, QString* error)
 {
     QMutexLocker locker(&m_lock);
     if (!slide) {
-        qDebug().noquote() << QStringLiteral("Cannot save slide file \"%1\": %2").arg(name, QStringLiteral("not a file name"));
+        qCDebug(logSlides).noquote() << QStringLiteral("Cannot save slide file \"%1\": %2").arg(name, QStringLiteral("not a file name"));
         if (error)
             *error = QStringLiteral("not a file name");
         return false;
@@ -73,7 +74,7 @@ bool SlideCreator::saveSlideDocument(QString name, QString document, QString* er
     m_fileText = document;
     m_slideFolder = context()->slideTemplatesFolder();
     auto fail = [&](const QString& reason) {
-        qDebug().noquote() << QStringLiteral("Cannot save slide file \"%1\": %2").arg(m_slideName, reason);
+        qCDebug(logSlides).noquote() << QStringLiteral("Cannot save slide file \"%1\": %2").arg(m_slideName, reason);
         if (error)
             *error = reason;
         return false;

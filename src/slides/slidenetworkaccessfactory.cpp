@@ -1,5 +1,7 @@
 #include "slides/slidenetworkaccessfactory.h"
 
+#include "util/logcategories.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QQmlEngine>
@@ -18,7 +20,7 @@ protected:
         const QString scheme = request.url().scheme();
         if (request.url().isLocalFile() || scheme == QLatin1String("qrc") || scheme == QLatin1String("data"))
             return QNetworkAccessManager::createRequest(op, request, outgoingData);
-        qDebug().noquote() << QStringLiteral("Refused network request for ") + request.url().toDisplayString();
+        qCDebug(logSlides).noquote() << QStringLiteral("Refused network request for ") + request.url().toDisplayString();
         // A request without a URL fails at once with an unknown protocol and opens no socket.
         return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl()), outgoingData);
     }

@@ -11,6 +11,7 @@
 #include "slides/slidenetworkaccessfactory.h"
 #include "util/filenames.h"
 #include "util/sessioncontext.h"
+#include "util/logcategories.h"
 
 #include <QHash>
 #include <QMutexLocker>
@@ -168,7 +169,7 @@ QQuickItem* SlideCreator::createSlideItem(QQmlEngine* engine, Slide* slide)
     QQmlComponent component(engine);
     component.setData(document.toUtf8(), QUrl());
     if (component.isLoading() || component.isError()) {
-        qDebug().noquote() << component.errorString();
+        qCDebug(logSlides).noquote() << component.errorString();
         return nullptr;
     }
     // The document names its slide "templateModel"; the name is bound here, to this slide only.

@@ -1,6 +1,7 @@
 #include "app/applicationcore.h"
 
 #include "ui/multiselection.h"
+#include "util/logcategories.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -29,7 +30,7 @@ int ApplicationCore::getMultiSelecLen()
 
 void ApplicationCore::clearListMultiSelect()
 {
-    qDebug() << "[clearListMultiSelect] reset All";
+    qCDebug(logUi) << "[clearListMultiSelect] reset All";
     resetMultiSelect();
 }
 

@@ -4,6 +4,7 @@
 #include "run/runcontrol.h"
 #include "run/slideitems.h"
 #include "slides/slidecreator.h"
+#include "util/logcategories.h"
 
 #include <QElapsedTimer>
 #include <QQmlEngine>
@@ -62,5 +63,5 @@ void ApplicationCore::prerenderRuntimeSlides(const QVariantList& items)
     window->grabWindow();
     for (const PresentedItem& p : qAsConst(shown))
         p.item->setVisible(p.object->property("visible").toBool());
-    qDebug().noquote() << QStringLiteral("Prepared %1 slides of the run in %2 ms").arg(items.size()).arg(took.elapsed());
+    qCDebug(logRun).noquote() << QStringLiteral("Prepared %1 slides of the run in %2 ms").arg(items.size()).arg(took.elapsed());
 }

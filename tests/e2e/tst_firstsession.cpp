@@ -93,7 +93,9 @@ void TestFirstSession::exitIsQuiet()
     QVERIFY(m_ui->requestClose(qobject_cast<QWindow*>(m_ui->object(QStringLiteral("logDlg")))));
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
     QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
-    m_ui->keyClick(Qt::Key_Space);
+    // The trigger goes where the keyboard is: the run window, opened again over this one.
+    QVERIFY(QGuiApplication::focusWindow());
+    m_ui->keyClick(Qt::Key_Space, {}, QGuiApplication::focusWindow());
     QVERIFY(waitUntil([&] { return m_core->running() && !m_core->engineWaiting(); }));
     QTest::qWait(500);
     QVERIFY(!m_ui->requestClose());

@@ -5,6 +5,7 @@
 #include "ui/timelineimageprovider.h"
 
 #include <QDirIterator>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,12 +41,17 @@ QStringList originalNames(const QList<Slide*>& slides)
 }
 
 // Every message of the test process, so that a document that ran could be told by its output.
+// Written by the project tasks' worker threads as well.
+QMutex g_messagesLock;
 QStringList g_messages;
 QtMessageHandler g_previousHandler = nullptr;
 
 void collectMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    g_messages.append(message);
+    {
+        QMutexLocker lock(&g_messagesLock);
+        g_messages.append(message);
+    }
     g_previousHandler(type, context, message);
 }
 
@@ -436,7 +442,10 @@ void TestProjectFile::hostileFilesAreHarmless()
         bytes = projectFile(xml, tail, kind);
     }
     const QString file = writeFile(m_dir.path() + "/hostile.ekpx", bytes);
-    g_messages.clear();
+    {
+        QMutexLocker lock(&g_messagesLock);
+        g_messages.clear();
+    }
     {
         // No length out of the file may make the reader ask for more memory than the file holds.
         vorelian_test::MemoryBound bound(qint64(1) << 30);
@@ -447,7 +456,12 @@ void TestProjectFile::hostileFilesAreHarmless()
         QVERIFY(openAnswering(file, true));
     }
     QCOMPARE(timeline(m_core).size(), slides);
-    QVERIFY(!g_messages.join('\n').contains("HOSTILE RAN"));
+    QString written;
+    {
+        QMutexLocker lock(&g_messagesLock);
+        written = g_messages.join('\n');
+    }
+    QVERIFY(!written.contains("HOSTILE RAN"));
     const QString applicationName = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QStringLiteral("Vorelian"));
     QCOMPARE(applicationName, QStringLiteral("Vorelian"));

@@ -53,6 +53,7 @@ private slots:
     void photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow();
     void itemsAreMadeAheadAndLetGoOnceShown();
     void playWithTheSettingOffAndTwoMonitors();
+    void oneScreenRunWindowWaitsCountsDownAndCloses();
     void statisticsFollowTheTimeline();
     void savingUnderATakenNameAsksFirst();
 
@@ -104,6 +105,7 @@ void TestRunViews::cleanup()
     m_core->setScreenCount(1);
     m_core->setEditingDefaultSize(m_editingSize);
     m_core->setPhotodiodeCorner(0);
+    m_core->setDummyScanCount(0);
 }
 
 QString TestRunViews::libraryPath(const QString& name) const
@@ -375,6 +377,42 @@ void TestRunViews::playWithTheSettingOffAndTwoMonitors()
     // A new editing size resizes the window.
     m_core->setEditingDefaultSize(QRect(0, 0, 1024, 600));
     QVERIFY(waitUntil([&] { return runWindow()->size() == QSize(924, 500); }));
+}
+
+// With one screen the run window lies over the main window: it says itself that the run
+// waits and counts the dummy scans down, and it closes when the run ends so that "View Log"
+// can be reached; the next Play opens it again.
+void TestRunViews::oneScreenRunWindowWaitsCountsDownAndCloses()
+{
+    m_core->setCurrentProjectTRDuration(1000);
+    m_core->setDummyScanCount(2);
+    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    QVERIFY(m_ui->load());
+    QCOMPARE(m_core->screenCount(), 1);
+    const auto waitingText = [&] { return fieldText(QStringLiteral("runWaitingText")); };
+
+    for (int play = 1; play <= 2; ++play) {
+        QVERIFY2(m_ui->click(QStringLiteral("playButton")), qPrintable(QStringLiteral("Play %1").arg(play)));
+        QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+        QVERIFY(runWindow()->isVisible());
+        QVERIFY(m_ui->waitShown(QStringLiteral("runWaitingText")));
+        QCOMPARE(m_ui->item(QStringLiteral("runWaitingText"))->window(), runWindow());
+        QCOMPARE(waitingText(), QStringLiteral("Waiting for RM to start"));
+
+        m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+        QVERIFY(waitUntil([&] { return waitingText().startsWith(QLatin1String("Waiting for Dummy Scan to end: ")); }));
+        QVERIFY(m_ui->isShown(QStringLiteral("runWaitingText")));
+        // Once the slides show, the text is gone.
+        QVERIFY(waitUntil([&] { return m_core->running() && !m_core->engineWaiting(); }, 5000));
+        QVERIFY(!m_ui->isShown(QStringLiteral("runWaitingBanner")));
+
+        QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+        QVERIFY(waitUntil([&] { return !runWindow()->isVisible(); }));
+        QVERIFY(m_ui->waitShown(QStringLiteral("viewLogButton")));
+        QVERIFY(waitUntil([&] { return m_ui->item(QStringLiteral("viewLogButton"))->isEnabled(); }));
+    }
+    QVERIFY(m_ui->click(QStringLiteral("viewLogButton")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("logHeader")));
 }
 
 void TestRunViews::statisticsFollowTheTimeline()

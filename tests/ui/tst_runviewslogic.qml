@@ -109,6 +109,25 @@ TestCase {
         compare([g.x, g.y, g.width, g.height], data.g)
     }
 
+    function test_runWindowCoversMain_data() {
+        const main = Qt.rect(0, 0, 1920, 1080)
+        const second = Qt.rect(1920, 0, 1280, 1024)
+        const centred = Qt.rect(277, 156, 1266, 668)
+        return [
+            { tag: "one screen", screens: 1, expand: false, run: centred, main: main, covers: true },
+            { tag: "setting on, one screen", screens: 1, expand: true, run: centred, main: main, covers: true },
+            // Whatever the windows' places: a window manager may move either.
+            { tag: "one screen, apart", screens: 1, expand: false, run: Qt.rect(3000, 0, 10, 10), main: main, covers: true },
+            { tag: "second screen", screens: 2, expand: true, run: second, main: main, covers: false },
+            { tag: "second screen, edges touching", screens: 2, expand: true, run: second, main: Qt.rect(0, 0, 1920, 1080), covers: false },
+            { tag: "main window moved onto the second screen", screens: 2, expand: true, run: second, main: Qt.rect(1900, 100, 800, 600), covers: true },
+            { tag: "two screens, setting off", screens: 2, expand: false, run: centred, main: main, covers: true }
+        ]
+    }
+    function test_runWindowCoversMain(data) {
+        compare(RunViews.runWindowCoversMain(data.screens, data.expand, data.run, data.main), data.covers)
+    }
+
     function test_trCountText_data() {
         return [
             { tag: "a fraction", total: 5000, tr: 2000, text: "2.5" },

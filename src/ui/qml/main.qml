@@ -263,8 +263,12 @@ ApplicationWindow {
                             PreviewArea {
                                 id: previewArea
                                 width: Math.max(0, presentationSplit.width * 2 / 3)
-                                // With one screen the run window is shown by Play.
-                                onShowRuntimeViewer: runtimeViewerWindow.show()
+                                // Shown at start with two screens; otherwise by Play, and
+                                // again after a run that closed it.
+                                onShowRuntimeViewer: {
+                                    if (!runtimeViewerWindow.visible)
+                                        runtimeViewerWindow.show()
+                                }
                             }
                             StatsArea {
                                 id: statsArea
@@ -400,6 +404,7 @@ ApplicationWindow {
 
     RuntimeViewer {
         id: runtimeViewerWindow
+        mainWindowRect: Qt.rect(mainWindow.x, mainWindow.y, mainWindow.width, mainWindow.height)
     }
 
     ImportSlideDlg {

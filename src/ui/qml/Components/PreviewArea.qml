@@ -8,7 +8,7 @@ Rectangle {
 
     objectName: "previewArea"
 
-    // Play was pressed with a single screen: the run window must show before the run starts.
+    // Play was pressed: the run window must show before the run starts.
     signal showRuntimeViewer()
 
     readonly property real aspectRatio: RunViews.presentationRatio(appCore.expandSecondScreen,
@@ -81,8 +81,7 @@ Rectangle {
                 tooltipText: "Play"
                 enabled: !appCore.running && appCore.editingSlides.length > 0
                 onClicked: {
-                    if (appCore.screenCount === 1)
-                        previewArea.showRuntimeViewer()
+                    previewArea.showRuntimeViewer()
                     appCore.startAdministration(false)
                 }
             }

@@ -2,16 +2,22 @@ import QtQuick 2.12
 import QtQuick.Window 2.12
 import "qrc:/logic/RunViews.js" as RunViews
 import "qrc:/logic/RunKeys.js" as RunKeys
+import "qrc:/logic/Timeline.js" as TimelineLogic
 
 // The run window the scanner room sees: nothing but the slides over the background colour,
 // full screen on the second screen when the run goes there. It hands on the run's keys as
-// the main window does, since either may have the keyboard.
+// the main window does, since either may have the keyboard. Over the main window (one
+// screen) it also says what the main window would: that the run waits, and the countdown.
 Window {
     id: runtimeViewer
 
     objectName: "runtimeViewer"
 
+    // Where the main window is, as x, y, width, height.
+    property rect mainWindowRect: Qt.rect(0, 0, 0, 0)
     readonly property bool secondScreenMode: RunViews.secondScreenMode(appCore.screenCount, appCore.expandSecondScreen)
+    readonly property bool coversMain: RunViews.runWindowCoversMain(appCore.screenCount, appCore.expandSecondScreen,
+                                                                    Qt.rect(x, y, width, height), mainWindowRect)
 
     title: "Vorelian - Run Time Viewer"
     color: appCore.windowBgColor
@@ -34,6 +40,47 @@ Window {
             anchors.fill: parent
             runWindow: true
             onSlideShown: photodiode.flash()
+        }
+
+        // The main window's waiting text, which this window hides when it lies over it.
+        Item {
+            id: waitingBanner
+            objectName: "runWaitingBanner"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 20, waitingColumn.implicitWidth + 40)
+            height: waitingColumn.implicitHeight + 30
+            visible: runtimeViewer.coversMain && appCore.engineWaiting
+
+            // Readable over any background colour.
+            Rectangle {
+                anchors.fill: parent
+                radius: 6
+                color: Theme.colorWaitingCover
+                opacity: 0.7
+            }
+            Column {
+                id: waitingColumn
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, waitingBanner.width - 40)
+                spacing: 6
+
+                Text {
+                    objectName: "runWaitingText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: TimelineLogic.waitingText(appCore.dummyCountDown, appCore.dummyScanCount)
+                    color: Theme.colorText
+                    font.bold: true
+                    font.pointSize: 20
+                }
+                Text {
+                    objectName: "runWaitingNoResponseNotice"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: text.length > 0
+                    text: RunViews.responseNotice(appCore.currentUserDevice, appCore.userDevices)
+                    color: Theme.colorWarningText
+                    font.pointSize: 12
+                }
+            }
         }
 
         // A square a photodiode can watch to check the onsets: lit from each slide's first
@@ -73,6 +120,13 @@ Window {
 
     Connections {
         target: appCore
+
+        // At the end of a run (its last frames already stamped) the main window, with its
+        // "View Log", comes back; Play shows this window again.
+        function onRunningChanged(running) {
+            if (!running && runtimeViewer.visible && runtimeViewer.coversMain)
+                runtimeViewer.hide()
+        }
 
         function onEditingDefaultSizeChanged() {
             runtimeViewer.place()

@@ -24,6 +24,17 @@ function secondScreenMode(screenCount, expandSecondScreen) {
     return screenCount > 1 && expandSecondScreen
 }
 
+// Whether the run window lies over the main window, hiding its waiting text and its "View
+// Log": always when the run shares the main window's screen, otherwise when the two
+// rectangles overlap (the main window moved onto the run's screen). Rectangles as x, y,
+// width, height.
+function runWindowCoversMain(screenCount, expandSecondScreen, runRect, mainRect) {
+    if (!secondScreenMode(screenCount, expandSecondScreen))
+        return true
+    return runRect.x < mainRect.x + mainRect.width && mainRect.x < runRect.x + runRect.width
+        && runRect.y < mainRect.y + mainRect.height && mainRect.y < runRect.y + runRect.height
+}
+
 // Where the run window goes: full screen on the second screen, or an ordinary window of
 // the editing size less 100 pixels each way at the presentation rectangle's corner.
 function runWindowGeometry(screenCount, expandSecondScreen, secondScreen, editingSize) {
