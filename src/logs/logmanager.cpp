@@ -6,6 +6,7 @@
 #include "util/logcategories.h"
 
 #include <QDebug>
+#include <QThread>
 
 #include <algorithm>
 
@@ -251,7 +252,15 @@ void LogManager::setFrameFigures(int droppedFrames, double frameIntervalMs)
         m_droppedFrames = droppedFrames;
         m_frameIntervalMs = frameIntervalMs;
     }
-    emit presentationFiguresChanged();
+    emitOnOwnThread([this] { emit presentationFiguresChanged(); });
+}
+
+void LogManager::emitOnOwnThread(std::function<void()> emission)
+{
+    if (QThread::currentThread() == thread())
+        emission();
+    else
+        QMetaObject::invokeMethod(this, std::move(emission), Qt::QueuedConnection);
 }
 
 void LogManager::setTotalDuration(qint64 totalDuration)
@@ -262,7 +271,7 @@ void LogManager::setTotalDuration(qint64 totalDuration)
             return;
         m_totalDuration = totalDuration;
     }
-    emit totalDurationChanged(totalDuration);
+    emitOnOwnThread([this, totalDuration] { emit totalDurationChanged(totalDuration); });
 }
 
 QStringList LogManager::reportLines() const
@@ -303,9 +312,11 @@ void LogManager::resetRun()
         m_recordsNeverShown = 0;
         m_frameIntervalMs = 0;
     }
-    emit mediaListChanged(QVariantMap());
-    emit slideListChanged(QVariantList());
-    emit presentationFiguresChanged();
+    emitOnOwnThread([this] {
+        emit mediaListChanged(QVariantMap());
+        emit slideListChanged(QVariantList());
+        emit presentationFiguresChanged();
+    });
     setTotalDuration(0);
 }
 
@@ -390,10 +401,12 @@ void LogManager::report()
         m_reportLines = report.lines;
         live = m_logElements;
     }
-    emit logElementsChanged(live);
-    emit mediaListChanged(media);
-    emit slideListChanged(slideList);
-    emit presentationFiguresChanged();
+    emitOnOwnThread([this, live, media, slideList] {
+        emit logElementsChanged(live);
+        emit mediaListChanged(media);
+        emit slideListChanged(slideList);
+        emit presentationFiguresChanged();
+    });
 }
 
 bool LogManager::exportText(QString path)

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
 #include <mutex>
 
 // Collects the live timing records of a run, arranges them for review when a run ends and
@@ -100,6 +101,10 @@ private:
     explicit LogManager(QObject* parent = nullptr);
     // Announces the media and slide lists after records left them.
     void announceLists();
+    // Emits on the log's own thread: the run engine's thread reports here, and a notifier that
+    // QML hears, emitted from another thread, leaves a proxy behind when the event loop ends
+    // before it is delivered.
+    void emitOnOwnThread(std::function<void()> emission);
 
     static LogManager* s_instance;
 

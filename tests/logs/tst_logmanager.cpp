@@ -4,6 +4,8 @@
 #include "model/slide.h"
 #include "testmain.h"
 
+#include <QThread>
+
 #include <memory>
 #include <vector>
 
@@ -57,6 +59,7 @@ private slots:
     void stoppedRunReportsWithZeroTotal();
     void deletedRecordsLeaveTheLists();
     void reportListsPulsesAndWarns();
+    void engineThreadReportsReachListenersOnTheLogsThread();
 
 private:
     // A record without source, made to look like the given kind.
@@ -309,6 +312,41 @@ void TestLogManager::reportListsPulsesAndWarns()
     // A new run starts without them.
     m_logs->resetRun();
     QVERIFY(m_logs->pulses().isEmpty());
+}
+
+void TestLogManager::engineThreadReportsReachListenersOnTheLogsThread()
+{
+    record(0, QStringLiteral("face.png"), 0, 1000);
+    // What the interface binds to hears every notifier on its own thread, whoever reported.
+    QStringList heard;
+    QList<QThread*> threads;
+    auto listen = [&](const char* name) {
+        return [&heard, &threads, name] {
+            heard << QString::fromLatin1(name);
+            threads << QThread::currentThread();
+        };
+    };
+    QList<QMetaObject::Connection> connections{
+        connect(m_logs, &LogManager::presentationFiguresChanged, this, listen("figures"), Qt::DirectConnection),
+        connect(m_logs, &LogManager::totalDurationChanged, this, listen("total"), Qt::DirectConnection),
+        connect(m_logs, &LogManager::slideListChanged, this, listen("slides"), Qt::DirectConnection),
+        connect(m_logs, &LogManager::logElementsChanged, this, listen("records"), Qt::DirectConnection)};
+
+    std::unique_ptr<QThread> engine(QThread::create([this] {
+        m_logs->resetRun();
+        m_logs->setFrameFigures(2, 1000.0 / 60);
+        m_logs->setTotalDuration(1000);
+        m_logs->report();
+    }));
+    engine->start();
+    QVERIFY(engine->wait(10000));
+    QTRY_VERIFY(heard.contains(QStringLiteral("records")));
+    for (const QMetaObject::Connection& c : connections)
+        disconnect(c);
+    for (const char* name : {"figures", "total", "slides", "records"})
+        QVERIFY2(heard.contains(QLatin1String(name)), name);
+    for (QThread* thread : qAsConst(threads))
+        QCOMPARE(thread, m_logs->thread());
 }
 
 VORELIAN_TEST_MAIN(TestLogManager)
