@@ -178,7 +178,8 @@ void TestDialogs::scannerOptionsAreStoredOnOkOnly()
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
     QVERIFY(m_core->emulateScannerPulses());
     QVERIFY(m_core->keepSlidesInStep());
-    QCOMPARE(m_core->settings()->value(QStringLiteral("emulateScannerPulses")).toBool(), true);
+    // Emulation holds for this session only: nothing of it is stored.
+    QVERIFY(!m_core->settings()->contains(QStringLiteral("emulateScannerPulses")));
     QCOMPARE(m_core->settings()->value(QStringLiteral("keepSlidesInStep")).toBool(), true);
 
     // Reopened, the dialog shows what is stored; unticking one stores that too.
