@@ -178,6 +178,8 @@ void TestDialogs::scannerOptionsAreStoredOnOkOnly()
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
     QVERIFY(m_core->emulateScannerPulses());
     QVERIFY(m_core->keepSlidesInStep());
+    // Said in the run tool bar while on.
+    QVERIFY(m_ui->object(QStringLiteral("emulatedPulsesNotice"))->property("visible").toBool());
     // Emulation holds for this session only: nothing of it is stored.
     QVERIFY(!m_core->settings()->contains(QStringLiteral("emulateScannerPulses")));
     QCOMPARE(m_core->settings()->value(QStringLiteral("keepSlidesInStep")).toBool(), true);
@@ -189,6 +191,7 @@ void TestDialogs::scannerOptionsAreStoredOnOkOnly()
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
     QVERIFY(!m_core->emulateScannerPulses());
     QVERIFY(m_core->keepSlidesInStep());
+    QVERIFY(!m_ui->object(QStringLiteral("emulatedPulsesNotice"))->property("visible").toBool());
 }
 
 void TestDialogs::sizeFieldsWrittenWhileSecondScreenDisablesThem()

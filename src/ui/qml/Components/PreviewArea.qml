@@ -60,6 +60,23 @@ Rectangle {
         height: 30
         color: Theme.colorPanelsToolBar
 
+        // Where the experimenter starts the run: a pilot's emulated pulses left on would run out
+        // of step with the scanner.
+        Text {
+            objectName: "emulatedPulsesNotice"
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.right: runButtons.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            visible: appCore.emulateScannerPulses
+            text: RunViews.emulatedPulsesNotice
+            elide: Text.ElideRight
+            color: Theme.colorWarningText
+            font.bold: true
+            font.pointSize: 10
+        }
+
         Row {
             id: runButtons
             anchors.horizontalCenter: parent.horizontalCenter
