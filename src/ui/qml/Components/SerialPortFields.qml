@@ -18,10 +18,12 @@ GridLayout {
     rowSpacing: 6
 
     FormLabel { text: "Port" }
-    CustomComboBox {
+    // Typed when the system does not list it (a link, a port plugged in later).
+    ComboBox {
         id: portBox
         objectName: serialPortFields.namePrefix + "PortBox"
         Layout.fillWidth: true
+        implicitHeight: 25
         editable: true
         model: appCore.serialPortNames()
     }

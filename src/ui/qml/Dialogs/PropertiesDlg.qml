@@ -39,7 +39,8 @@ DialogWindow {
 
     title: "Properties"
     width: 450
-    height: 500
+    // The serial trigger's settings take the room of six more rows.
+    height: startOptionBox.currentIndex === 1 ? 700 : 500
 
     onVisibleChanged: {
         if (visible)
