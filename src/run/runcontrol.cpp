@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <algorithm>
+
 namespace {
 
 const qint64 kMsecPerDay = 24 * 60 * 60 * 1000;
@@ -301,11 +303,24 @@ void RunControl::startSerialInputs()
         // Straight from the reader's thread: the engine takes pulses from any thread.
         connect(input, &SerialInput::pulse, engine, [engine](qint64 time) { engine->serialPulse(time); },
                 Qt::DirectConnection);
-        connect(input, &SerialInput::pressed, this,
-                [this](const QString& button, qint64 time) { serialButton(button, time, true); });
-        connect(input, &SerialInput::released, this,
-                [this](const QString& button, qint64 time) { serialButton(button, time, false); });
-        connect(input, &SerialInput::lost, this, &RunControl::serialLost);
+        // Queued, so they may come after the input is gone and the next run started: only the
+        // inputs of the run going on count.
+        auto current = [this, input] {
+            return std::any_of(m_serialInputs.cbegin(), m_serialInputs.cend(),
+                               [input](const OpenSerial& open) { return open.input.get() == input; });
+        };
+        connect(input, &SerialInput::pressed, this, [this, current](const QString& button, qint64 time) {
+            if (current())
+                serialButton(button, time, true);
+        });
+        connect(input, &SerialInput::released, this, [this, current](const QString& button, qint64 time) {
+            if (current())
+                serialButton(button, time, false);
+        });
+        connect(input, &SerialInput::lost, this, [this, current](const QString& reason, qint64 time) {
+            if (current())
+                serialLost(reason, time);
+        });
         input->start(port.codes, clock);
     }
 }
@@ -331,6 +346,9 @@ void RunControl::serialButton(const QString& button, qint64 clockTime, bool pres
 
 void RunControl::serialLost(const QString& reason, qint64 clockTime)
 {
+    // A port pulled once the run is over takes nothing from it.
+    if (!m_engine.isRunning())
+        return;
     const qint64 now = m_engine.runTimeNow();
     const QString when = now < 0 ? QStringLiteral("before the first slide")
                                  : QStringLiteral("at run time %1 ms").arg(now - qMax<qint64>(0, m_engine.clockNow() - clockTime));

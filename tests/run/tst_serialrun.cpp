@@ -6,6 +6,7 @@
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
 #include "testmain.h"
+#include "xlsxreader.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -277,6 +278,17 @@ void TestSerialRun::emulatorDrivesTheSerialPath()
             QVERIFY(qAbs(scannerpulses::interval(pulses, i) - kTr) <= 20);
     }
     QCOMPARE(m_core->logManager()->runNotes(), QStringList{kEmulatedPulsesNotice});
+
+    // The spreadsheet says it too, read by an independent reader: sheet 2 the pulses, 3 the notes.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("log.xlsx"));
+    QVERIFY(m_core->logManager()->exportText(file));
+    const vorelian_test::Workbook pulsesSheet = vorelian_test::readWorkbook(file, 2);
+    QVERIFY(pulsesSheet.ok);
+    QCOMPARE(pulsesSheet.sheets, (QStringList{"Log", "Pulses", "Notes"}));
+    QCOMPARE(pulsesSheet.rows.at(1).at(3), QStringLiteral("serial"));
+    const vorelian_test::Workbook notesSheet = vorelian_test::readWorkbook(file, 3);
+    QCOMPARE(notesSheet.rows, (QList<QStringList>{{"Note"}, {kEmulatedPulsesNotice}}));
 }
 
 void TestSerialRun::serialSettingsSurviveARestart()
