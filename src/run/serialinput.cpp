@@ -139,7 +139,7 @@ bool SerialInput::open(const SerialPortSettings& settings, QString* error)
             port->clear(QSerialPort::Input);
             m_port = port;
             connect(port, &QSerialPort::readyRead, port, [this] { readBytes(); });
-            connect(port, &QSerialPort::errorOccurred, port, [this](QSerialPort::SerialPortError code) {
+            connect(port, &QSerialPort::errorOccurred, port, [this, name = settings.portName](QSerialPort::SerialPortError code) {
                 // An adapter unplugged is a resource error; a line whose other end hung up (a
                 // pseudo-terminal, some drivers) reads nothing for ever: both end the port.
                 if ((code != QSerialPort::ResourceError && code != QSerialPort::ReadError) || !m_port)
@@ -149,7 +149,7 @@ bool SerialInput::open(const SerialPortSettings& settings, QString* error)
                 // Closed later: this is a call from inside the port.
                 m_port->deleteLater();
                 m_port = nullptr;
-                emit lost(QStringLiteral("Serial port %1 was lost: %2").arg(m_portName, reason), time);
+                emit lost(QStringLiteral("Serial port %1 was lost: %2").arg(name, reason), time);
             });
             opened = true;
         },
@@ -215,7 +215,7 @@ void SerialInput::write(const QByteArray& bytes)
 void SerialInput::readBytes()
 {
     // Left waiting until start(), which reads them.
-    if (!m_started)
+    if (!m_started || !m_port)
         return;
     // Stamped before reading: bytes that came together share the moment they were seen.
     const qint64 time = m_clock();
