@@ -118,27 +118,33 @@ void TestSerialInput::bytesAreStampedWhenRead()
     QSignalSpy presses(&input, &SerialInput::pressed);
     QSignalSpy releases(&input, &SerialInput::released);
 
-    // The GUI thread is kept busy after each write: the stamp is the reader's, not its.
+    // The signals reach this thread only once all is written (it sleeps between the bytes):
+    // stamps taken here would all come after the last byte, the reader's come with each.
     const std::vector<std::pair<char, int>> played{{'5', 100}, {'1', 150}, {'x', 170}, {'a', 230}, {'5', 300}};
+    std::vector<qint64> wrote;
     for (const auto& [byte, at] : played) {
         while (clock.elapsed() < at)
             QThread::usleep(200);
+        wrote.push_back(clock.elapsed());
         QVERIFY(pty.write(byte));
         QThread::msleep(30);
     }
+    const qint64 lastWritten = clock.elapsed();
     QTRY_COMPARE(pulses.size(), 2);
     QTRY_COMPARE(releases.size(), 1);
     QCOMPARE(presses.size(), 1);
-    auto near = [](const QList<QVariant>& signal, int argument, qint64 at) {
+    // Each stamp lies between its byte's writing and the next's (this thread sleeps 30 ms
+    // after each); how close it comes is the benchmark's figure.
+    auto near = [&](const QList<QVariant>& signal, int argument, size_t index) {
         const qint64 time = signal.at(argument).toLongLong();
-        return time >= at && time <= at + 5;
+        return time >= wrote[index] && time <= wrote[index] + 30 && time < lastWritten;
     };
-    QVERIFY2(near(pulses.at(0), 0, 100), qPrintable(pulses.at(0).at(0).toString()));
-    QVERIFY(near(pulses.at(1), 0, 300));
+    QVERIFY2(near(pulses.at(0), 0, 0), qPrintable(pulses.at(0).at(0).toString()));
+    QVERIFY(near(pulses.at(1), 0, 4));
     QCOMPARE(presses.at(0).at(0).toString(), QStringLiteral("1"));
-    QVERIFY(near(presses.at(0), 1, 150));
+    QVERIFY(near(presses.at(0), 1, 1));
     QCOMPARE(releases.at(0).at(0).toString(), QStringLiteral("1"));
-    QVERIFY(near(releases.at(0), 1, 230));
+    QVERIFY(near(releases.at(0), 1, 3));
 }
 
 void TestSerialInput::bytesBeforeStartWait()

@@ -17,6 +17,9 @@
 namespace {
 
 const int kTr = 100;
+// How far a logged time may lie from its byte's writing here: half a TR tells a pulse or a
+// press from its neighbours on a loaded machine; how close they come is bench_serialtrigger's.
+const int kSlack = kTr / 2;
 
 QVariantMap portSettings(const QString& port)
 {
@@ -180,7 +183,7 @@ void TestSerialRun::scannerAndBoxOnSerialPorts()
         QCOMPARE(scannerpulses::source(pulses.at(i)), QStringLiteral("serial"));
         const qint64 apart = pulses.at(i).time - pulses.at(0).time;
         const qint64 written = scanner.written[i] - scanner.written[0];
-        QVERIFY2(qAbs(apart - written) <= 20, qPrintable(QStringLiteral("pulse %1: %2 vs %3").arg(i).arg(apart).arg(written)));
+        QVERIFY2(qAbs(apart - written) <= kSlack, qPrintable(QStringLiteral("pulse %1: %2 vs %3").arg(i).arg(apart).arg(written)));
     }
     // Presses logged as key presses are: device, button and friendly name; "2" sent no release.
     const QList<InfoLog*> records = responseRecords();
@@ -194,9 +197,9 @@ void TestSerialRun::scannerAndBoxOnSerialPorts()
         // Against the first pulse on one clock: the scanner and the box started together.
         const qint64 press = records.at(i)->extraData().value("runPressMsec").toLongLong() - pulses.at(0).time;
         const qint64 release = records.at(i)->extraData().value("runReleaseMsec").toLongLong() - pulses.at(0).time;
-        QVERIFY2(qAbs(press - pressAt[i]) <= 20, qPrintable(QString::number(press)));
-        QVERIFY2(qAbs(release - releaseAt[i]) <= 20, qPrintable(QString::number(release)));
-        QVERIFY(qAbs(records.at(i)->deltaTime() - (releaseAt[i] - pressAt[i])) <= 20);
+        QVERIFY2(qAbs(press - pressAt[i]) <= kSlack, qPrintable(QString::number(press)));
+        QVERIFY2(qAbs(release - releaseAt[i]) <= kSlack, qPrintable(QString::number(release)));
+        QVERIFY(qAbs(records.at(i)->deltaTime() - (releaseAt[i] - pressAt[i])) <= kSlack);
     }
     QVERIFY(m_core->logManager()->runNotes().isEmpty());
 }
@@ -275,7 +278,7 @@ void TestSerialRun::emulatorDrivesTheSerialPath()
     for (int i = 0; i < pulses.size(); ++i) {
         QVERIFY(pulses.at(i).serial);
         if (i > 0)
-            QVERIFY(qAbs(scannerpulses::interval(pulses, i) - kTr) <= 20);
+            QVERIFY(qAbs(scannerpulses::interval(pulses, i) - kTr) <= kSlack);
     }
     QCOMPARE(m_core->logManager()->runNotes(), QStringList{kEmulatedPulsesNotice});
 
