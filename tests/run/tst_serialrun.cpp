@@ -183,8 +183,9 @@ void TestSerialRun::scannerAndBoxOnSerialPorts()
         QCOMPARE(pulses.at(i).number, i + 1);
         QVERIFY(pulses.at(i).serial);
         QCOMPARE(scannerpulses::source(pulses.at(i)), QStringLiteral("serial"));
+        // Bytes a held-back relay delivers together are read, and stamped, together.
         if (i > 0)
-            QVERIFY(pulses.at(i).time > pulses.at(i - 1).time);
+            QVERIFY(pulses.at(i).time >= pulses.at(i - 1).time);
         const qint64 apart = pulses.at(i).time - pulses.at(0).time;
         const qint64 written = scanner.written[i] - scanner.written[0];
         QVERIFY2(qAbs(apart - written) <= kSlack, qPrintable(QStringLiteral("pulse %1: %2 vs %3").arg(i).arg(apart).arg(written)));
@@ -282,7 +283,7 @@ void TestSerialRun::emulatorDrivesTheSerialPath()
     for (int i = 0; i < pulses.size(); ++i) {
         QVERIFY(pulses.at(i).serial);
         if (i > 0)
-            QVERIFY(scannerpulses::interval(pulses, i) > 0);
+            QVERIFY(scannerpulses::interval(pulses, i) >= 0);
     }
     // Paced by the emulator's TR, whatever a busy machine does to single bytes.
     const double mean = double(pulses.last().time - pulses.first().time) / (pulses.size() - 1);
