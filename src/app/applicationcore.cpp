@@ -77,6 +77,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_preferences, &Preferences::waitKeyChanged, this, &ApplicationCore::waitKeyChanged);
     connect(m_preferences, &Preferences::dummyScanCountChanged, this, &ApplicationCore::dummyScanCountChanged);
     connect(m_preferences, &Preferences::emulateScannerPulsesChanged, this, &ApplicationCore::emulateScannerPulsesChanged);
+    connect(m_preferences, &Preferences::serialTriggerChanged, this, &ApplicationCore::serialTriggerChanged);
     connect(m_preferences, &Preferences::keepSlidesInStepChanged, this, &ApplicationCore::keepSlidesInStepChanged);
     connect(m_preferences, &Preferences::photodiodeCornerChanged, this, &ApplicationCore::photodiodeCornerChanged);
     connect(m_preferences, &Preferences::archivePathChanged, this, &ApplicationCore::archivePathChanged);
@@ -113,6 +114,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     m_run->setLogKeeper([this](const QString& project, const QDateTime& started, bool preview) {
         keepRunLog(project, started, preview);
     });
+    connect(m_run, &RunControl::serialFailed, this, &ApplicationCore::operationFailed);
     connect(m_run, &RunControl::runningChanged, this, &ApplicationCore::runningChanged);
     connect(m_run, &RunControl::previewChanged, this, &ApplicationCore::previewChanged);
     connect(m_run, &RunControl::engineWaitingChanged, this, &ApplicationCore::engineWaitingChanged);
@@ -342,6 +344,14 @@ void ApplicationCore::wireTimelineAndProject()
     m_project = new CurrentProject(&m_context, m_preferences, m_timeline, m_slideCreator.get(), m_imageProvider.get(),
                                    &m_initFuture, std::move(hooks), this);
     connect(m_project, &CurrentProject::currentProjectFileChanged, this, &ApplicationCore::currentProjectFileChanged);
+    // A project opens whatever its run will need; a serial port that is not there is said at
+    // once rather than when the run starts.
+    connect(m_project, &CurrentProject::currentProjectFileChanged, this, [this](const QString& file) {
+        if (file.isEmpty())
+            return;
+        for (const QString& absent : m_run->absentSerialPorts())
+            reportFailure(absent);
+    });
     connect(m_project, &CurrentProject::projectSavedChanged, this, &ApplicationCore::projectSavedChanged);
     connect(m_project, &CurrentProject::currentProjectIsExportedChanged, this,
             &ApplicationCore::currentProjectIsExportedChanged);

@@ -70,6 +70,8 @@ class ApplicationCore : public QObject
     Q_PROPERTY(int waitKey READ waitKey WRITE setWaitKey NOTIFY waitKeyChanged)
     Q_PROPERTY(int dummyScanCount READ dummyScanCount WRITE setDummyScanCount NOTIFY dummyScanCountChanged)
     Q_PROPERTY(bool emulateScannerPulses READ emulateScannerPulses WRITE setEmulateScannerPulses NOTIFY emulateScannerPulsesChanged)
+    // The start option "Serial trigger": "enabled", the port settings and "pulse" (Preferences).
+    Q_PROPERTY(QVariantMap serialTrigger READ serialTrigger WRITE setSerialTrigger NOTIFY serialTriggerChanged)
     Q_PROPERTY(bool keepSlidesInStep READ keepSlidesInStep WRITE setKeepSlidesInStep NOTIFY keepSlidesInStepChanged)
     Q_PROPERTY(int photodiodeCorner READ photodiodeCorner WRITE setPhotodiodeCorner NOTIFY photodiodeCornerChanged)
     Q_PROPERTY(QString archivePath READ archivePath WRITE setArchivePath NOTIFY archivePathChanged)
@@ -174,6 +176,7 @@ public:
     int dummyScanCount() const;
     // Pilot runs: the application delivers the scanner's pulses itself, one each project TR.
     bool emulateScannerPulses() const;
+    QVariantMap serialTrigger() const;
     // Each slide ends at its planned time from the start of the run.
     bool keepSlidesInStep() const;
     int photodiodeCorner() const;
@@ -293,7 +296,12 @@ public:
     // ---- Response devices ---------------------------------------------------------------
     QVariantMap userDevices() const;
     QString currentUserDevice() const;
-    Q_INVOKABLE void addUserInputDevice(QString deviceName, QStringList keys);
+    // With port settings in serial, a serial device (RunControl::addUserInputDevice).
+    Q_INVOKABLE void addUserInputDevice(QString deviceName, QStringList keys, QVariantMap serial = QVariantMap());
+    // A serial device's port settings and release bytes; empty for a keyboard device.
+    Q_INVOKABLE QVariantMap serialDevice(QString deviceName) const;
+    // The serial ports the system offers.
+    Q_INVOKABLE QStringList serialPortNames() const;
     Q_INVOKABLE void removeUserInputDevice(QString deviceName);
     Q_INVOKABLE void userInputDevicePressed(QString key);
     Q_INVOKABLE void userInputDeviceReleased(QString key);
@@ -345,6 +353,7 @@ public slots:
     void setWaitKey(int waitKey);
     void setDummyScanCount(int dummyScanCount);
     void setEmulateScannerPulses(bool emulateScannerPulses);
+    void setSerialTrigger(QVariantMap serialTrigger);
     void setKeepSlidesInStep(bool keepSlidesInStep);
     void setPhotodiodeCorner(int photodiodeCorner);
     void setArchivePath(QString archivePath);
@@ -438,6 +447,7 @@ signals:
     void waitKeyChanged(int waitKey);
     void dummyScanCountChanged(int dummyScanCount);
     void emulateScannerPulsesChanged(bool emulateScannerPulses);
+    void serialTriggerChanged(QVariantMap serialTrigger);
     void keepSlidesInStepChanged(bool keepSlidesInStep);
     void photodiodeCornerChanged(int photodiodeCorner);
     void archivePathChanged(QString archivePath);

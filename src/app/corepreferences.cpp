@@ -181,6 +181,16 @@ void ApplicationCore::setEmulateScannerPulses(bool value)
     m_preferences->setEmulateScannerPulses(value);
 }
 
+QVariantMap ApplicationCore::serialTrigger() const
+{
+    return m_preferences->serialTrigger();
+}
+
+void ApplicationCore::setSerialTrigger(QVariantMap value)
+{
+    m_preferences->setSerialTrigger(value);
+}
+
 bool ApplicationCore::keepSlidesInStep() const
 {
     return m_preferences->keepSlidesInStep();

@@ -127,9 +127,19 @@ void ApplicationCore::keyPressed(int key)
     m_run->keyPressed(key);
 }
 
-void ApplicationCore::addUserInputDevice(QString deviceName, QStringList keys)
+void ApplicationCore::addUserInputDevice(QString deviceName, QStringList keys, QVariantMap serial)
 {
-    m_run->addUserInputDevice(deviceName, keys);
+    m_run->addUserInputDevice(deviceName, keys, serial);
+}
+
+QVariantMap ApplicationCore::serialDevice(QString deviceName) const
+{
+    return m_run->serialDevice(deviceName);
+}
+
+QStringList ApplicationCore::serialPortNames() const
+{
+    return RunControl::serialPortNames();
 }
 
 void ApplicationCore::removeUserInputDevice(QString deviceName)

@@ -26,7 +26,6 @@ void writeDefaultPreferences(QSettings& settings)
         {QStringLiteral("defaultDuration"), 4000},
         {QStringLiteral("defaultWaitKey"), 32},
         {QStringLiteral("defaultDummyScanCount"), 0},
-        {QStringLiteral("emulateScannerPulses"), false},
         {QStringLiteral("keepSlidesInStep"), false},
         {QStringLiteral("photodiodeCorner"), 0},
         {QStringLiteral("useSecondScreen"), true},
@@ -90,7 +89,11 @@ void Preferences::load()
     setWindowBgColor(s.value(QStringLiteral("defaultWindowBgColor"), QStringLiteral("black")).toString());
     setWaitKey(s.value(QStringLiteral("defaultWaitKey")).toInt());
     setDummyScanCount(s.value(QStringLiteral("defaultDummyScanCount")).toInt());
-    setEmulateScannerPulses(s.value(QStringLiteral("emulateScannerPulses")).toBool());
+    // Emulated pulses are a choice for one session: a run at the scanner must never start on
+    // them because a pilot left them on. Older versions kept the choice; it is dropped.
+    s.remove(QStringLiteral("emulateScannerPulses"));
+    setEmulateScannerPulses(false);
+    setSerialTrigger(s.value(QStringLiteral("serialTrigger")).toMap());
     setKeepSlidesInStep(s.value(QStringLiteral("keepSlidesInStep")).toBool());
     setPhotodiodeCorner(s.value(QStringLiteral("photodiodeCorner")).toInt());
     setDefaultSlideBgColor(s.value(QStringLiteral("defaultSlideBackgroundColor")).toString());
@@ -274,7 +277,16 @@ void Preferences::setDummyScanCount(int value)
 
 void Preferences::setEmulateScannerPulses(bool value)
 {
-    update(&m_emulateScannerPulses, value, QStringLiteral("emulateScannerPulses"), value, &Preferences::emulateScannerPulsesChanged);
+    // Never stored (see load()).
+    if (m_emulateScannerPulses == value)
+        return;
+    m_emulateScannerPulses = value;
+    emit emulateScannerPulsesChanged(value);
+}
+
+void Preferences::setSerialTrigger(QVariantMap value)
+{
+    update(&m_serialTrigger, value, QStringLiteral("serialTrigger"), value, &Preferences::serialTriggerChanged);
 }
 
 void Preferences::setPhotodiodeCorner(int value)

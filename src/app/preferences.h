@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 class QSettings;
 class SessionContext;
@@ -46,7 +47,12 @@ public:
     int waitKey() const { return m_waitKey; }
     int dummyScanCount() const { return m_dummyScanCount; }
     // Pilot runs: the application delivers the scanner's pulses itself, one each project TR.
+    // Off at every start.
     bool emulateScannerPulses() const { return m_emulateScannerPulses; }
+    // The start option: with "enabled" true the scanner's pulses come on a serial port rather
+    // than as the start key; "port", "baudRate", "dataBits", "parity", "stopBits" open it and
+    // "pulse" is the byte of a pulse as the user entered it ("5", "53", "0x35").
+    QVariantMap serialTrigger() const { return m_serialTrigger; }
     // Each slide ends at its planned time from the start of the run.
     bool keepSlidesInStep() const { return m_keepSlidesInStep; }
     // Where the run window draws the square a photodiode watches: 0 nowhere, 1 top left,
@@ -80,6 +86,7 @@ public:
     void setWaitKey(int waitKey);
     void setDummyScanCount(int dummyScanCount);
     void setEmulateScannerPulses(bool emulateScannerPulses);
+    void setSerialTrigger(QVariantMap serialTrigger);
     void setKeepSlidesInStep(bool keepSlidesInStep);
     void setPhotodiodeCorner(int photodiodeCorner);
     void setArchivePath(QString archivePath);
@@ -114,6 +121,7 @@ signals:
     void waitKeyChanged(int waitKey);
     void dummyScanCountChanged(int dummyScanCount);
     void emulateScannerPulsesChanged(bool emulateScannerPulses);
+    void serialTriggerChanged(QVariantMap serialTrigger);
     void keepSlidesInStepChanged(bool keepSlidesInStep);
     void photodiodeCornerChanged(int photodiodeCorner);
     void archivePathChanged(QString archivePath);
@@ -155,6 +163,7 @@ private:
     int m_waitKey = 32;
     int m_dummyScanCount = 0;
     bool m_emulateScannerPulses = false;
+    QVariantMap m_serialTrigger;
     bool m_keepSlidesInStep = false;
     int m_photodiodeCorner = 0;
     QString m_archivePath;

@@ -104,7 +104,9 @@ void writePulseReport(ReportText& report, const QVector<ScannerPulse>& pulses, i
                         .arg(pulses.at(i).number)
                         .arg(pulses.at(i).time)
                         .arg(gap < 0 ? QString() : QStringLiteral(", interval %1 ms").arg(gap))
-                        .arg(pulses.at(i).emulated ? QStringLiteral(" (emulated)") : QString()));
+                        .arg(pulses.at(i).emulated || pulses.at(i).serial
+                                 ? QStringLiteral(" (%1)").arg(scannerpulses::source(pulses.at(i)))
+                                 : QString()));
     }
     for (const QString& warning : scannerpulses::warnings(pulses, trMs))
         report.warning(warning);
@@ -299,10 +301,23 @@ void LogManager::setPulses(const QVector<ScannerPulse>& pulses, int trMs)
     m_pulseTrMs = trMs;
 }
 
+void LogManager::addRunNote(const QString& note)
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    m_runNotes.append(note);
+}
+
+QStringList LogManager::runNotes() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_runNotes;
+}
+
 void LogManager::resetRun()
 {
     {
         std::lock_guard<std::mutex> locker(m_lock);
+        m_runNotes.clear();
         m_mediaList.clear();
         m_slideList.clear();
         m_pulses.clear();
@@ -326,9 +341,11 @@ void LogManager::report()
     // every listed record can be read. The interface may delete run copies at any moment.
     QList<RecordValues> records;
     QVector<ScannerPulse> pulses;
+    QStringList notes;
     int trMs = 0;
     {
         std::lock_guard<std::mutex> locker(m_lock);
+        notes = m_runNotes;
         m_mediaList.clear();
         m_slideList.clear();
         std::stable_sort(m_logElements.begin(), m_logElements.end(), startsEarlier);
@@ -340,6 +357,8 @@ void LogManager::report()
     }
     ReportText report;
     report.line(QStringLiteral("******************************* REPORT ****************************"));
+    for (const QString& note : qAsConst(notes))
+        report.line(note);
 
     // Records arrive by start time, so every row's list is already in order.
     QMap<QString, QList<InfoLog*>> rows;
@@ -421,7 +440,7 @@ bool LogManager::exportText(QString path)
     }
     const QString file = localPathOf(path);
     QString error;
-    if (xlsxexport::writeLogSheet(file, rows, &error, scannerpulses::sheetRows(pulses()))) {
+    if (xlsxexport::writeLogSheet(file, rows, &error, scannerpulses::sheetRows(pulses()), runNotes())) {
         qCDebug(logFiles).noquote() << QStringLiteral("XLSX SAVED!!");
         emit exported({file});
         return true;

@@ -67,6 +67,10 @@ public:
     // Called by the run engine at the end of a run, before the report.
     void setPulses(const QVector<ScannerPulse>& pulses, int trMs);
 
+    // What the run's report and spreadsheet must say about how it was run (emulated pulses,
+    // a serial port that failed or went away, with its time); any thread, kept until the next run.
+    void addRunNote(const QString& note);
+    QStringList runNotes() const;
     // Start of a run: empties the media and slide lists, the pulses and the total duration.
     void resetRun();
     // End of a run: sorts the records, rebuilds the lists and writes the text report to
@@ -118,6 +122,7 @@ private:
     QVector<ScannerPulse> m_pulses;
     int m_pulseTrMs = 0;
     QStringList m_reportLines;
+    QStringList m_runNotes;
     bool m_listsAnnouncePending = false;
     int m_droppedFrames = 0;
     qint64 m_largestOnsetLateness = 0;

@@ -66,9 +66,16 @@ QList<QStringList> sheetRows(const QVector<ScannerPulse>& pulses)
         const qint64 gap = interval(pulses, i);
         rows.append({QString::number(pulses.at(i).number), QString::number(pulses.at(i).time),
                      gap < 0 ? QString() : QString::number(gap),
-                     pulses.at(i).emulated ? QStringLiteral("emulated") : QStringLiteral("scanner")});
+                     source(pulses.at(i))});
     }
     return rows;
+}
+
+QString source(const ScannerPulse& pulse)
+{
+    if (pulse.emulated)
+        return QStringLiteral("emulated");
+    return pulse.serial ? QStringLiteral("serial") : QStringLiteral("scanner");
 }
 
 } // namespace scannerpulses

@@ -6,7 +6,7 @@
 #include <QVector>
 #include <QtGlobal>
 
-// One trigger from the scanner (a start-key press during a run), or one the application
+// One trigger from the scanner (a start-key press or a serial trigger's byte during a run), or one the application
 // delivered itself in place of a scanner.
 struct ScannerPulse
 {
@@ -16,6 +16,8 @@ struct ScannerPulse
     // pulse that released the run and those of the dummy scans come out negative.
     qint64 time = 0;
     bool emulated = false;
+    // Read from a serial trigger rather than typed as the start key.
+    bool serial = false;
 };
 
 // The checks and texts of a run's pulses, apart from the log manager so that each can be
@@ -36,5 +38,7 @@ qint64 interval(const QVector<ScannerPulse>& pulses, int index);
 // The texts of the "Pulses" sheet: title row, then one row per pulse.
 QStringList sheetHeader();
 QList<QStringList> sheetRows(const QVector<ScannerPulse>& pulses);
+// Where a pulse came from: "scanner" (the start key), "serial" or "emulated".
+QString source(const ScannerPulse& pulse);
 
 } // namespace scannerpulses

@@ -64,7 +64,8 @@ QStringList rowTexts(const InfoLog& record, int index)
 namespace {
 
 // Builds the workbook at a scratch path; libxlsxwriter only writes whole files by name.
-bool buildWorkbook(const QString& scratchPath, const QList<QStringList>& rows, const QList<QStringList>& pulseRows)
+bool buildWorkbook(const QString& scratchPath, const QList<QStringList>& rows, const QList<QStringList>& pulseRows,
+                   const QStringList& notes)
 {
     const QByteArray fileName = QFile::encodeName(scratchPath);
     lxw_workbook* workbook = workbook_new(fileName.constData());
@@ -97,6 +98,15 @@ bool buildWorkbook(const QString& scratchPath, const QList<QStringList>& rows, c
             writeRow(pulses, lxw_row_t(i + 1), pulseRows.at(i));
     }
 
+    if (ok && !notes.isEmpty()) {
+        lxw_worksheet* sheetOfNotes = workbook_add_worksheet(workbook, "Notes");
+        ok = sheetOfNotes && worksheet_set_column(sheetOfNotes, 0, 0, 100, nullptr) == LXW_NO_ERROR;
+        if (ok)
+            writeRow(sheetOfNotes, 0, {QStringLiteral("Note")});
+        for (int i = 0; ok && i < notes.size(); ++i)
+            writeRow(sheetOfNotes, lxw_row_t(i + 1), {notes.at(i)});
+    }
+
     // Closing writes the file and frees the workbook whatever happened before.
     const bool saved = workbook_close(workbook) == LXW_NO_ERROR;
     return ok && saved;
@@ -105,7 +115,7 @@ bool buildWorkbook(const QString& scratchPath, const QList<QStringList>& rows, c
 } // namespace
 
 bool writeLogSheet(const QString& path, const QList<QStringList>& rows, QString* error,
-                   const QList<QStringList>& pulseRows)
+                   const QList<QStringList>& pulseRows, const QStringList& notes)
 {
     auto fail = [error](const QString& reason) {
         if (error)
@@ -118,7 +128,7 @@ bool writeLogSheet(const QString& path, const QList<QStringList>& rows, QString*
     if (!scratch.isValid())
         return fail(QStringLiteral("no temporary folder"));
     const QString scratchPath = scratch.filePath(QStringLiteral("log.xlsx"));
-    if (!buildWorkbook(scratchPath, rows, pulseRows))
+    if (!buildWorkbook(scratchPath, rows, pulseRows, notes))
         return fail(QStringLiteral("the workbook could not be built"));
 
     QFile built(scratchPath);

@@ -18,10 +18,11 @@ QStringList headerTexts();
 QStringList rowTexts(const InfoLog& record, int index);
 
 // Writes a workbook with the sheet "Log", the header row and rows, all as text cells, and
-// when the run logged scanner pulses a second sheet "Pulses" with their rows.
+// when the run logged scanner pulses a second sheet "Pulses" with their rows, and when the run
+// has notes on how it was run (emulated pulses, a lost serial port) a sheet "Notes".
 // The file appears at path complete or not at all; an existing file is replaced only on
 // success. error receives why it failed.
 bool writeLogSheet(const QString& path, const QList<QStringList>& rows, QString* error = nullptr,
-                   const QList<QStringList>& pulseRows = {});
+                   const QList<QStringList>& pulseRows = {}, const QStringList& notes = {});
 
 } // namespace xlsxexport

@@ -11,8 +11,12 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QSerialPortInfo>
 #include <QSettings>
+#include <QFileInfo>
 #include <QTime>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +25,9 @@ const qint64 kMsecPerDay = 24 * 60 * 60 * 1000;
 const QString kDevicesArray = QStringLiteral("userInputDevices");
 const QString kDeviceName = QStringLiteral("deviceName");
 const QString kSeparator = QStringLiteral("@@-@@");
+
+const QString kSerialArray = QStringLiteral("serialInputDevices");
+const QString kReleases = QStringLiteral("releases");
 
 const QString kKeyboardDevice = QStringLiteral("Keyboard");
 const QVariantMap kKeyboardButtons{{QStringLiteral("1"), QString()}, {QStringLiteral("2"), QString()},
@@ -42,6 +49,66 @@ void storeUserDevices(QSettings* settings, const QVariantMap& devices)
             settings->setValue(button.key(), button.value().toString());
     }
     settings->endArray();
+}
+
+// Serial devices beside the device table, whose every other key is a button: the port settings
+// and the release bytes of each, by device name.
+void storeSerialDevices(QSettings* settings, const QVariantMap& devices)
+{
+    settings->remove(kSerialArray);
+    settings->beginWriteArray(kSerialArray, devices.size());
+    int index = 0;
+    for (auto device = devices.cbegin(); device != devices.cend(); ++device, ++index) {
+        settings->setArrayIndex(index);
+        settings->setValue(kDeviceName, device.key());
+        const QVariantMap values = device.value().toMap();
+        for (auto value = values.cbegin(); value != values.cend(); ++value)
+            settings->setValue(value.key(), value.value());
+    }
+    settings->endArray();
+}
+
+QVariantMap readSerialDevices(QSettings* settings)
+{
+    QVariantMap devices;
+    const int size = settings->beginReadArray(kSerialArray);
+    for (int i = 0; i < size; ++i) {
+        settings->setArrayIndex(i);
+        QVariantMap values;
+        for (const QString& key : settings->childKeys())
+            values.insert(key, settings->value(key));
+        // Numbers come back from the store as text.
+        QVariantMap device = SerialPortSettings::fromMap(values).toMap();
+        device.insert(kReleases, values.value(kReleases).toMap());
+        devices.insert(values.value(kDeviceName).toString(), device);
+    }
+    settings->endArray();
+    return devices;
+}
+
+// A serial device's buttons: what its box sends for each going down and, when it says, up.
+SerialCodes buttonCodes(const QVariantMap& buttons, const QVariantMap& releases)
+{
+    SerialCodes codes;
+    for (auto button = buttons.cbegin(); button != buttons.cend(); ++button) {
+        const int press = serialcodes::parse(button.key());
+        if (press >= 0)
+            codes.presses.insert(press, button.key());
+        const int release = serialcodes::parse(releases.value(button.key()).toString());
+        if (release >= 0)
+            codes.releases.insert(release, button.key());
+    }
+    return codes;
+}
+
+bool portPresent(const QString& name)
+{
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+        if (port.portName() == name || port.systemLocation() == name)
+            return true;
+    }
+    // Pseudo-terminals and links to them are no devices the system lists, but open all the same.
+    return name.startsWith(QLatin1Char('/')) && QFileInfo::exists(name);
 }
 
 // The text a key types names the same key as its code when it is one character whose
@@ -80,6 +147,7 @@ RunControl::RunControl(Preferences* preferences, QObject* parent)
     connect(&m_engine, &QThread::finished, this, [this] {
         if (++m_runsFinished != m_runsStarted)
             return;
+        closeSerialInputs();
         m_engine.wait();
         keepRunLog();
     });
@@ -144,16 +212,175 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
     options.keepInStep = m_preferences->keepSlidesInStep();
     options.realTime = true;
     options.trMs = projectTr;
+    // Before the engine waits: a port that fails is said before the run can hang on it.
+    openSerialInputs(preview, &options.notes);
+    if (m_emulatorPort) {
+        const QByteArray pulse(1, char(serialcodes::parse(m_preferences->serialTrigger().value(QStringLiteral("pulse")).toString())));
+        SerialInput* port = m_emulatorPort.get();
+        options.emulatedPulseWriter = [port, pulse] { port->write(pulse); };
+    }
     // The scanner runs at the project's TR, dummy scans included.
     m_engine.startRun(m_runtimeSlides, preview, m_preferences->dummyScanCount() * projectTr, m_preferences->waitKey(),
                       options);
-    if (!m_engine.isRunning())
+    if (!m_engine.isRunning()) {
+        closeSerialInputs();
         return;
+    }
+    startSerialInputs();
     ++m_runsStarted;
     m_logPending = true;
     m_runStarted = QDateTime::currentDateTime();
     m_runProject = projectFile;
     m_runWasPreview = preview;
+}
+
+void RunControl::openSerialInputs(bool preview, QStringList* notes)
+{
+    closeSerialInputs();
+    auto failed = [this, notes](const QString& message) {
+        qWarning().noquote() << message;
+        notes->append(message);
+        emit serialFailed(message);
+    };
+    struct Wanted
+    {
+        SerialPortSettings settings;
+        SerialCodes codes;
+    };
+    QList<Wanted> wanted;
+    const QVariantMap trigger = m_preferences->serialTrigger();
+    const bool serialTrigger = !preview && trigger.value(QStringLiteral("enabled")).toBool();
+    if (serialTrigger) {
+        Wanted port{SerialPortSettings::fromMap(trigger), {}};
+        port.codes.pulse = serialcodes::parse(trigger.value(QStringLiteral("pulse")).toString());
+        wanted.append(port);
+    }
+    const QVariantMap device = m_serialDevices.value(m_currentUserDevice).toMap();
+    if (!device.isEmpty()) {
+        const SerialCodes codes = buttonCodes(m_userDevices.value(m_currentUserDevice).toMap(),
+                                              device.value(kReleases).toMap());
+        const SerialPortSettings settings = SerialPortSettings::fromMap(device);
+        if (!wanted.isEmpty() && wanted.first().settings.portName == settings.portName) {
+            // A box that sends the trigger and the buttons on one line: the port opens once.
+            wanted.first().codes.presses = codes.presses;
+            wanted.first().codes.releases = codes.releases;
+        } else {
+            wanted.append({settings, codes});
+        }
+    }
+    for (const Wanted& port : qAsConst(wanted)) {
+        auto input = std::make_unique<SerialInput>();
+        QString error;
+        if (!input->open(port.settings, &error)) {
+            failed(error + (port.codes.pulse >= 0 ? QStringLiteral("; the run waits for the start key")
+                                                  : QStringLiteral("; responses come from the keyboard")));
+            continue;
+        }
+        m_serialInputs.push_back({std::move(input), port.codes});
+    }
+
+    // A pilot run can send its pulses through a serial port to the trigger, the whole way a
+    // scanner's take; without a trigger that reads them the emulator delivers them itself.
+    const QString emulatorPort = trigger.value(QStringLiteral("emulatorPort")).toString();
+    const bool triggerOpen = serialTrigger && !m_serialInputs.empty() && m_serialInputs.front().codes.pulse >= 0;
+    if (m_preferences->emulateScannerPulses() && !preview && triggerOpen && !emulatorPort.isEmpty()) {
+        SerialPortSettings settings = SerialPortSettings::fromMap(trigger);
+        settings.portName = emulatorPort;
+        m_emulatorPort = std::make_unique<SerialInput>();
+        QString error;
+        if (!m_emulatorPort->open(settings, &error)) {
+            failed(error + QStringLiteral("; pulses are emulated without it"));
+            m_emulatorPort.reset();
+        }
+    }
+}
+
+void RunControl::startSerialInputs()
+{
+    RunTimeEngine* engine = &m_engine;
+    auto clock = [engine] { return engine->clockNow(); };
+    for (OpenSerial& port : m_serialInputs) {
+        SerialInput* input = port.input.get();
+        // Straight from the reader's thread: the engine takes pulses from any thread.
+        connect(input, &SerialInput::pulse, engine, [engine](qint64 time) { engine->serialPulse(time); },
+                Qt::DirectConnection);
+        // Queued, so they may come after the input is gone and the next run started: only the
+        // inputs of the run going on count.
+        auto current = [this, input] {
+            return std::any_of(m_serialInputs.cbegin(), m_serialInputs.cend(),
+                               [input](const OpenSerial& open) { return open.input.get() == input; });
+        };
+        connect(input, &SerialInput::pressed, this, [this, current](const QString& button, qint64 time) {
+            if (current())
+                serialButton(button, time, true);
+        });
+        connect(input, &SerialInput::released, this, [this, current](const QString& button, qint64 time) {
+            if (current())
+                serialButton(button, time, false);
+        });
+        connect(input, &SerialInput::lost, this, [this, current](const QString& reason, qint64 time) {
+            if (current())
+                serialLost(reason, time);
+        });
+        input->start(port.codes, clock);
+    }
+}
+
+void RunControl::closeSerialInputs()
+{
+    m_serialInputs.clear();
+    m_emulatorPort.reset();
+}
+
+void RunControl::serialButton(const QString& button, qint64 clockTime, bool press)
+{
+    QString label;
+    if (!isLoggedButton(m_running, m_userDevices, m_currentUserDevice, button, -1, &label))
+        return;
+    qCDebug(logRun).noquote() << (press ? QStringLiteral("PRESSED USER ") : QStringLiteral("RELEASED USER "))
+                              + (label.isEmpty() ? button : label);
+    if (press)
+        m_engine.userInputDevicePressed(button, m_currentUserDevice, label, clockTime);
+    else
+        m_engine.userInputDeviceReleased(button, clockTime);
+}
+
+void RunControl::serialLost(const QString& reason, qint64 clockTime)
+{
+    // A port pulled once the run is over takes nothing from it.
+    if (!m_engine.isRunning())
+        return;
+    const qint64 now = m_engine.runTimeNow();
+    const QString when = now < 0 ? QStringLiteral("before the first slide")
+                                 : QStringLiteral("at run time %1 ms").arg(now - qMax<qint64>(0, m_engine.clockNow() - clockTime));
+    const QString message = QStringLiteral("%1, %2; the run goes on with the keyboard").arg(reason, when);
+    qWarning().noquote() << message;
+    LogManager::instance()->addRunNote(message);
+    emit serialFailed(message);
+}
+
+QStringList RunControl::serialPortNames()
+{
+    QStringList names;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        names.append(port.systemLocation());
+    names.sort();
+    return names;
+}
+
+QStringList RunControl::absentSerialPorts() const
+{
+    QStringList absent;
+    const QVariantMap trigger = m_preferences->serialTrigger();
+    const QString triggerPort = trigger.value(QStringLiteral("port")).toString();
+    if (trigger.value(QStringLiteral("enabled")).toBool() && !portPresent(triggerPort))
+        absent.append(QStringLiteral("The serial trigger's port %1 is not present").arg(triggerPort));
+    const QVariantMap device = m_serialDevices.value(m_currentUserDevice).toMap();
+    const QString devicePort = device.value(QStringLiteral("port")).toString();
+    if (!device.isEmpty() && !portPresent(devicePort))
+        absent.append(QStringLiteral("The response device %1 uses the serial port %2, which is not present")
+                          .arg(m_currentUserDevice, devicePort));
+    return absent;
 }
 
 void RunControl::watchRunWindowSlide(QQuickItem* item)
@@ -314,29 +541,52 @@ void RunControl::loadUserDevices()
         m_userDevices.insert(deviceName, buttons);
     }
     s.endArray();
+    m_serialDevices = readSerialDevices(&s);
     emit userDevicesChanged(m_userDevices);
     setCurrentUserDevice(s.value(QStringLiteral("currentUserDevice")).toString());
 }
 
 
-void RunControl::addUserInputDevice(const QString& deviceName, const QStringList& keys)
+void RunControl::addUserInputDevice(const QString& deviceName, const QStringList& keys, const QVariantMap& serial)
 {
     qCDebug(logRun).noquote().nospace() << "Added device " << deviceName << " buttons " << keys;
     QVariantMap buttons;
+    QVariantMap releases;
     for (const QString& entry : qAsConst(keys)) {
         const QStringList parts = entry.split(kSeparator);
-        buttons.insert(parts.at(0), parts.size() > 1 ? parts.at(1) : QString());
+        QString button = parts.at(0);
+        if (!serial.isEmpty()) {
+            // One name per byte, however it was entered: "a", "97" and "0x61" are one button.
+            const int byte = serialcodes::parse(button);
+            if (byte < 0)
+                continue;
+            button = serialcodes::text(byte);
+            const int release = parts.size() > 2 ? serialcodes::parse(parts.at(2)) : -1;
+            if (release >= 0)
+                releases.insert(button, serialcodes::text(release));
+        }
+        buttons.insert(button, parts.size() > 1 ? parts.at(1) : QString());
     }
     m_userDevices.insert(deviceName, buttons);
+    if (serial.isEmpty()) {
+        m_serialDevices.remove(deviceName);
+    } else {
+        QVariantMap device = SerialPortSettings::fromMap(serial).toMap();
+        device.insert(kReleases, releases);
+        m_serialDevices.insert(deviceName, device);
+    }
     emit userDevicesChanged(m_userDevices);
     storeUserDevices(m_preferences->settings(), m_userDevices);
+    storeSerialDevices(m_preferences->settings(), m_serialDevices);
 }
 
 void RunControl::removeUserInputDevice(const QString& deviceName)
 {
     m_userDevices.remove(deviceName);
+    m_serialDevices.remove(deviceName);
     emit userDevicesChanged(m_userDevices);
     storeUserDevices(m_preferences->settings(), m_userDevices);
+    storeSerialDevices(m_preferences->settings(), m_serialDevices);
     if (deviceName == m_currentUserDevice)
         setCurrentUserDevice(kNoUserInputDevice);
 }

@@ -2,6 +2,7 @@
 
 #include "run/framestamper.h"
 #include "run/runtimeengine.h"
+#include "run/serialinput.h"
 #include "run/soundoutput.h"
 
 #include <QDateTime>
@@ -12,6 +13,8 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class Preferences;
 class QQuickItem;
@@ -69,8 +72,19 @@ public:
     // Reads the device table. An empty one (a first start) is written first: the placeholder
     // "No User Input Device" and the device "Keyboard" with the buttons 1 to 4, selected.
     void loadUserDevices();
-    // keys are "<key>@@-@@<label>" entries.
-    void addUserInputDevice(const QString& deviceName, const QStringList& keys);
+    // keys are "<key>@@-@@<label>" entries; a serial device's may go on with "@@-@@<release>",
+    // the byte the box sends when the button goes up. With port settings in serial
+    // (SerialPortSettings::toMap()) the device is a serial port whose buttons are bytes,
+    // entered as a character or a number ("a", "97", "0x61"); without, it is the keyboard.
+    void addUserInputDevice(const QString& deviceName, const QStringList& keys, const QVariantMap& serial = {});
+    // A serial device's port settings and "releases" (button -> release byte); empty for a
+    // keyboard device.
+    QVariantMap serialDevice(const QString& deviceName) const { return m_serialDevices.value(deviceName).toMap(); }
+    // The serial ports the system offers, by name.
+    static QStringList serialPortNames();
+    // What is missing for a run as set up: the serial trigger's port and the selected
+    // device's port when the system does not offer them; empty when all is present.
+    QStringList absentSerialPorts() const;
     void removeUserInputDevice(const QString& deviceName);
     void userInputDevicePressed(const QString& key);
     void userInputDeviceReleased(const QString& key);
@@ -85,6 +99,9 @@ public:
     void setCurrentUserDevice(QString currentUserDevice);
 
 signals:
+    // A serial port that could not be opened as a run started, or went away during it, in
+    // words for the user.
+    void serialFailed(QString message);
     void runningChanged(bool running);
     void previewChanged(bool preview);
     void engineWaitingChanged(bool engineWaiting);
@@ -100,6 +117,13 @@ private:
     // Engine thread, at the end of a run: the last effective stamps, the records that were
     // due and never reached the participant marked so, and the frame figures for the report.
     void finishEffectiveStamps();
+    // Opens the serial trigger (not in previews) and the selected device's port when they
+    // are serial; what failed goes into notes and is announced. Ports are read from start on.
+    void openSerialInputs(bool preview, QStringList* notes);
+    void startSerialInputs();
+    void closeSerialInputs();
+    void serialButton(const QString& button, qint64 clockTime, bool press);
+    void serialLost(const QString& reason, qint64 clockTime);
 
     Preferences* m_preferences = nullptr;
     // Declared before the engine: the engine's thread calls into both until it ends.
@@ -121,5 +145,15 @@ private:
     QString m_dummyCountDown;
     QString m_currentRuntimeMsec = QStringLiteral("00:00.000");
     QVariantMap m_userDevices;
+    // Serial devices by name: port settings and "releases".
+    QVariantMap m_serialDevices;
+    struct OpenSerial
+    {
+        std::unique_ptr<SerialInput> input;
+        SerialCodes codes;
+    };
+    std::vector<OpenSerial> m_serialInputs;
+    // The port the emulator writes its pulses to, when it does.
+    std::unique_ptr<SerialInput> m_emulatorPort;
     QString m_currentUserDevice;
 };

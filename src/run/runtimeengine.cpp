@@ -102,11 +102,33 @@ void RunTimeEngine::checkStartKey(int key)
         return;
     if (m_acceptPulses.load())
         recordPulse(clockMsec(), false);
+    releaseStartWait();
+}
+
+void RunTimeEngine::serialPulse(qint64 clockTime)
+{
+    if (m_acceptPulses.load())
+        recordPulse(clockTime, false, true);
+    releaseStartWait();
+}
+
+void RunTimeEngine::releaseStartWait()
+{
     if (!waiting())
         return;
     std::lock_guard<std::mutex> locker(m_keyLock);
     m_keyReceived = true;
     m_keyCondition.notify_all();
+}
+
+qint64 RunTimeEngine::currentMsecAt(qint64 clockTime) const
+{
+    if (clockTime < 0)
+        return currentMsec();
+    // The run time moves with the clock except in pauses, which a button read a moment ago
+    // hardly straddles.
+    const qint64 ago = qMax<qint64>(0, clockMsec() - clockTime);
+    return qMax<qint64>(0, currentMsec() - ago);
 }
 
 void RunTimeEngine::run()
@@ -122,6 +144,10 @@ void RunTimeEngine::run()
     m_pausedNow.store(0);
     m_emulating = m_options.emulatePulses && !m_previewRun && m_options.trMs > 0;
     m_emulatorStarted = false;
+    if (m_emulating)
+        logs->addRunNote(kEmulatedPulsesNotice);
+    for (const QString& note : qAsConst(m_options.notes))
+        logs->addRunNote(note);
 
     setIsInPause(false);
     setRunning(true);
@@ -166,10 +192,10 @@ void RunTimeEngine::run()
     logs->report();
 }
 
-void RunTimeEngine::recordPulse(qint64 clockTime, bool emulated)
+void RunTimeEngine::recordPulse(qint64 clockTime, bool emulated, bool serial)
 {
     std::lock_guard<std::mutex> locker(m_pulseLock);
-    m_pulses.append(ScannerPulse{0, clockTime, emulated});
+    m_pulses.append(ScannerPulse{0, clockTime, emulated, serial});
 }
 
 qint64 RunTimeEngine::runTimeNow() const
@@ -217,7 +243,7 @@ void RunTimeEngine::startEmulator(qint64 clockTime)
         return;
     m_emulatorStarted = true;
     qInfo().noquote() << QStringLiteral("Scanner pulses are emulated: the run does not wait for the scanner");
-    recordPulse(clockTime, true);
+    emulatePulse(clockTime);
     m_nextEmulatedPulse = clockTime + m_options.trMs;
 }
 
@@ -228,9 +254,17 @@ void RunTimeEngine::deliverDuePulses(qint64 clockTime)
     // Stamped with the time they were due: a scanner keeps its beat while the engine sleeps
     // or a pause holds it.
     while (m_nextEmulatedPulse <= clockTime) {
-        recordPulse(m_nextEmulatedPulse, true);
+        emulatePulse(m_nextEmulatedPulse);
         m_nextEmulatedPulse += m_options.trMs;
     }
+}
+
+void RunTimeEngine::emulatePulse(qint64 clockTime)
+{
+    if (m_options.emulatedPulseWriter)
+        m_options.emulatedPulseWriter();
+    else
+        recordPulse(clockTime, true);
 }
 
 void RunTimeEngine::waitForStartKey()
@@ -245,10 +279,13 @@ void RunTimeEngine::waitForStartKey()
     m_acceptPulses.store(true);
     setWaiting(true);
     if (m_emulating) {
-        // The emulator's first pulse is the key that releases the run.
+        // The emulator's first pulse is the key that releases the run; sent through a serial
+        // port, the trigger that reads it releases the run.
         startEmulator(clockMsec());
-        setWaiting(false);
-        return;
+        if (!m_options.emulatedPulseWriter) {
+            setWaiting(false);
+            return;
+        }
     }
     {
         std::unique_lock<std::mutex> locker(m_keyLock);
@@ -490,8 +527,11 @@ void RunTimeEngine::setDummyScanTime(int dummyScanTime)
     emit dummyScanTimeChanged(dummyScanTime);
 }
 
-void RunTimeEngine::userInputDevicePressed(const QString& key, const QString& device, const QString& friendlyName)
+void RunTimeEngine::userInputDevicePressed(const QString& key, const QString& device, const QString& friendlyName,
+                                           qint64 clockTime)
 {
+    const qint64 pressMsec = currentMsecAt(clockTime);
+    const qint64 pressClock = clockTime < 0 ? clockMsec() : clockTime;
     auto entry = m_pressTable.find(key);
     if (entry == m_pressTable.end()) {
         auto* timer = new QTimer(this);
@@ -501,8 +541,8 @@ void RunTimeEngine::userInputDevicePressed(const QString& key, const QString& de
         m_pressTable.insert(key, QVariantMap{{QStringLiteral("timer"), QVariant::fromValue<QObject*>(timer)},
                                              {QStringLiteral("device"), device},
                                              {QStringLiteral("friendlyName"), friendlyName},
-                                             {QStringLiteral("pressMsec"), currentMsec()},
-                                             {QStringLiteral("pressClock"), clockMsec()}});
+                                             {QStringLiteral("pressMsec"), pressMsec},
+                                             {QStringLiteral("pressClock"), pressClock}});
         return;
     }
     QTimer* timer = releaseTimer(entry.value());
@@ -511,17 +551,17 @@ void RunTimeEngine::userInputDevicePressed(const QString& key, const QString& de
         timer->stop();
         return;
     }
-    entry.value().insert(QStringLiteral("pressMsec"), currentMsec());
-    entry.value().insert(QStringLiteral("pressClock"), clockMsec());
+    entry.value().insert(QStringLiteral("pressMsec"), pressMsec);
+    entry.value().insert(QStringLiteral("pressClock"), pressClock);
 }
 
-void RunTimeEngine::userInputDeviceReleased(const QString& key)
+void RunTimeEngine::userInputDeviceReleased(const QString& key, qint64 clockTime)
 {
     auto entry = m_pressTable.find(key);
     if (entry == m_pressTable.end())
         return;
-    entry.value().insert(QStringLiteral("tempRelease"), currentMsec());
-    entry.value().insert(QStringLiteral("tempReleaseClock"), clockMsec());
+    entry.value().insert(QStringLiteral("tempRelease"), currentMsecAt(clockTime));
+    entry.value().insert(QStringLiteral("tempReleaseClock"), clockTime < 0 ? clockMsec() : clockTime);
     if (QTimer* timer = releaseTimer(entry.value()))
         timer->start();
 }

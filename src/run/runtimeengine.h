@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QVariant>
 #include <QVariantList>
@@ -34,7 +35,16 @@ struct RunOptions
     bool realTime = false;
     // The project's TR: the emulator's period and the figure the pulses are checked against.
     int trMs = 0;
+    // When set, the emulator sends each pulse through it (to a serial port, on the engine
+    // thread) instead of logging it: the serial trigger then reads and logs it, and releases
+    // the run, as it would the scanner's.
+    std::function<void()> emulatedPulseWriter;
+    // Said at the top of the run's report and in its spreadsheet (a serial port that failed).
+    QStringList notes;
 };
+
+// What a run with emulated pulses says wherever the experimenter looks.
+inline const QString kEmulatedPulsesNotice = QStringLiteral("Emulated pulses: not for scanning");
 
 // Presents a run on its own high-priority thread: waits for the scanner's start key, counts
 // down the dummy scans, then shows the run slides one after the other on a millisecond
@@ -75,9 +85,17 @@ public:
     // run on; it releases the start wait when the engine is waiting.
     void checkStartKey(int key);
 
-    // Response buttons of the selected device, in the GUI thread: times are currentMsec.
-    void userInputDevicePressed(const QString& key, const QString& device, const QString& friendlyName);
-    void userInputDeviceReleased(const QString& key);
+    // A pulse from a serial trigger, from any thread, read at clockTime (clockNow()): logged
+    // as the start key's presses are, and releasing the start wait.
+    void serialPulse(qint64 clockTime);
+
+    // Response buttons of the selected device, in the GUI thread: times are currentMsec, or
+    // when clockTime (clockNow()) says when the button was read, currentMsec then.
+    void userInputDevicePressed(const QString& key, const QString& device, const QString& friendlyName,
+                                qint64 clockTime = -1);
+    void userInputDeviceReleased(const QString& key, qint64 clockTime = -1);
+    // Monotonic milliseconds since the run was started, from any thread once startRun() returned.
+    qint64 clockNow() const { return clockMsec(); }
 
     // The end-of-run wait for the last slide's record to close: checks every stepMs and
     // gives up after limitMs (3 s and 9 s unless changed).
@@ -137,12 +155,17 @@ private:
     void waitForLastRecord();
     void settleEffectiveStamps();
     // Scanner pulses, from the GUI thread (the start key) and the engine thread (emulated).
-    void recordPulse(qint64 clockTime, bool emulated);
+    void recordPulse(qint64 clockTime, bool emulated, bool serial = false);
+    // Releases the start wait, if the engine waits.
+    void releaseStartWait();
+    // currentMsec at clockTime, a moment that has passed; now for -1.
+    qint64 currentMsecAt(qint64 clockTime) const;
     // The pulses of the run on the run clock (0 = the first slide shown).
     QVector<ScannerPulse> runPulses();
     // The emulator, on the engine thread: its first pulse now, then one each TR.
     void startEmulator(qint64 clockTime);
     void deliverDuePulses(qint64 clockTime);
+    void emulatePulse(qint64 clockTime);
 
     QList<Slide*> m_runSlides;
     bool m_previewRun = false;

@@ -292,6 +292,8 @@ void TestExperimentWindows::runWithTrigger()
     QWindow* runWindow = qobject_cast<QWindow*>(m_ui->object(QStringLiteral("runtimeViewer")));
     QVERIFY(runWindow && runWindow->isVisible());
     QVERIFY(m_ui->isShown(QStringLiteral("waitingOverlay")));
+    // A run on the scanner's own pulses does not warn of emulated ones.
+    QVERIFY(!m_ui->isShown(QStringLiteral("waitingEmulatedNotice")));
     // The overlay waits for the trigger, whatever else is typed.
     QTest::keyClick(runWindow, Qt::Key_X);
     QTest::qWait(100);

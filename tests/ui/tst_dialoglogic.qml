@@ -4,6 +4,7 @@ import "qrc:/logic/About.js" as About
 import "qrc:/logic/DeviceButtons.js" as DeviceButtons
 import "qrc:/logic/LogTracks.js" as LogTracks
 import "qrc:/logic/Preferences.js" as Preferences
+import "qrc:/logic/SerialPorts.js" as SerialPorts
 import "qrc:/logic/TimeRuler.js" as TimeRuler
 
 // The rules of the dialogs, as tables.
@@ -118,12 +119,42 @@ TestCase {
             { buttonId: "", friendlyName: "" }
         ]
         compare(DeviceButtons.buttonList(rows), ["1@@-@@Left", "2@@-@@"])
+        // A serial box's release byte follows its name; a keyboard has none.
+        rows[0].release = "a"
+        compare(DeviceButtons.buttonList(rows, true), ["1@@-@@Left@@-@@a", "2@@-@@"])
+        compare(DeviceButtons.buttonList(rows, false), ["1@@-@@Left", "2@@-@@"])
     }
 
     function test_rowsOf() {
         compare(DeviceButtons.rowsOf({ "b": "Right", "10": "", "9": "Nine" }),
-                [{ buttonId: "10", friendlyName: "" }, { buttonId: "9", friendlyName: "Nine" },
-                 { buttonId: "b", friendlyName: "Right" }])
+                [{ buttonId: "10", friendlyName: "", release: "" }, { buttonId: "9", friendlyName: "Nine", release: "" },
+                 { buttonId: "b", friendlyName: "Right", release: "" }])
+        compare(DeviceButtons.rowsOf({ "1": "Left", "2": "" }, { "1": "a" }),
+                [{ buttonId: "1", friendlyName: "Left", release: "a" }, { buttonId: "2", friendlyName: "", release: "" }])
+    }
+
+    function test_serialCode_data() {
+        return [
+            { tag: "character", text: "a", valid: true },
+            { tag: "decimal", text: "97", valid: true },
+            { tag: "hexadecimal", text: "0x61", valid: true },
+            { tag: "over a byte", text: "256", valid: false },
+            { tag: "word", text: "ab", valid: false },
+            { tag: "bad hexadecimal", text: "0xg1", valid: false },
+            { tag: "beyond Latin-1", text: "\u20ac", valid: false }
+        ]
+    }
+    function test_serialCode(data) {
+        compare(SerialPorts.codeValid(data.text), data.valid)
+    }
+
+    function test_serialDefaults() {
+        compare(SerialPorts.withDefaults({}),
+                { port: "", baudRate: 9600, dataBits: 8, parity: "none", stopBits: "1" })
+        // As the store gives them back: numbers as text.
+        compare(SerialPorts.withDefaults({ port: "/dev/ttyUSB0", baudRate: "115200", dataBits: "7", parity: "even", stopBits: "2" }),
+                { port: "/dev/ttyUSB0", baudRate: 115200, dataBits: 7, parity: "even", stopBits: "2" })
+        compare(SerialPorts.withDefaults({ baudRate: 1234, parity: "odd-ish" }).baudRate, 9600)
     }
 
     function test_nameAcceptable_data() {

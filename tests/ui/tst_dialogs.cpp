@@ -43,6 +43,8 @@ private slots:
     void addDeviceFromPressedKeys();
     void editDeviceShowsAndReplacesIt();
     void removeDeviceAtOnce();
+    void addSerialDevice();
+    void serialTriggerIsStoredOnOk();
     void projectSettings();
     void aboutShowsVersionAndOpensLicence();
 
@@ -55,6 +57,8 @@ private:
     bool enabled(const QString& item) const { return m_ui->item(item) && m_ui->item(item)->isEnabled(); }
     QColorDialog* colorDialog() const;
     void doubleClick(const QString& item);
+    // Opens a combo box and clicks the entry that says entry in its list.
+    bool choose(const QString& comboBox, const QString& entry);
 
     ApplicationCore* m_core = nullptr;
     QTemporaryDir m_files;
@@ -86,6 +90,7 @@ void TestDialogs::cleanup()
     m_core->setWaitKey(Qt::Key_Space);
     m_core->setEmulateScannerPulses(false);
     m_core->setKeepSlidesInStep(false);
+    m_core->setSerialTrigger(QVariantMap());
 }
 
 bool TestDialogs::openPreferences(const QString& tab)
@@ -125,6 +130,103 @@ void TestDialogs::doubleClick(const QString& name)
     const QPoint centre = it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint();
     QTest::mouseDClick(it->window(), Qt::LeftButton, {}, centre);
     QCoreApplication::processEvents();
+}
+
+bool TestDialogs::choose(const QString& comboBox, const QString& entry)
+{
+    if (!m_ui->click(comboBox))
+        return false;
+    QQuickItem* found = nullptr;
+    // The list is the popup's: reached by the item tree, not by parents.
+    std::function<void(QQuickItem*)> search = [&](QQuickItem* item) {
+        // The entry's delegate, not the text inside it.
+        if (item->isVisible() && item->property("text").toString() == entry && item->property("highlighted").isValid()) {
+            found = item;
+            return;
+        }
+        for (QQuickItem* child : item->childItems())
+            search(child);
+    };
+    vorelian_test::waitUntil([&] {
+        QObject* popup = m_ui->object(comboBox)->property("popup").value<QObject*>();
+        if (auto* list = popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr)
+            search(list);
+        return found != nullptr;
+    });
+    if (!found)
+        return false;
+    QTest::qWait(200); // the popup's opening transition
+    const QPoint centre = found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint();
+    QTest::mouseClick(found->window(), Qt::LeftButton, {}, centre);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void TestDialogs::addSerialDevice()
+{
+    QVERIFY(m_ui->load());
+    QVERIFY(openPreferences(QStringLiteral("UserInput")));
+    QVERIFY(m_ui->click(QStringLiteral("addDeviceButton")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("addUserInputDeviceDlg_Ok")));
+    typeInto(QStringLiteral("deviceNameField"), QStringLiteral("Fibre"));
+    QVERIFY(!m_ui->isShown(QStringLiteral("devicePortBox")));
+    QVERIFY(choose(QStringLiteral("deviceKindBox"), QStringLiteral("Serial port")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("devicePortBox")));
+    QVERIFY(m_ui->replaceText(QStringLiteral("devicePortBox"), QStringLiteral("/dev/ttyUSB0")));
+    QVERIFY(choose(QStringLiteral("deviceBaudBox"), QStringLiteral("115200")));
+    QVERIFY(choose(QStringLiteral("deviceParityBox"), QStringLiteral("even")));
+
+    // Bytes are typed, as a character or a number; the release column is the box's "up".
+    typeInto(QStringLiteral("buttonCodeCell_0"), QStringLiteral("1"));
+    typeInto(QStringLiteral("buttonNameCell_0"), QStringLiteral("Left"));
+    typeInto(QStringLiteral("buttonReleaseCell_0"), QStringLiteral("a"));
+    QVERIFY(m_ui->waitShown(QStringLiteral("buttonCodeCell_1")));
+    typeInto(QStringLiteral("buttonCodeCell_1"), QStringLiteral("0x32"));
+
+    QVERIFY(m_ui->click(QStringLiteral("addUserInputDeviceDlg_Ok")));
+    QVERIFY(!m_ui->isShown(QStringLiteral("addUserInputDeviceDlg_Ok")));
+    QCOMPARE(m_core->userDevices().value(QStringLiteral("Fibre")).toMap(),
+             (QVariantMap{{QStringLiteral("1"), QStringLiteral("Left")}, {QStringLiteral("2"), QString()}}));
+    const QVariantMap port = m_core->serialDevice(QStringLiteral("Fibre"));
+    QCOMPARE(port.value("port").toString(), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(port.value("baudRate").toInt(), 115200);
+    QCOMPARE(port.value("dataBits").toInt(), 8);
+    QCOMPARE(port.value("parity").toString(), QStringLiteral("even"));
+    QCOMPARE(port.value("releases").toMap(), (QVariantMap{{QStringLiteral("1"), QStringLiteral("a")}}));
+
+    // Opened again, it shows what was stored.
+    doubleClick(QStringLiteral("propertiesDevice_Fibre"));
+    QVERIFY(m_ui->waitShown(QStringLiteral("devicePortBox")));
+    QCOMPARE(m_ui->object(QStringLiteral("devicePortBox"))->property("editText").toString(), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(text(QStringLiteral("buttonReleaseCell_0")), QStringLiteral("a"));
+    QCOMPARE(text(QStringLiteral("buttonCodeCell_1")), QStringLiteral("2"));
+}
+
+void TestDialogs::serialTriggerIsStoredOnOk()
+{
+    QVERIFY(m_ui->load());
+    QVERIFY(openPreferences());
+    QVERIFY(!m_ui->isShown(QStringLiteral("pulseCharacterField")));
+    QVERIFY(choose(QStringLiteral("startOptionBox"), QStringLiteral("Serial trigger")));
+    QVERIFY(m_ui->waitShown(QStringLiteral("pulseCharacterField")));
+    QVERIFY(m_ui->replaceText(QStringLiteral("triggerPortBox"), QStringLiteral("/dev/ttyS0")));
+    typeInto(QStringLiteral("pulseCharacterField"), QStringLiteral("5"));
+    QVERIFY(m_core->serialTrigger().isEmpty());
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
+
+    const QVariantMap trigger = m_core->serialTrigger();
+    QCOMPARE(trigger.value("enabled").toBool(), true);
+    QCOMPARE(trigger.value("port").toString(), QStringLiteral("/dev/ttyS0"));
+    QCOMPARE(trigger.value("pulse").toString(), QStringLiteral("5"));
+    QCOMPARE(trigger.value("baudRate").toInt(), 9600);
+
+    // Back to the start key: the port stays for next time.
+    QVERIFY(openPreferences());
+    QVERIFY(m_ui->waitShown(QStringLiteral("pulseCharacterField")));
+    QVERIFY(choose(QStringLiteral("startOptionBox"), QStringLiteral("Start key")));
+    QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
+    QCOMPARE(m_core->serialTrigger().value("enabled").toBool(), false);
+    QCOMPARE(m_core->serialTrigger().value("port").toString(), QStringLiteral("/dev/ttyS0"));
 }
 
 void TestDialogs::startKeyIsStoredOnOkOnly()
@@ -178,7 +280,10 @@ void TestDialogs::scannerOptionsAreStoredOnOkOnly()
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
     QVERIFY(m_core->emulateScannerPulses());
     QVERIFY(m_core->keepSlidesInStep());
-    QCOMPARE(m_core->settings()->value(QStringLiteral("emulateScannerPulses")).toBool(), true);
+    // Said in the run tool bar while on.
+    QVERIFY(m_ui->object(QStringLiteral("emulatedPulsesNotice"))->property("visible").toBool());
+    // Emulation holds for this session only: nothing of it is stored.
+    QVERIFY(!m_core->settings()->contains(QStringLiteral("emulateScannerPulses")));
     QCOMPARE(m_core->settings()->value(QStringLiteral("keepSlidesInStep")).toBool(), true);
 
     // Reopened, the dialog shows what is stored; unticking one stores that too.
@@ -188,6 +293,7 @@ void TestDialogs::scannerOptionsAreStoredOnOkOnly()
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
     QVERIFY(!m_core->emulateScannerPulses());
     QVERIFY(m_core->keepSlidesInStep());
+    QVERIFY(!m_ui->object(QStringLiteral("emulatedPulsesNotice"))->property("visible").toBool());
 }
 
 void TestDialogs::sizeFieldsWrittenWhileSecondScreenDisablesThem()

@@ -7,6 +7,16 @@ ComboBox {
     implicitHeight: 25
     focusPolicy: Qt.NoFocus
 
+    // The style's entry, named so that a test or a screenshot can click it.
+    delegate: MenuItem {
+        objectName: comboBox.objectName + "Entry_" + index
+        width: ListView.view.width
+        text: comboBox.textRole ? (Array.isArray(comboBox.model) ? modelData[comboBox.textRole] : model[comboBox.textRole]) : modelData
+        font.weight: comboBox.currentIndex === index ? Font.DemiBold : Font.Normal
+        highlighted: comboBox.highlightedIndex === index
+        hoverEnabled: comboBox.hoverEnabled
+    }
+
     // In a narrow pane the entry ends in an ellipsis rather than being cut off.
     contentItem: Text {
         // The box's own padding keeps the text clear of the arrow.

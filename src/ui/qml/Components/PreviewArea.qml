@@ -52,6 +52,26 @@ Rectangle {
         height: Math.max(0, previewArea.fitted.height - 10)
     }
 
+    // Over the run buttons, where the experimenter starts the run: a pilot's emulated pulses
+    // left on would run out of step with the scanner.
+    Rectangle {
+        objectName: "emulatedPulsesNotice"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: toolBar.top
+        height: 24
+        visible: appCore.emulateScannerPulses
+        color: Theme.colorPanelsToolBar
+
+        Text {
+            anchors.centerIn: parent
+            text: RunViews.emulatedPulsesNotice
+            color: Theme.colorWarningText
+            font.bold: true
+            font.pointSize: 11
+        }
+    }
+
     Rectangle {
         id: toolBar
         anchors.left: parent.left

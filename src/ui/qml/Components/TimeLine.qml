@@ -264,6 +264,17 @@ Rectangle {
                 font.bold: true
                 font.pointSize: 20
             }
+            // A run at the scanner must not go on emulated pulses.
+            Text {
+                objectName: "waitingEmulatedNotice"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                visible: appCore.emulateScannerPulses
+                text: RunViews.emulatedPulsesNotice
+                color: Theme.colorWarningText
+                font.bold: true
+                font.pointSize: 14
+            }
             // Said before the run starts, while there is time to choose a device.
             Text {
                 objectName: "waitingNoResponseNotice"

@@ -4,10 +4,13 @@ import QtQuick.Layouts 1.3
 import "qrc:/Components"
 import "qrc:/logic/DeviceButtons.js" as DeviceButtons
 import "qrc:/logic/Preferences.js" as Preferences
+import "qrc:/logic/SerialPorts.js" as SerialPorts
 
-// Declares a response device: its name and, per button, the text the button types (pressed
-// into the "Button ID" cell) and a friendly name. "Add" stores it, replacing a device of the
-// same name.
+// Declares a response device: its name, whether it is the keyboard or a serial port (with the
+// port's settings) and, per button, a friendly name and what identifies the button: the text
+// its key types (pressed into the "Button ID" cell), or for a serial box the byte it sends,
+// typed as a character or a number ("a", "97", "0x61"), and the byte it sends on release when
+// it sends one. "Add" stores it, replacing a device of the same name.
 DialogWindow {
     id: addUserInputDeviceDlg
 
@@ -15,10 +18,11 @@ DialogWindow {
 
     // The device being edited; empty for a new one.
     property string deviceName
+    readonly property bool serial: kindBox.currentIndex === 1
 
     title: deviceName.length > 0 ? "Edit Device" : "Add Device"
-    width: 320
-    height: 500
+    width: serial ? 400 : 320
+    height: serial ? 680 : 540
 
     onVisibleChanged: {
         if (visible)
@@ -43,6 +47,20 @@ DialogWindow {
             Layout.fillWidth: true
         }
 
+        FormLabel { text: "Device Type" }
+        CustomComboBox {
+            id: kindBox
+            objectName: "deviceKindBox"
+            Layout.fillWidth: true
+            model: ["Keyboard", "Serial port"]
+        }
+        SerialPortFields {
+            id: portFields
+            namePrefix: "device"
+            Layout.fillWidth: true
+            visible: addUserInputDeviceDlg.serial
+        }
+
         GroupBox {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -62,6 +80,12 @@ DialogWindow {
                         width: 150
                         height: 24
                         text: "Name"
+                    }
+                    FormLabel {
+                        width: 80
+                        height: 24
+                        visible: addUserInputDeviceDlg.serial
+                        text: "Release"
                     }
                 }
 
@@ -92,13 +116,22 @@ DialogWindow {
                             Text {
                                 objectName: "buttonIdText_" + index
                                 anchors.centerIn: parent
+                                visible: !addUserInputDeviceDlg.serial
                                 text: model.buttonId
                                 font.pixelSize: 15
                                 color: Theme.colorFieldText
                             }
                             MouseArea {
                                 anchors.fill: parent
+                                visible: !addUserInputDeviceDlg.serial
                                 onClicked: parent.forceActiveFocus()
+                            }
+                            // A serial box's byte is typed, not pressed.
+                            ByteInput {
+                                objectName: "buttonCodeCell_" + index
+                                visible: addUserInputDeviceDlg.serial
+                                text: model.buttonId
+                                onTextEdited: addUserInputDeviceDlg.setCode(index, "buttonId", text)
                             }
                         }
                         Rectangle {
@@ -119,6 +152,20 @@ DialogWindow {
                                 color: Theme.colorFieldText
                                 text: model.friendlyName
                                 onTextEdited: buttons.setProperty(index, "friendlyName", text)
+                            }
+                        }
+                        Rectangle {
+                            width: 80
+                            height: 30
+                            visible: addUserInputDeviceDlg.serial
+                            color: Theme.colorFieldBackground
+                            border.width: 1
+                            border.color: Theme.colorIndicator
+
+                            ByteInput {
+                                objectName: "buttonReleaseCell_" + index
+                                text: model.release
+                                onTextEdited: addUserInputDeviceDlg.setCode(index, "release", text)
                             }
                         }
                     }
@@ -147,10 +194,20 @@ DialogWindow {
     function load() {
         buttons.clear()
         nameField.text = deviceName
+        const port = deviceName.length > 0 ? appCore.serialDevice(deviceName) : {}
+        kindBox.currentIndex = port.port !== undefined ? 1 : 0
+        portFields.load(port)
         if (deviceName.length > 0)
-            for (const row of DeviceButtons.rowsOf(appCore.userDevices[deviceName]))
+            for (const row of DeviceButtons.rowsOf(appCore.userDevices[deviceName], port.releases))
                 buttons.append(row)
-        buttons.append({ buttonId: "", friendlyName: "" })
+        buttons.append({ buttonId: "", friendlyName: "", release: "" })
+    }
+
+    // A typed byte; typing into the last row opens the next.
+    function setCode(row, role, text) {
+        buttons.setProperty(row, role, text.trim())
+        if (role === "buttonId" && text.length > 0 && row === buttons.count - 1)
+            buttons.append({ buttonId: "", friendlyName: "", release: "" })
     }
 
     function rows() {
@@ -173,7 +230,7 @@ DialogWindow {
         } else if (action === "assign") {
             buttons.setProperty(row, "buttonId", event.text)
             if (row === buttons.count - 1)
-                buttons.append({ buttonId: "", friendlyName: "" })
+                buttons.append({ buttonId: "", friendlyName: "", release: "" })
         }
     }
 
@@ -181,8 +238,9 @@ DialogWindow {
         const name = nameField.text.trim()
         if (!DeviceButtons.nameAcceptable(name, Preferences.noDevice))
             return
-        const list = DeviceButtons.buttonList(rows())
+        const list = DeviceButtons.buttonList(rows(), serial)
+        const port = serial ? portFields.value() : {}
         close()
-        appCore.addUserInputDevice(name, list)
+        appCore.addUserInputDevice(name, list, port)
     }
 }

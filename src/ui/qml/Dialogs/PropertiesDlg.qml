@@ -39,7 +39,8 @@ DialogWindow {
 
     title: "Properties"
     width: 450
-    height: 500
+    // The serial trigger's settings take the room of six more rows.
+    height: startOptionBox.currentIndex === 1 ? 700 : 500
 
     onVisibleChanged: {
         if (visible)
@@ -173,6 +174,46 @@ DialogWindow {
                                     if (event.key > 0 && event.key !== Qt.Key_unknown)
                                         propertiesDlg.pendingWaitKey = event.key
                                 }
+                            }
+
+                            // The scanner's pulses as key presses, or as bytes on a serial port.
+                            FormLabel { text: "Start With" }
+                            CustomComboBox {
+                                id: startOptionBox
+                                objectName: "startOptionBox"
+                                Layout.fillWidth: true
+                                model: ["Start key", "Serial trigger"]
+                            }
+                            SerialPortFields {
+                                id: triggerFields
+                                namePrefix: "trigger"
+                                Layout.columnSpan: 2
+                                Layout.fillWidth: true
+                                visible: startOptionBox.currentIndex === 1
+                            }
+                            FormLabel {
+                                visible: startOptionBox.currentIndex === 1
+                                text: "Pulse Character"
+                            }
+                            CustomTextField {
+                                id: pulseField
+                                objectName: "pulseCharacterField"
+                                Layout.fillWidth: true
+                                visible: startOptionBox.currentIndex === 1
+                                placeholderText: "5, 53 or 0x35"
+                            }
+                            // A pilot run can send its emulated pulses out through a serial
+                            // port looped back to the trigger's, to try the whole path.
+                            FormLabel {
+                                visible: startOptionBox.currentIndex === 1
+                                text: "Emulator Port"
+                            }
+                            CustomTextField {
+                                id: emulatorPortField
+                                objectName: "emulatorPortField"
+                                Layout.fillWidth: true
+                                visible: startOptionBox.currentIndex === 1
+                                placeholderText: "none"
                             }
 
                             // A pilot run without a scanner: the application gives the pulses.
@@ -439,6 +480,11 @@ DialogWindow {
         dummyScanField.text = appCore.dummyScanCount
         pendingWaitKey = appCore.waitKey
         emulatePulsesBox.checked = appCore.emulateScannerPulses
+        const trigger = appCore.serialTrigger
+        startOptionBox.currentIndex = trigger.enabled ? 1 : 0
+        triggerFields.load(trigger)
+        pulseField.text = trigger.pulse !== undefined ? trigger.pulse : ""
+        emulatorPortField.text = trigger.emulatorPort !== undefined ? trigger.emulatorPort : ""
         keepInStepBox.checked = appCore.keepSlidesInStep
         photodiodeBox.currentIndex = appCore.photodiodeCorner
         pendingWindowBgColor = appCore.windowBgColor
@@ -482,6 +528,11 @@ DialogWindow {
         appCore.defaultBgImage = pendingBgImage
         appCore.defaultBgFillMode = fillModeBox.currentIndex
         appCore.emulateScannerPulses = emulatePulsesBox.checked
+        appCore.serialTrigger = Object.assign(triggerFields.value(), {
+            enabled: startOptionBox.currentIndex === 1,
+            pulse: pulseField.text.trim(),
+            emulatorPort: emulatorPortField.text.trim()
+        })
         appCore.keepSlidesInStep = keepInStepBox.checked
         appCore.photodiodeCorner = photodiodeBox.currentIndex
     }

@@ -24,19 +24,27 @@ function keyAction(key, text, ids) {
 }
 
 // The buttons of a device as the controller takes them: ID, separator, friendly name, in row
-// order; rows without an ID are left out.
-function buttonList(rows) {
+// order; rows without an ID are left out. A serial device's rows with a release byte go on
+// with a separator and that byte.
+function buttonList(rows, serial) {
     const list = []
-    for (const row of rows)
-        if (row.buttonId.length > 0)
-            list.push(row.buttonId + separator + row.friendlyName)
+    for (const row of rows) {
+        if (row.buttonId.length === 0)
+            continue
+        let entry = row.buttonId + separator + row.friendlyName
+        if (serial && row.release && row.release.length > 0)
+            entry += separator + row.release
+        list.push(entry)
+    }
     return list
 }
 
-// The rows of a stored device (a map from ID to friendly name), in the map's order.
-function rowsOf(buttons) {
+// The rows of a stored device (a map from ID to friendly name), in the map's order, with the
+// release bytes of a serial device.
+function rowsOf(buttons, releases) {
     return Object.keys(buttons || {}).sort().map(function (id) {
-        return { buttonId: id, friendlyName: String(buttons[id]) }
+        return { buttonId: id, friendlyName: String(buttons[id]),
+                 release: releases && releases[id] ? String(releases[id]) : "" }
     })
 }
 

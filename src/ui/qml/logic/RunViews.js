@@ -86,6 +86,9 @@ function responseNotice(currentUserDevice, userDevices) {
     return "Button presses will not be logged: no response device is chosen (Project > Settings)."
 }
 
+// Said in the run tool bar and by a waiting run while the application delivers the pulses.
+var emulatedPulsesNotice = "Emulated pulses: not for scanning"
+
 // Where the photodiode's square of size lies in a window of width x height, by the
 // preference's corner (1 top left, 2 top right, 3 bottom left, 4 bottom right).
 function photodiodeSquare(corner, width, height, size) {
