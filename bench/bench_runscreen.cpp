@@ -228,13 +228,13 @@ public:
 
     bool start(const char* monitor)
     {
-        pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
+        pa_sample_spec format{PA_SAMPLE_S16LE, 44100, 2};
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
-        attr.fragsize = pa_usec_to_bytes(1000, &spec);
+        attr.fragsize = pa_usec_to_bytes(1000, &format);
         attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
         int error = 0;
-        m_pa = pa_simple_new(nullptr, "bench_runscreen", PA_STREAM_RECORD, monitor, "monitor", &spec, nullptr, &attr,
+        m_pa = pa_simple_new(nullptr, "bench_runscreen", PA_STREAM_RECORD, monitor, "monitor", &format, nullptr, &attr,
                              &error);
         if (!m_pa) {
             std::fprintf(stderr, "no PulseAudio monitor %s: %s\n", monitor, pa_strerror(error));
