@@ -8,6 +8,7 @@
 //
 // Usage: bench_serialtrigger [pulses (200)] [TR ms (50)]
 
+#include "benchloop.h"
 #include "isolatedhome.h"
 #include "percentiles.h"
 #include "ptypair.h"
@@ -98,12 +99,6 @@ void print(const char* what, size_t expected, const std::vector<double>& app, co
                 " | p99 ratio %.2f | target max <= 2 ms\n",
                 what, app.size(), expected, a.at(0.5), a.at(0.99), a.max(), b.at(0.5), b.at(0.99), b.max(),
                 b.at(0.99) > 0 ? a.at(0.99) / b.at(0.99) : a.at(0.99));
-}
-
-void dropDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 } // namespace

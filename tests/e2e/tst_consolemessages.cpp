@@ -128,17 +128,8 @@ void TestConsoleMessages::aSessionWritesNoScriptErrors()
     QVERIFY(vorelian_test::runTask(core, [&] { core->acceptTempSlide(QStringLiteral("plain")); }));
     core->editTemplateSlide();
     QVERIFY(ui->waitShown(QStringLiteral("slideOrganizer_tile_0")));
-    QQuickItem* tile = ui->item(QStringLiteral("slideOrganizer_tile_0"));
     QQuickItem* track = ui->item(QStringLiteral("timelineTrack"));
-    QWindow* window = track->window();
-    const QPoint start = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
-    const QPoint end = track->mapToScene(QPointF(track->width() - 40, track->height() / 2)).toPoint();
-    QTest::mousePress(window, Qt::LeftButton, {}, start);
-    for (int step = 1; step <= 10; ++step) {
-        QTest::mouseMove(window, start + (end - start) * step / 10);
-        QTest::qWait(10);
-    }
-    QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+    QVERIFY(ui->dragTo(QStringLiteral("slideOrganizer_tile_0"), track, QPointF(track->width() - 40, track->height() / 2)));
     QVERIFY(waitUntil([&] { return core->editingSlides().size() == demoSlides + 1; }));
 
     // Closed by the window manager; the changed project is not kept.

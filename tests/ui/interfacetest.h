@@ -203,6 +203,25 @@ public:
         QCoreApplication::processEvents();
         return true;
     }
+    // Presses the centre of the named item and moves it in steps, as a hand does, to a point
+    // of another item (in that item's coordinates), where it lets go.
+    bool dragTo(const QString& from, QQuickItem* to, const QPointF& at)
+    {
+        if (!waitShown(from))
+            return fail("no shown item named " + from);
+        QQuickItem* source = item(from);
+        QWindow* window = source->window();
+        const QPoint start = source->mapToScene(QPointF(source->width() / 2, source->height() / 2)).toPoint();
+        const QPoint end = to->mapToScene(at).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(window, start + (end - start) * step / 10);
+            QTest::qWait(10);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+        QCoreApplication::processEvents();
+        return true;
+    }
     // Clicks a point of a window, in the window's coordinates.
     void clickAt(QWindow* window, const QPoint& point, Qt::MouseButton button = Qt::LeftButton)
     {

@@ -154,20 +154,9 @@ void TestRunViews::projectBuiltInTheInterfaceRuns()
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->waitShown(QStringLiteral("slideOrganizer_tile_1")));
     QQuickItem* track = m_ui->item(QStringLiteral("timelineTrack"));
-    QWindow* window = track->window();
-    const auto dragToTrack = [&](const QString& tile) {
-        QQuickItem* from = m_ui->item(tile);
-        const QPoint start = from->mapToScene(QPointF(from->width() / 2, from->height() / 2)).toPoint();
-        const QPoint end = track->mapToScene(QPointF(track->width() - 40, track->height() / 2)).toPoint();
-        QTest::mousePress(window, Qt::LeftButton, {}, start);
-        for (int step = 1; step <= 10; ++step) {
-            QTest::mouseMove(window, start + (end - start) * step / 10);
-            QTest::qWait(10);
-        }
-        QTest::mouseRelease(window, Qt::LeftButton, {}, end);
-    };
-    dragToTrack(QStringLiteral("slideOrganizer_tile_0"));
-    dragToTrack(QStringLiteral("slideOrganizer_tile_1"));
+    const QPointF end(track->width() - 40, track->height() / 2);
+    QVERIFY(m_ui->dragTo(QStringLiteral("slideOrganizer_tile_0"), track, end));
+    QVERIFY(m_ui->dragTo(QStringLiteral("slideOrganizer_tile_1"), track, end));
     QVERIFY(waitUntil([&] { return m_core->editingSlides().size() == 2; }));
     QVERIFY(m_ui->waitShown(QStringLiteral("timelineBlock1")));
 
