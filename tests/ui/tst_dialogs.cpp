@@ -59,6 +59,8 @@ private:
     void doubleClick(const QString& item);
     // Opens a combo box and clicks the entry that says entry in its list.
     bool choose(const QString& comboBox, const QString& entry);
+    // The general page's last row (the background colour) ends above the OK button.
+    bool lastRowClearsButtons() const;
 
     ApplicationCore* m_core = nullptr;
     QTemporaryDir m_files;
@@ -98,6 +100,13 @@ bool TestDialogs::openPreferences(const QString& tab)
     return m_ui->click(QStringLiteral("menuEditTitle")) && m_ui->click(QStringLiteral("menuEditPreferences"))
         && m_ui->waitShown(QStringLiteral("propertiesDlg_Ok"))
         && (tab.isEmpty() || m_ui->click(QStringLiteral("propertiesTab") + tab));
+}
+
+bool TestDialogs::lastRowClearsButtons() const
+{
+    QQuickItem* swatch = m_ui->item(QStringLiteral("windowBgColorSwatch"));
+    QQuickItem* ok = m_ui->item(QStringLiteral("propertiesDlg_Ok"));
+    return swatch && ok && swatch->mapToScene(QPointF(0, swatch->height())).y() <= ok->mapToScene(QPointF(0, 0)).y();
 }
 
 void TestDialogs::typeInto(const QString& field, const QString& text)
@@ -206,9 +215,12 @@ void TestDialogs::serialTriggerIsStoredOnOk()
 {
     QVERIFY(m_ui->load());
     QVERIFY(openPreferences());
+    QVERIFY(lastRowClearsButtons());
     QVERIFY(!m_ui->isShown(QStringLiteral("pulseCharacterField")));
     QVERIFY(choose(QStringLiteral("startOptionBox"), QStringLiteral("Serial trigger")));
     QVERIFY(m_ui->waitShown(QStringLiteral("pulseCharacterField")));
+    // The dialog grows with the rows the trigger adds: the last row stays above the buttons.
+    QTRY_VERIFY(lastRowClearsButtons());
     QVERIFY(m_ui->replaceText(QStringLiteral("triggerPortBox"), QStringLiteral("/dev/ttyS0")));
     typeInto(QStringLiteral("pulseCharacterField"), QStringLiteral("5"));
     QVERIFY(m_core->serialTrigger().isEmpty());

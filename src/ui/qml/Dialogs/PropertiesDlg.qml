@@ -39,8 +39,10 @@ DialogWindow {
 
     title: "Properties"
     width: 450
-    // The serial trigger's settings take the room of six more rows.
-    height: startOptionBox.currentIndex === 1 ? 700 : 500
+    // As tall as the general page needs (the serial trigger's settings add rows), so that no
+    // row runs under the buttons; never less than the other pages take.
+    height: Math.max(500, tabs.implicitHeight + generalGrid.implicitHeight + 20
+                          + dialogButtons.implicitHeight + 20)
 
     onVisibleChanged: {
         if (visible)
@@ -73,6 +75,7 @@ DialogWindow {
             // General
             Item {
                 GridLayout {
+                    id: generalGrid
                     anchors.fill: parent
                     anchors.margins: 10
                     columns: 2
@@ -430,6 +433,7 @@ DialogWindow {
         }
 
         DialogButtons {
+            id: dialogButtons
             Layout.alignment: Qt.AlignRight
             Layout.margins: 10
             namePrefix: propertiesDlg.objectName
