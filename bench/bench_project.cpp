@@ -16,7 +16,7 @@
 #include "project/projectrecordwriter.h"
 #include "project/projectxml.h"
 #include "slides/slidecreator.h"
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/preferences.h"
+#include "util/preferences.h"
 #include "slides/slidecreator.h"
 #include "util/sessioncontext.h"
 

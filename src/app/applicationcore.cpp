@@ -1,7 +1,7 @@
 #include "app/applicationcore.h"
 
 #include "app/folders.h"
-#include "app/preferences.h"
+#include "util/preferences.h"
 #include "library/mediaarchive.h"
 #include "library/slidelibrary.h"
 #include "logs/logmanager.h"
@@ -14,9 +14,9 @@
 #include "project/timeline.h"
 #include "run/runcontrol.h"
 #include "slides/slidecreator.h"
-#include "ui/multiselection.h"
+#include "model/multiselection.h"
 #include "ui/thumbnailrelay.h"
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 #include "util/guithread.h"
 #include "util/logcategories.h"
 
@@ -121,7 +121,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_run, &RunControl::dummyCountDownChanged, this, &ApplicationCore::dummyCountDownChanged);
     connect(m_run, &RunControl::currentRuntimeMsecChanged, this, &ApplicationCore::currentRuntimeMsecChanged);
     connect(m_run, &RunControl::runtomeSlidesChanged, this, &ApplicationCore::runtomeSlidesChanged);
-    connect(m_run, &RunControl::addedSlide, this, &ApplicationCore::addedSlide);
     connect(m_run, &RunControl::startPrefetch, this, &ApplicationCore::startPrefetch);
     connect(m_run, &RunControl::userDevicesChanged, this, &ApplicationCore::userDevicesChanged);
     connect(m_run, &RunControl::currentUserDeviceChanged, this, &ApplicationCore::currentUserDeviceChanged);
@@ -316,7 +315,6 @@ void ApplicationCore::wireTimelineAndProject()
     connect(m_timeline, &Timeline::currSlideCountChanged, this, &ApplicationCore::currSlideCountChanged);
     connect(m_timeline, &Timeline::currElementsCountChanged, this, &ApplicationCore::currElementsCountChanged);
     connect(m_timeline, &Timeline::currentProjectTRDurationChanged, this, &ApplicationCore::currentProjectTRDurationChanged);
-    connect(m_timeline, &Timeline::addedSlide, this, &ApplicationCore::addedSlide);
     connect(m_timeline, &Timeline::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
 
     CurrentProject::Hooks hooks;

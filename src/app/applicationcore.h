@@ -501,7 +501,6 @@ signals:
     void currSlideCountChanged(int currSlideCount);
     void currElementsCountChanged(int currElementsCount);
     void currentProjectTRDurationChanged(int currentProjectTRDuration);
-    void addedSlide(QString qmlCode);
 
     // Project file
     void currentProjectFileChanged(QString currentProjectFile);

@@ -1,6 +1,6 @@
 #include "app/applicationcore.h"
 
-#include "app/preferences.h"
+#include "util/preferences.h"
 
 // The controller's preference names, forwarded to the Preferences part.
 

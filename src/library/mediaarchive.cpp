@@ -8,7 +8,7 @@
 #include "model/archiveaudio.h"
 #include "model/archiveimage.h"
 #include "model/archivetext.h"
-#include "ui/multiselection.h"
+#include "model/multiselection.h"
 #include "util/filenames.h"
 #include "util/guithread.h"
 #include "util/sessioncontext.h"

@@ -131,10 +131,12 @@ LogManager::LogManager(QObject* parent)
 {
     // The report notifies from the engine thread; QML takes the list across threads.
     qRegisterMetaType<QList<InfoLog*>>();
+    InfoLog::setObserver(this);
 }
 
 LogManager::~LogManager()
 {
+    InfoLog::setObserver(nullptr);
     if (s_instance == this)
         s_instance = nullptr;
 }

@@ -17,7 +17,7 @@
 // Collects the live timing records of a run, arranges them for review when a run ends and
 // exports them as a spreadsheet. The run engine resets and reports from its own thread
 // while the interface reads from the GUI thread, so the collections sit behind one lock.
-class LogManager : public QObject
+class LogManager : public QObject, public InfoLogObserver
 {
     Q_OBJECT
     Q_PROPERTY(QList<InfoLog*> logElements READ logElements NOTIFY logElementsChanged)
@@ -55,9 +55,11 @@ public:
     // Called at the end of a run, before the report, with what the run window's frames told.
     void setFrameFigures(int droppedFrames, double frameIntervalMs);
 
-    // Called by the record's constructor and destructor.
+    // Told by every record as it is made and as it goes.
     void registerInfoLog(InfoLog* record);
     void unregisterInfoLog(InfoLog* record);
+    void infoLogCreated(InfoLog* record) override { registerInfoLog(record); }
+    void infoLogDestroyed(InfoLog* record) override { unregisterInfoLog(record); }
 
     // The text report of the last run, as written to the debug log.
     QStringList reportLines() const;

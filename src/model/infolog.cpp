@@ -1,24 +1,46 @@
 #include "model/infolog.h"
 
-#include "logs/logmanager.h"
 #include "model/genericobject.h"
 #include "util/logcategories.h"
 
 #include <QDebug>
+
+#include <mutex>
+
+namespace {
+// Held while the observer hears, so that it cannot go in between.
+std::mutex s_observerLock;
+InfoLogObserver* s_observer = nullptr;
+QList<InfoLog*> s_records;
+}
+
+void InfoLog::setObserver(InfoLogObserver* observer)
+{
+    std::lock_guard<std::mutex> locker(s_observerLock);
+    s_observer = observer;
+    if (observer) {
+        for (InfoLog* record : qAsConst(s_records))
+            observer->infoLogCreated(record);
+    }
+}
 
 InfoLog::InfoLog(GenericObject* source)
     : QObject(source)
     , m_logSourceType(source ? (source->isMedia() ? 0 : 1) : 2)
     , m_sourceElement(source)
 {
-    LogManager::instance()->registerInfoLog(this);
+    std::lock_guard<std::mutex> locker(s_observerLock);
+    s_records.append(this);
+    if (s_observer)
+        s_observer->infoLogCreated(this);
 }
 
 InfoLog::~InfoLog()
 {
-    // The manager may already be gone at process exit.
-    if (LogManager* manager = LogManager::existingInstance())
-        manager->unregisterInfoLog(this);
+    std::lock_guard<std::mutex> locker(s_observerLock);
+    s_records.removeOne(this);
+    if (s_observer)
+        s_observer->infoLogDestroyed(this);
 }
 
 QString InfoLog::referenceObjectName() const

@@ -7,6 +7,17 @@
 #include <atomic>
 
 class GenericObject;
+class InfoLog;
+
+// Whoever keeps the run's records (the log) hears of every record made and gone. The records
+// sit below the log, so they tell it through this rather than knowing it.
+class InfoLogObserver
+{
+public:
+    virtual ~InfoLogObserver() = default;
+    virtual void infoLogCreated(InfoLog* record) = 0;
+    virtual void infoLogDestroyed(InfoLog* record) = 0;
+};
 
 // Timing record of one presented object or of one press of a response button.
 // Times are milliseconds, -1 while unset. The run engine thread writes the start and end
@@ -33,10 +44,14 @@ class InfoLog : public QObject
     Q_PROPERTY(bool neverShown READ neverShown WRITE setNeverShown NOTIFY neverShownChanged)
 
 public:
-    // The record becomes a child of source (when given) and registers itself with the log
-    // manager for as long as it lives.
+    // The record becomes a child of source (when given) and is known to the observer for as
+    // long as it lives.
     explicit InfoLog(GenericObject* source = nullptr);
     ~InfoLog() override;
+
+    // Sets (or, with null, clears) the one observer, which first hears of every record alive
+    // now. Any thread: records are made and deleted on the engine's too.
+    static void setObserver(InfoLogObserver* observer);
 
     GenericObject* sourceElement() const { return m_sourceElement; }
     qint64 startTime() const { return m_startTime.load(); }

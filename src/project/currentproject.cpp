@@ -1,6 +1,6 @@
 #include "project/currentproject.h"
 
-#include "app/preferences.h"
+#include "util/preferences.h"
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
 #include "io/savefile.h"
@@ -12,7 +12,7 @@
 #include "project/slidemedia.h"
 #include "project/timeline.h"
 #include "slides/slidecreator.h"
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 #include "util/filenames.h"
 #include "util/guithread.h"
 #include "util/sessioncontext.h"

@@ -6,7 +6,7 @@
 #include "model/objecttype.h"
 #include "model/slide.h"
 #include "model/textelement.h"
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 #include "util/filenames.h"
 
 #include <QFileInfo>

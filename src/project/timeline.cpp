@@ -5,7 +5,7 @@
 #include "model/slide.h"
 #include "project/slidemedia.h"
 #include "slides/slidecreator.h"
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 #include "util/filenames.h"
 #include "util/sessioncontext.h"
 #include "util/logcategories.h"
@@ -72,7 +72,6 @@ void Timeline::addSlideToTimeLine(const QString& slideTemplate)
     if (!slide)
         return;
     m_slides.append(QVariant::fromValue(slide));
-    emit addedSlide(slide->qmlCode());
     emit editSlidesChanged(m_slides);
     emit edited();
 }
@@ -128,7 +127,6 @@ void Timeline::refreshTimeline()
 void Timeline::appendSlide(Slide* slide)
 {
     m_slides.append(QVariant::fromValue(slide));
-    emit addedSlide(slide->qmlCode());
 }
 
 void Timeline::clear()

@@ -86,7 +86,6 @@ signals:
     void currSlideCountChanged(int currSlideCount);
     void currElementsCountChanged(int currElementsCount);
     void currentProjectTRDurationChanged(int currentProjectTRDuration);
-    void addedSlide(QString qmlCode);
     // The user changed the slides: the project needs saving.
     void edited();
     void failed(QString message);

@@ -1,6 +1,6 @@
 #include "run/runcontrol.h"
 
-#include "app/preferences.h"
+#include "util/preferences.h"
 #include "logs/logmanager.h"
 #include "model/audioelement.h"
 #include "model/containerelement.h"
@@ -192,7 +192,6 @@ void RunControl::start(const QVariantList& timelineSlides, bool preview, int pro
                 container->shuffleElements();
         }
         m_runtimeSlides.append(QVariant::fromValue(copy));
-        emit addedSlide(copy->qmlCode());
     }
     // The views create each copy from the generator's document for it (the order shuffled
     // above included), not from any stored text.

@@ -108,7 +108,6 @@ signals:
     void dummyCountDownChanged(QString dummyCountDown);
     void currentRuntimeMsecChanged(QString currentRuntimeMsec);
     void runtomeSlidesChanged(QVariantList runtimeSlides);
-    void addedSlide(QString qmlCode);
     void startPrefetch();
     void userDevicesChanged(QVariantMap userDevices);
     void currentUserDeviceChanged(QString currentUserDevice);

@@ -1,6 +1,6 @@
 #include "ui/thumbnailrelay.h"
 
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 
 ThumbnailRelay::ThumbnailRelay(std::weak_ptr<TimelineImageProvider> store)
     : QQuickImageProvider(QQuickImageProvider::Pixmap)

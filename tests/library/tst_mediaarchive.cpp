@@ -3,7 +3,7 @@
 #include "model/archiveimage.h"
 #include "testmain.h"
 #include "testsession.h"
-#include "ui/multiselection.h"
+#include "model/multiselection.h"
 
 #include <QImage>
 #include <QtConcurrent>

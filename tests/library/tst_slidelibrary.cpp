@@ -6,8 +6,8 @@
 #include "slides/slidecreator.h"
 #include "testmain.h"
 #include "testsession.h"
-#include "ui/multiselection.h"
-#include "ui/timelineimageprovider.h"
+#include "model/multiselection.h"
+#include "slides/timelineimageprovider.h"
 #include "util/filenames.h"
 
 #include <QMutex>

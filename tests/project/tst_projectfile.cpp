@@ -2,7 +2,7 @@
 #include "memorybound.h"
 #include "project/projecttestutil.h"
 #include "testmain.h"
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 
 #include <QDirIterator>
 #include <QMutex>
@@ -148,14 +148,12 @@ void TestProjectFile::saveAndOpenRoundTrip()
     QCOMPARE(m_core->currentProjectTRDuration(), 2000);
     QVERIFY(m_core->currentProjectFile().isEmpty());
 
-    QSignalSpy added(m_core, &ApplicationCore::addedSlide);
     QVERIFY(runTask(m_core, [&] { m_core->openProject(QUrl::fromLocalFile(file).toString()); }));
     const QList<Slide*> after = timeline(m_core);
     QCOMPARE(names(after), savedNames);
     QCOMPARE(originalNames(after), QStringList({"beta", "alpha"}));
     QCOMPARE(after.at(0)->trCount(), 3);
     QCOMPARE(after.at(1)->trCount(), 2);
-    QCOMPARE(added.count(), 2);
     QCOMPARE(m_core->currentProjectTRDuration(), 1800);
     QCOMPARE(m_core->currTotalDuration(), 5 * 1800);
     QCOMPARE(m_core->projectSaved(), true);

@@ -4,7 +4,7 @@
 #include "messagecapture.h"
 #include "project/projecttestutil.h"
 #include "testmain.h"
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -96,7 +96,6 @@ void TestTimeline::cleanupTestCase()
 
 void TestTimeline::sameLibrarySlideTwiceGivesIndependentSlides()
 {
-    QSignalSpy added(m_core, &ApplicationCore::addedSlide);
     m_core->addSlideToTimeLine(path("alpha"));
     m_core->addSlideToTimeLine(path("alpha"));
 
@@ -113,8 +112,6 @@ void TestTimeline::sameLibrarySlideTwiceGivesIndependentSlides()
         QCOMPARE(thumbnail.size(), QSize(30, 17));
         QVERIFY(qRed(thumbnail.pixel(5, 5)) > 200);
     }
-    QCOMPARE(added.count(), 2);
-    QCOMPARE(added.at(0).at(0).toString(), slides.at(0)->qmlCode());
     QCOMPARE(m_core->projectSaved(), false);
     QCOMPARE(m_core->currSlideCount(), 2);
 
@@ -204,7 +201,6 @@ void TestTimeline::replaceKeepsPositionWithoutAddedSlide()
     m_core->addSlideToTimeLine(path("beta"));
     m_core->setProjectSaved(true);
     QPointer<Slide> replaced = timeline(m_core).at(0);
-    QSignalSpy added(m_core, &ApplicationCore::addedSlide);
     m_core->replaceSlide(0, path("gamma"));
     QVERIFY(replaced.isNull());
     const QList<Slide*> slides = timeline(m_core);
@@ -212,7 +208,6 @@ void TestTimeline::replaceKeepsPositionWithoutAddedSlide()
     QCOMPARE(slides.at(0)->originalFileName(), QStringLiteral("gamma"));
     QVERIFY(slides.at(0)->name().startsWith("gamma_"));
     QCOMPARE(slides.at(1)->originalFileName(), QStringLiteral("beta"));
-    QCOMPARE(added.count(), 0);
     QCOMPARE(m_core->projectSaved(), false);
     QCOMPARE(m_core->currTotalDuration(), (5 + 3) * 2000);
 }

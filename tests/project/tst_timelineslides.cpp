@@ -4,7 +4,7 @@
 #include "model/containerelement.h"
 #include "model/slide.h"
 #include "project/timeline.h"
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -135,9 +135,8 @@ void TestTimelineSlides::editsAnnouncedThenMarkedEdited()
     QVERIFY(heard.isEmpty());
     // Reading a project appends quietly; the reader announces once.
     auto* read = new Slide();
-    QSignalSpy added(m_timeline, &Timeline::addedSlide);
     m_timeline->appendSlide(read);
-    QCOMPARE(added.count(), 1);
+    QCOMPARE(m_timeline->slides().size(), 2);
     QVERIFY(heard.isEmpty());
     m_timeline->announceSlides();
     QCOMPARE(heard, QStringList{"changed"});

@@ -144,7 +144,6 @@ void TestRunControl::runCopiesAreShownFromTheirOwnModel()
     slideAt(timeline, 0)->setQmlCode(code);
     slideAt(timeline, 1)->setQmlCode(code);
 
-    QSignalSpy added(m_core, &ApplicationCore::addedSlide);
     QSignalSpy prefetch(m_core, &ApplicationCore::startPrefetch);
     m_core->startAdministration(true);
     QVERIFY(finishRun());
@@ -152,7 +151,6 @@ void TestRunControl::runCopiesAreShownFromTheirOwnModel()
     const QVariantList copies = m_core->runtimeSlides();
     QCOMPARE(copies.size(), 2);
     QCOMPARE(prefetch.count(), 1);
-    QCOMPARE(added.count(), 2);
     QQmlEngine engine;
     const QString name = QCoreApplication::applicationName();
     for (int i = 0; i < 2; ++i) {

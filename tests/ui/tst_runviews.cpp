@@ -1,4 +1,4 @@
-#include "app/screenlayout.h"
+#include "util/screenlayout.h"
 #include "backgroundtask.h"
 #include "logs/logmanager.h"
 #include "model/containerelement.h"

@@ -6,7 +6,7 @@
 #include "slides/slidecreator.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 
 #include <QImage>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "app/screenlayout.h"
+#include "util/screenlayout.h"
 
 #include <QString>
 #include <QStringList>

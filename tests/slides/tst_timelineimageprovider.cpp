@@ -2,7 +2,7 @@
 #include "model/slide.h"
 #include "testmain.h"
 #include "ui/thumbnailrelay.h"
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "library/slidelibrary.h"
 #include "model/slide.h"
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 
 #include <QImage>
 #include <QVariant>

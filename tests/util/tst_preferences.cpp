@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "util/preferences.h"
 #include "testmain.h"
 #include "util/sessioncontext.h"
 

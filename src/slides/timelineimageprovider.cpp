@@ -1,4 +1,4 @@
-#include "ui/timelineimageprovider.h"
+#include "slides/timelineimageprovider.h"
 
 #include "util/filenames.h"
 

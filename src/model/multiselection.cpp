@@ -1,4 +1,4 @@
-#include "ui/multiselection.h"
+#include "model/multiselection.h"
 
 #include "model/generictaggableobject.h"
 

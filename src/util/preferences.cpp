@@ -1,6 +1,6 @@
-#include "app/preferences.h"
+#include "util/preferences.h"
 
-#include "app/screenlayout.h"
+#include "util/screenlayout.h"
 #include "util/sessioncontext.h"
 
 #include <QDir>

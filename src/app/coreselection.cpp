@@ -1,6 +1,6 @@
 #include "app/applicationcore.h"
 
-#include "ui/multiselection.h"
+#include "model/multiselection.h"
 #include "util/logcategories.h"
 
 #include <QDebug>
