@@ -445,6 +445,8 @@ void RunControl::stopAndWait()
     m_engine.requestStop();
     while (!m_engine.wait(10))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // What the engine said last (not running, the run over) is heard before this returns.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void RunControl::keepRunLog()

@@ -64,6 +64,9 @@ void RunTimeEngine::startRun(const QVariantList& slides, bool preview, int dummy
     setDummyScanTime(dummyScanTime);
     m_previewRun = preview;
     m_runSlides = runSlides;
+    m_plan.clear();
+    for (Slide* slide : qAsConst(runSlides))
+        m_plan.append(RunPlanSlide{slide->duration(), slide->infoLog()});
     m_options = options;
     // Started here, before the thread: the start key reads it from this thread.
     m_clock.start();
@@ -171,6 +174,7 @@ void RunTimeEngine::run()
 
     qint64 runTimeTotal = 0;
     present(runTimeTotal);
+    awaitSlides();
     m_acceptPulses.store(false);
     // The end of the run waits and reports at the priority of everything else.
     scheduling.restore();
@@ -318,11 +322,10 @@ void RunTimeEngine::present(qint64& runTimeTotal)
         return;
 
     const bool keepInStep = m_options.keepInStep;
-    const int count = m_runSlides.size();
-    Slide* first = m_runSlides.first();
-    first->updateRuntime(0, 0);
-    first->setVisible(true);
-    first->setRunning(true);
+    const int count = m_plan.size();
+    // The first slide's times are set before it shows, so that its record opens at 0.
+    tellSlide(0, 0, 0);
+    showSlide(0, -1);
     // Announced even when a previous run left the index at 0.
     m_currentRuntimeIndex.store(0);
     emit currentRuntimeIndexChanged(0);
@@ -364,11 +367,10 @@ void RunTimeEngine::present(qint64& runTimeTotal)
 
         passTimer.start();
         const int index = m_currentRuntimeIndex.load();
-        Slide* slide = m_runSlides.at(index);
-        const int duration = slide->duration();
+        const qint64 duration = m_plan.at(index).duration;
         if (local < duration) {
             deliverDuePulses(now);
-            slide->updateRuntime(local, global);
+            tellSlide(index, local, global);
             setCurrentMsec(completed + local);
         } else {
             // In step, the slide's last tick is its planned end, which its record keeps; the
@@ -376,11 +378,10 @@ void RunTimeEngine::present(qint64& runTimeTotal)
             // taken from it rather than added to every slide after it.
             const qint64 plannedEnd = slideStart - runStart + duration;
             if (keepInStep)
-                slide->updateRuntime(duration, plannedEnd);
+                tellSlide(index, duration, plannedEnd);
             else
-                slide->updateRuntime(local, global);
-            slide->setRunning(false);
-            slide->setVisible(false);
+                tellSlide(index, local, global);
+            hideSlide(index);
             const int next = index + 1;
             m_currentRuntimeIndex.store(next);
             qint64 nextStartGlobal = global;
@@ -396,27 +397,62 @@ void RunTimeEngine::present(qint64& runTimeTotal)
             paused = 0;
             m_pausedNow.store(0);
             if (next == count) {
-                Slide* last = m_runSlides.last();
-                last->setVisible(false);
-                last->setRunning(false);
                 m_active.store(false);
                 runTimeTotal = now - runStart;
                 break;
             }
             deliverDuePulses(now);
-            Slide* following = m_runSlides.at(next);
-            following->setRunning(true);
-            following->updateRuntime(0, nextStartGlobal);
-            following->setVisible(true);
+            showSlide(next, nextStartGlobal);
         }
 
         if (m_realTime || keepInStep)
-            sleepToNextPass(slideStart + paused + m_runSlides.at(m_currentRuntimeIndex.load())->duration());
+            sleepToNextPass(slideStart + paused + m_plan.at(m_currentRuntimeIndex.load()).duration);
         else if (passTimer.elapsed() == 0)
             msleep(1);
         else
             yieldCurrentThread();
     }
+}
+
+void RunTimeEngine::awaitSlides()
+{
+    // Queued after everything the copies were told, on the same thread: once it has run, so
+    // has all of that. The GUI thread serves the engine's calls whenever it waits for it.
+    QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
+}
+
+void RunTimeEngine::tellSlide(int index, qint64 localTime, qint64 globalTime)
+{
+    Slide* slide = m_runSlides.at(index);
+    QMetaObject::invokeMethod(slide, [slide, localTime, globalTime] {
+        slide->updateRuntime(localTime, globalTime);
+    }, Qt::QueuedConnection);
+}
+
+void RunTimeEngine::showSlide(int index, qint64 globalTime)
+{
+    Slide* slide = m_runSlides.at(index);
+    QMetaObject::invokeMethod(slide, [slide, globalTime] {
+        if (globalTime < 0) {
+            // The first slide: its times were told already.
+            slide->setVisible(true);
+            slide->setRunning(true);
+            return;
+        }
+        // A slide after the first starts its clock where the engine put it.
+        slide->setRunning(true);
+        slide->updateRuntime(0, globalTime);
+        slide->setVisible(true);
+    }, Qt::QueuedConnection);
+}
+
+void RunTimeEngine::hideSlide(int index)
+{
+    Slide* slide = m_runSlides.at(index);
+    QMetaObject::invokeMethod(slide, [slide] {
+        slide->setRunning(false);
+        slide->setVisible(false);
+    }, Qt::QueuedConnection);
 }
 
 void RunTimeEngine::sleepToNextPass(qint64 slideEnd)
@@ -435,10 +471,9 @@ void RunTimeEngine::sleepToNextPass(qint64 slideEnd)
 void RunTimeEngine::waitForLastRecord()
 {
     const int index = currentRuntimeIndex();
-    if (index < 0 || m_runSlides.isEmpty())
+    if (index < 0 || m_plan.isEmpty())
         return;
-    Slide* slide = m_runSlides.at(qMin(index, m_runSlides.size() - 1));
-    InfoLog* record = slide->infoLog();
+    const InfoLog* record = m_plan.at(qMin(index, m_plan.size() - 1)).record;
     if (!record)
         return;
 

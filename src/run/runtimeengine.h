@@ -22,6 +22,16 @@
 class InfoLog;
 class Slide;
 
+// What the engine thread knows of a run's slides: values taken on the GUI thread before the
+// run, so that the engine reads no slide object while it presents them.
+struct RunPlanSlide
+{
+    qint64 duration = 0;
+    // The slide's timing record, read (never written) at the end of the run: its stamps are
+    // atomics.
+    const InfoLog* record = nullptr;
+};
+
 // How a run keeps time with the scanner; the defaults are the plain run.
 struct RunOptions
 {
@@ -166,8 +176,17 @@ private:
     void startEmulator(qint64 clockTime);
     void deliverDuePulses(qint64 clockTime);
     void emulatePulse(qint64 clockTime);
+    // Tells the run copy at index what the engine decided; the copy (a GUI-thread object
+    // that the views and the frame stamps watch) applies it on its own thread, in order.
+    void tellSlide(int index, qint64 localTime, qint64 globalTime);
+    void showSlide(int index, qint64 globalTime);
+    void hideSlide(int index);
+    // Returns once the run copies have applied all they were told, their records complete.
+    void awaitSlides();
 
+    // The run copies, touched only through tellSlide/showSlide/hideSlide (posted to their thread).
     QList<Slide*> m_runSlides;
+    QVector<RunPlanSlide> m_plan;
     bool m_previewRun = false;
     RunOptions m_options;
     std::atomic<bool> m_active{false};

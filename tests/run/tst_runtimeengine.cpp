@@ -83,6 +83,7 @@ private slots:
     void emulatorReleasesTheRunAndPulsesEachTr();
     void lateSwitch_data();
     void lateSwitch();
+    void runCopiesChangeOnlyOnTheirThread();
 
 private:
     QVariantList makeSlides(int count, int trMs);
@@ -588,20 +589,22 @@ void TestRunTimeEngine::lateSwitch()
     RunOptions options;
     options.keepInStep = keepInStep;
     options.realTime = realTime;
-    // The first slide's presentation stalls for 40 ms near its end.
-    bool stalled = false;
-    connect(m_slides[0].get(), &Slide::runningProgressChanged, m_slides[0].get(),
-            [&stalled](qint64 progress) {
-                if (!stalled && progress >= 80) {
-                    stalled = true;
-                    QThread::msleep(40);
-                }
-            },
-            Qt::DirectConnection);
+    // The engine thread stalls for 40 ms near the first slide's end: the second of the
+    // emulator's pulses, due at 80 ms, is sent through a writer that blocks.
+    std::atomic<bool> stalled{false};
+    int pulses = 0;
+    options.emulatePulses = true;
+    options.trMs = 80;
+    options.emulatedPulseWriter = [&stalled, &pulses] {
+        if (++pulses == 2) {
+            QThread::msleep(40);
+            stalled.store(true);
+        }
+    };
 
     engine.startRun(slides, false, 0, -1, options);
     QVERIFY(finish(engine, 2000));
-    QVERIFY(stalled);
+    QVERIFY(stalled.load());
 
     const qint64 total = LogManager::instance()->totalDuration();
     const InfoLog* first = m_slides[0]->infoLog();
@@ -619,6 +622,36 @@ void TestRunTimeEngine::lateSwitch()
         QCOMPARE(record->localEndTime(), qint64(100));
     }
     QVERIFY2(total >= 400 && total < 400 + Slack, qPrintable(QString::number(total)));
+}
+
+void TestRunTimeEngine::runCopiesChangeOnlyOnTheirThread()
+{
+    RunTimeEngine engine;
+    const QVariantList slides = makeSlides(3, 50);
+    // The views and the frame stamps read the copies and their records on the GUI thread;
+    // the engine only tells them what to do.
+    std::atomic<int> heard{0};
+    std::atomic<int> elsewhere{0};
+    auto watch = [&heard, &elsewhere] {
+        ++heard;
+        if (QThread::currentThread() != qApp->thread())
+            ++elsewhere;
+    };
+    for (const auto& slide : m_slides) {
+        connect(slide.get(), &Slide::visibleChanged, slide.get(), watch, Qt::DirectConnection);
+        connect(slide.get(), &Slide::runningChanged, slide.get(), watch, Qt::DirectConnection);
+        connect(slide.get(), &Slide::runningProgressChanged, slide.get(), watch, Qt::DirectConnection);
+        connect(slide->infoLog(), &InfoLog::startTimeChanged, slide.get(), watch, Qt::DirectConnection);
+        connect(slide->infoLog(), &InfoLog::endTimeChanged, slide.get(), watch, Qt::DirectConnection);
+    }
+    engine.startRun(slides, true, 0, -1);
+    QVERIFY(finish(engine, 2000));
+    QVERIFY(heard.load() >= 3 * 4);
+    QCOMPARE(elsewhere.load(), 0);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(m_slides[size_t(i)]->infoLog()->startTime(), qint64(50 * i));
+        QVERIFY(!m_slides[size_t(i)]->visible());
+    }
 }
 
 VORELIAN_TEST_MAIN(TestRunTimeEngine)

@@ -6,6 +6,7 @@
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "model/textelement.h"
+#include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
 #include "slides/slidedocument.h"
 #include "testmain.h"
@@ -100,7 +101,8 @@ void TestRunViews::init()
 void TestRunViews::cleanup()
 {
     m_core->stopAdministration();
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    // A run just started may not have said so yet: wait for its thread, then for its word.
+    QVERIFY(waitUntil([&] { return !m_core->runTimeEngine()->isRunning() && !m_core->running(); }, 10000));
     m_ui.reset();
     m_core->setScreenCount(1);
     m_core->setEditingDefaultSize(m_editingSize);
