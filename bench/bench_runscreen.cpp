@@ -503,7 +503,7 @@ public:
         serveUntil([] { return false; }, 1000);
         m_screen.take();
         m_sound.take();
-        m_core->keyPressed(m_core->waitKey());
+        m_core->keyPressed(m_core->preferences()->waitKey());
         serveUntil([&] { return !m_core->running(); }, 600000);
         serveUntil([] { return false; }, 500);
         const std::vector<ScreenWatch::Change> changes = m_screen.take();

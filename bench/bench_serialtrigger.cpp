@@ -138,12 +138,12 @@ int main(int argc, char** argv)
     }
     core->setCurrentProjectTRDuration(trMs);
     for (int i = 0; i < pulses; ++i)
-        core->addSlideToTimeLine(core->slideTemplatesPath() + QStringLiteral("/plain.vql"));
+        core->addSlideToTimeLine(core->preferences()->slideTemplatesPath() + QStringLiteral("/plain.vql"));
     const QVariantMap port{{"port", pty.a()}, {"baudRate", 115200}, {"dataBits", 8}, {"parity", "none"}, {"stopBits", "1"}};
     QVariantMap trigger = port;
     trigger.insert("enabled", true);
     trigger.insert("pulse", "5");
-    core->setSerialTrigger(trigger);
+    core->preferences()->setSerialTrigger(trigger);
     core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left@@-@@a")}, port);
     core->setCurrentUserDevice(QStringLiteral("Box"));
 

@@ -166,7 +166,7 @@ public:
         slide->setStimulus(d.stimulus);
         slide->setTrCount(2);
         slide->setBackGroundColor(QStringLiteral("#000000"));
-        const QRect screen(QPoint(), m_core->secondScreenGeoemtry().size());
+        const QRect screen(QPoint(), m_core->preferences()->secondScreenGeoemtry().size());
         const int side = screen.height() * 2 / 3;
         const QRect centre(screen.width() / 2 - side / 2, screen.height() / 2 - side / 2, side, side);
 
@@ -219,7 +219,7 @@ public:
         if (!vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(d.name); }))
             return fail("storing a library slide did not finish");
         // The thumbnail, as the slide editor grabs it.
-        const QString path = m_core->slideTemplatesThumbnailsPath() + QLatin1Char('/') + d.name + QStringLiteral(".jpg");
+        const QString path = m_core->preferences()->slideTemplatesThumbnailsPath() + QLatin1Char('/') + d.name + QStringLiteral(".jpg");
         if (!thumbnail.scaled(300, 169, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(path, "JPG"))
             return fail("cannot write a thumbnail");
         return true;

@@ -59,37 +59,13 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     m_preferences = new Preferences(&m_context, this);
     connect(m_preferences, &Preferences::failed, this, &ApplicationCore::reportFailure);
-    // The parts' notifiers are the facade's.
-    connect(m_preferences, &Preferences::lastUsedPathChanged, this, &ApplicationCore::lastUsedPathChanged);
-    connect(m_preferences, &Preferences::mainScreenGeometryChanged, this, &ApplicationCore::mainScreenGeometryChanged);
-    connect(m_preferences, &Preferences::secondScreenGeoemtryChanged, this, &ApplicationCore::secondScreenGeoemtryChanged);
-    connect(m_preferences, &Preferences::screenCountChanged, this, &ApplicationCore::screenCountChanged);
-    connect(m_preferences, &Preferences::expandSecondScreenChanged, this, &ApplicationCore::expandSecondScreenChanged);
-    connect(m_preferences, &Preferences::editingDefaultSizeChanged, this, &ApplicationCore::editingDefaultSizeChanged);
-    connect(m_preferences, &Preferences::windowBgColorChanged, this, &ApplicationCore::windowBgColorChanged);
-    connect(m_preferences, &Preferences::defaultSlideBgColorChanged, this, &ApplicationCore::defaultSlideBgColorChanged);
-    connect(m_preferences, &Preferences::defaultSlideColorFromChanged, this, &ApplicationCore::defaultSlideColorFromChanged);
-    connect(m_preferences, &Preferences::defaultSlideColorToChanged, this, &ApplicationCore::defaultSlideColorToChanged);
-    connect(m_preferences, &Preferences::defaultBgImageChanged, this, &ApplicationCore::defaultBgImageChanged);
-    connect(m_preferences, &Preferences::defaultBgFillModeChanged, this, &ApplicationCore::defaultBgFillModeChanged);
-    connect(m_preferences, &Preferences::defaultBgTypeChanged, this, &ApplicationCore::defaultBgTypeChanged);
-    connect(m_preferences, &Preferences::defaultDurationChanged, this, &ApplicationCore::defaultDurationChanged);
-    connect(m_preferences, &Preferences::waitKeyChanged, this, &ApplicationCore::waitKeyChanged);
-    connect(m_preferences, &Preferences::dummyScanCountChanged, this, &ApplicationCore::dummyScanCountChanged);
-    connect(m_preferences, &Preferences::emulateScannerPulsesChanged, this, &ApplicationCore::emulateScannerPulsesChanged);
-    connect(m_preferences, &Preferences::serialTriggerChanged, this, &ApplicationCore::serialTriggerChanged);
-    connect(m_preferences, &Preferences::keepSlidesInStepChanged, this, &ApplicationCore::keepSlidesInStepChanged);
-    connect(m_preferences, &Preferences::photodiodeCornerChanged, this, &ApplicationCore::photodiodeCornerChanged);
-    connect(m_preferences, &Preferences::archivePathChanged, this, &ApplicationCore::archivePathChanged);
-    connect(m_preferences, &Preferences::tempArchivePathChanged, this, &ApplicationCore::tempArchivePathChanged);
+    // The folders slide documents read are announced as the controller's.
     connect(m_preferences, &Preferences::imagesArchivePathChanged, this, &ApplicationCore::imagesArchivePathChanged);
     connect(m_preferences, &Preferences::audioArchivePathChanged, this, &ApplicationCore::audioArchivePathChanged);
     connect(m_preferences, &Preferences::textArchivePathChanged, this, &ApplicationCore::textArchivePathChanged);
     connect(m_preferences, &Preferences::tempImagesArchivePathChanged, this, &ApplicationCore::tempImagesArchivePathChanged);
     connect(m_preferences, &Preferences::tempAudioArchivePathChanged, this, &ApplicationCore::tempAudioArchivePathChanged);
     connect(m_preferences, &Preferences::tempTextArchivePathChanged, this, &ApplicationCore::tempTextArchivePathChanged);
-    connect(m_preferences, &Preferences::slideTemplatesPathChanged, this, &ApplicationCore::slideTemplatesPathChanged);
-    connect(m_preferences, &Preferences::slideTemplatesThumbnailsPathChanged, this, &ApplicationCore::slideTemplatesThumbnailsPathChanged);
     connect(m_selection, &MultiSelection::itemsChanged, this, &ApplicationCore::modelMultuSelectChanged);
     SessionContext::install(&m_context);
     connect(m_images, &MediaArchive::itemsChanged, this, &ApplicationCore::archiveImagesChanged);
@@ -230,17 +206,18 @@ void ApplicationCore::backgroundInitialisation()
     runOnGuiThread([this] {
         m_preferences->load();
         // The project's starting TR, not a change of the user's.
-        m_timeline->setCurrentProjectTRDuration(defaultDuration());
+        m_timeline->setCurrentProjectTRDuration(m_preferences->defaultDuration());
     });
 
     QStringList folders;
     QString archive, temp;
     runOnGuiThread([&] {
-        archive = archivePath();
-        temp = tempArchivePath();
-        folders = QStringList{slideTemplatesPath(), slideTemplatesThumbnailsPath(), imagesArchivePath(),
-                              audioArchivePath(), textArchivePath(), tempImagesArchivePath(),
-                              tempAudioArchivePath(), tempTextArchivePath()};
+        const Preferences* p = m_preferences;
+        archive = p->archivePath();
+        temp = p->tempArchivePath();
+        folders = QStringList{p->slideTemplatesPath(), p->slideTemplatesThumbnailsPath(), p->imagesArchivePath(),
+                              p->audioArchivePath(), p->textArchivePath(), p->tempImagesArchivePath(),
+                              p->tempAudioArchivePath(), p->tempTextArchivePath()};
     });
     if (!QDir(archive).exists())
         createFolderReported(archive);

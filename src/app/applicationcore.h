@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/mediakind.h"
+#include "app/preferences.h"
 #include "logs/logmanager.h"
 #include "project/projectflow.h"
 #include "util/sessioncontext.h"
@@ -26,7 +27,6 @@ class ArchiveText;
 class CurrentProject;
 class MediaArchive;
 class MultiSelection;
-class Preferences;
 class RunControl;
 class RunTimeEngine;
 class SlideCreator;
@@ -50,40 +50,18 @@ class ApplicationCore : public QObject
     // Shell: settings, folders, screens, busy counter
     Q_PROPERTY(QString applicationPath READ applicationPath NOTIFY applicationPathChanged)
     Q_PROPERTY(QString version READ version WRITE setVersion NOTIFY versionChanged)
-    Q_PROPERTY(QUrl lastUsedPath READ lastUsedPath WRITE setLastUsedPath NOTIFY lastUsedPathChanged)
     Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY loadingChanged)
     // What the busy cover says about long work under way; empty when it says nothing.
     Q_PROPERTY(QString busyText READ busyText NOTIFY busyTextChanged)
-    Q_PROPERTY(QRect mainScreenGeometry READ mainScreenGeometry WRITE setMainScreenGeometry NOTIFY mainScreenGeometryChanged)
-    Q_PROPERTY(QRect secondScreenGeoemtry READ secondScreenGeoemtry WRITE setSecondScreenGeoemtry NOTIFY secondScreenGeoemtryChanged)
-    Q_PROPERTY(int screenCount READ screenCount WRITE setScreenCount NOTIFY screenCountChanged)
-    Q_PROPERTY(bool expandSecondScreen READ expandSecondScreen WRITE setExpandSecondScreen NOTIFY expandSecondScreenChanged)
-    Q_PROPERTY(QRect editingDefaultSize READ editingDefaultSize WRITE setEditingDefaultSize NOTIFY editingDefaultSizeChanged)
-    Q_PROPERTY(QString windowBgColor READ windowBgColor WRITE setWindowBgColor NOTIFY windowBgColorChanged)
-    Q_PROPERTY(QString defaultSlideBgColor READ defaultSlideBgColor WRITE setDefaultSlideBgColor NOTIFY defaultSlideBgColorChanged)
-    Q_PROPERTY(QString defaultSlideColorFrom READ defaultSlideColorFrom WRITE setDefaultSlideColorFrom NOTIFY defaultSlideColorFromChanged)
-    Q_PROPERTY(QString defaultSlideColorTo READ defaultSlideColorTo WRITE setDefaultSlideColorTo NOTIFY defaultSlideColorToChanged)
-    Q_PROPERTY(QString defaultBgImage READ defaultBgImage WRITE setDefaultBgImage NOTIFY defaultBgImageChanged)
-    Q_PROPERTY(int defaultBgFillMode READ defaultBgFillMode WRITE setDefaultBgFillMode NOTIFY defaultBgFillModeChanged)
-    Q_PROPERTY(bool defaultBgType READ defaultBgType WRITE setDefaultBgType NOTIFY defaultBgTypeChanged)
-    Q_PROPERTY(int defaultDuration READ defaultDuration WRITE setDefaultDuration NOTIFY defaultDurationChanged)
-    Q_PROPERTY(int waitKey READ waitKey WRITE setWaitKey NOTIFY waitKeyChanged)
-    Q_PROPERTY(int dummyScanCount READ dummyScanCount WRITE setDummyScanCount NOTIFY dummyScanCountChanged)
-    Q_PROPERTY(bool emulateScannerPulses READ emulateScannerPulses WRITE setEmulateScannerPulses NOTIFY emulateScannerPulsesChanged)
-    // The start option "Serial trigger": "enabled", the port settings and "pulse" (Preferences).
-    Q_PROPERTY(QVariantMap serialTrigger READ serialTrigger WRITE setSerialTrigger NOTIFY serialTriggerChanged)
-    Q_PROPERTY(bool keepSlidesInStep READ keepSlidesInStep WRITE setKeepSlidesInStep NOTIFY keepSlidesInStepChanged)
-    Q_PROPERTY(int photodiodeCorner READ photodiodeCorner WRITE setPhotodiodeCorner NOTIFY photodiodeCornerChanged)
-    Q_PROPERTY(QString archivePath READ archivePath WRITE setArchivePath NOTIFY archivePathChanged)
-    Q_PROPERTY(QString tempArchivePath READ tempArchivePath WRITE setTempArchivePath NOTIFY tempArchivePathChanged)
-    Q_PROPERTY(QString imagesArchivePath READ imagesArchivePath WRITE setImagesArchivePath NOTIFY imagesArchivePathChanged)
-    Q_PROPERTY(QString audioArchivePath READ audioArchivePath WRITE setAudioArchivePath NOTIFY audioArchivePathChanged)
-    Q_PROPERTY(QString textArchivePath READ textArchivePath WRITE setTextArchivePath NOTIFY textArchivePathChanged)
-    Q_PROPERTY(QString tempImagesArchivePath READ tempImagesArchivePath WRITE setTempImagesArchivePath NOTIFY tempImagesArchivePathChanged)
-    Q_PROPERTY(QString tempAudioArchivePath READ tempAudioArchivePath WRITE setTempAudioArchivePath NOTIFY tempAudioArchivePathChanged)
-    Q_PROPERTY(QString tempTextArchivePath READ tempTextArchivePath WRITE setTempTextArchivePath NOTIFY tempTextArchivePathChanged)
-    Q_PROPERTY(QString slideTemplatesPath READ slideTemplatesPath WRITE setSlideTemplatesPath NOTIFY slideTemplatesPathChanged)
-    Q_PROPERTY(QString slideTemplatesThumbnailsPath READ slideTemplatesThumbnailsPath WRITE setSlideTemplatesThumbnailsPath NOTIFY slideTemplatesThumbnailsPathChanged)
+    // The user's preferences: folders, screens, the defaults of new slides and of runs.
+    Q_PROPERTY(Preferences* preferences READ preferences CONSTANT)
+    // The media folders, read by the slide documents the generator writes.
+    Q_PROPERTY(QString imagesArchivePath READ imagesArchivePath NOTIFY imagesArchivePathChanged)
+    Q_PROPERTY(QString audioArchivePath READ audioArchivePath NOTIFY audioArchivePathChanged)
+    Q_PROPERTY(QString textArchivePath READ textArchivePath NOTIFY textArchivePathChanged)
+    Q_PROPERTY(QString tempImagesArchivePath READ tempImagesArchivePath NOTIFY tempImagesArchivePathChanged)
+    Q_PROPERTY(QString tempAudioArchivePath READ tempAudioArchivePath NOTIFY tempAudioArchivePathChanged)
+    Q_PROPERTY(QString tempTextArchivePath READ tempTextArchivePath NOTIFY tempTextArchivePathChanged)
     Q_PROPERTY(LogManager* logManager READ logManager NOTIFY logManagerChanged)
 
     // Media archive
@@ -156,40 +134,14 @@ public:
     // ---- Shell --------------------------------------------------------------------------
     QString applicationPath() const { return m_applicationPath; }
     QString version() const { return m_version; }
-    QUrl lastUsedPath() const;
     bool loading() const { return m_loading.load(); }
     QString busyText() const { return m_busyText; }
-    QRect mainScreenGeometry() const;
-    QRect secondScreenGeoemtry() const;
-    int screenCount() const;
-    bool expandSecondScreen() const;
-    QRect editingDefaultSize() const;
-    QString windowBgColor() const;
-    QString defaultSlideBgColor() const;
-    QString defaultSlideColorFrom() const;
-    QString defaultSlideColorTo() const;
-    QString defaultBgImage() const;
-    int defaultBgFillMode() const;
-    bool defaultBgType() const;
-    int defaultDuration() const;
-    int waitKey() const;
-    int dummyScanCount() const;
-    // Pilot runs: the application delivers the scanner's pulses itself, one each project TR.
-    bool emulateScannerPulses() const;
-    QVariantMap serialTrigger() const;
-    // Each slide ends at its planned time from the start of the run.
-    bool keepSlidesInStep() const;
-    int photodiodeCorner() const;
-    QString archivePath() const;
-    QString tempArchivePath() const;
     QString imagesArchivePath() const;
     QString audioArchivePath() const;
     QString textArchivePath() const;
     QString tempImagesArchivePath() const;
     QString tempAudioArchivePath() const;
     QString tempTextArchivePath() const;
-    QString slideTemplatesPath() const;
-    QString slideTemplatesThumbnailsPath() const;
     LogManager* logManager() const { return m_logManager; }
     ProjectFlow* projectFlow() const { return m_projectFlow; }
 
@@ -335,37 +287,7 @@ public:
 public slots:
     // Shell
     void setVersion(QString version);
-    void setLastUsedPath(QUrl lastUsedPath);
     void setLoading(bool loading);
-    void setMainScreenGeometry(QRect mainScreenGeometry);
-    void setSecondScreenGeoemtry(QRect secondScreenGeoemtry);
-    void setScreenCount(int screenCount);
-    void setExpandSecondScreen(bool expandSecondScreen);
-    void setEditingDefaultSize(QRect editingDefaultSize);
-    void setWindowBgColor(QString windowBgColor);
-    void setDefaultSlideBgColor(QString defaultSlideBgColor);
-    void setDefaultSlideColorFrom(QString defaultSlideColorFrom);
-    void setDefaultSlideColorTo(QString defaultSlideColorTo);
-    void setDefaultBgImage(QString defaultBgImage);
-    void setDefaultBgFillMode(int defaultBgFillMode);
-    void setDefaultBgType(bool defaultBgType);
-    void setDefaultDuration(int defaultDuration);
-    void setWaitKey(int waitKey);
-    void setDummyScanCount(int dummyScanCount);
-    void setEmulateScannerPulses(bool emulateScannerPulses);
-    void setSerialTrigger(QVariantMap serialTrigger);
-    void setKeepSlidesInStep(bool keepSlidesInStep);
-    void setPhotodiodeCorner(int photodiodeCorner);
-    void setArchivePath(QString archivePath);
-    void setTempArchivePath(QString tempArchivePath);
-    void setImagesArchivePath(QString imagesArchivePath);
-    void setAudioArchivePath(QString audioArchivePath);
-    void setTextArchivePath(QString textArchivePath);
-    void setTempImagesArchivePath(QString tempImagesArchivePath);
-    void setTempAudioArchivePath(QString tempAudioArchivePath);
-    void setTempTextArchivePath(QString tempTextArchivePath);
-    void setSlideTemplatesPath(QString slideTemplatesPath);
-    void setSlideTemplatesThumbnailsPath(QString slideTemplatesThumbnailsPath);
     void deleteAllArray(QList<QObject*>* list);
     void deleteAllSlideList(QList<QVariant>* list);
 
@@ -428,38 +350,14 @@ signals:
     // Shell
     void applicationPathChanged(QString applicationPath);
     void versionChanged(QString version);
-    void lastUsedPathChanged(QUrl lastUsedPath);
     void loadingChanged(bool loading);
     void busyTextChanged(QString busyText);
-    void mainScreenGeometryChanged(QRect mainScreenGeometry);
-    void secondScreenGeoemtryChanged(QRect secondScreenGeoemtry);
-    void screenCountChanged(int screenCount);
-    void expandSecondScreenChanged(bool expandSecondScreen);
-    void editingDefaultSizeChanged(QRect editingDefaultSize);
-    void windowBgColorChanged(QString windowBgColor);
-    void defaultSlideBgColorChanged(QString defaultSlideBgColor);
-    void defaultSlideColorFromChanged(QString defaultSlideColorFrom);
-    void defaultSlideColorToChanged(QString defaultSlideColorTo);
-    void defaultBgImageChanged(QString defaultBgImage);
-    void defaultBgFillModeChanged(int defaultBgFillMode);
-    void defaultBgTypeChanged(bool defaultBgType);
-    void defaultDurationChanged(int defaultDuration);
-    void waitKeyChanged(int waitKey);
-    void dummyScanCountChanged(int dummyScanCount);
-    void emulateScannerPulsesChanged(bool emulateScannerPulses);
-    void serialTriggerChanged(QVariantMap serialTrigger);
-    void keepSlidesInStepChanged(bool keepSlidesInStep);
-    void photodiodeCornerChanged(int photodiodeCorner);
-    void archivePathChanged(QString archivePath);
-    void tempArchivePathChanged(QString tempArchivePath);
     void imagesArchivePathChanged(QString imagesArchivePath);
     void audioArchivePathChanged(QString audioArchivePath);
     void textArchivePathChanged(QString textArchivePath);
     void tempImagesArchivePathChanged(QString tempImagesArchivePath);
     void tempAudioArchivePathChanged(QString tempAudioArchivePath);
     void tempTextArchivePathChanged(QString tempTextArchivePath);
-    void slideTemplatesPathChanged(QString slideTemplatesPath);
-    void slideTemplatesThumbnailsPathChanged(QString slideTemplatesThumbnailsPath);
     void logManagerChanged(LogManager* logManager);
     // The blocking requests below are connected to the GUI thread's slot of the same name; the
     // parts now make their items themselves, and the names stay for whoever still calls them.

@@ -119,7 +119,7 @@ void TestDemoProject::playsWithTheStartKey()
     // The run window, shown by Play on one screen, has the keys.
     auto* runWindow = qobject_cast<QWindow*>(m_ui->object(QStringLiteral("runtimeViewer")));
     QVERIFY(runWindow && runWindow->isVisible());
-    QVERIFY(m_ui->keyClick(m_core->waitKey(), {}, runWindow));
+    QVERIFY(m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow));
     QVERIFY(vorelian_test::waitUntil([&] { return !m_core->engineWaiting(); }));
     RunTimeEngine* engine = m_core->runTimeEngine();
     // Past the rest slide to the checkerboard with its tone.

@@ -189,7 +189,7 @@ void TestExperiment::fromMediaToExportedLog()
     const QList<Slide*> copies = slidesOf(m_core->runtimeSlides());
     QCOMPARE(copies.size(), 3);
     QTRY_VERIFY(m_core->engineWaiting());
-    m_core->keyPressed(m_core->waitKey());
+    m_core->keyPressed(m_core->preferences()->waitKey());
     // Pressed once the second slide is shown and the engine's clock has reached its start
     // (the index advances a moment before the slide's start is stamped).
     QVERIFY(QTest::qWaitFor([&] {

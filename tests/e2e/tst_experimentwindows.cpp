@@ -125,7 +125,7 @@ QPoint TestExperimentWindows::centreOf(const QString& name) const
 QPoint TestExperimentWindows::canvasPoint(const QPointF& stored) const
 {
     QQuickItem* canvas = m_ui->item(QStringLiteral("slideCanvas"));
-    const QSize screen = m_core->secondScreenGeoemtry().size();
+    const QSize screen = m_core->preferences()->secondScreenGeoemtry().size();
     return canvas->mapToScene(QPointF(stored.x() * canvas->width() / screen.width(), stored.y() * canvas->height() / screen.height()))
         .toPoint();
 }
@@ -199,7 +199,7 @@ void TestExperimentWindows::composeSlides()
     QCOMPARE(qobject_cast<ContainerElement*>(temp->elementList().first())->elementList().size(), 2);
     QVERIFY(m_ui->click(QStringLiteral("editorTabText")));
     QVERIFY(m_ui->waitShown(tile(QStringLiteral("editorTextArchive"), 0)));
-    const QSize screen = m_core->secondScreenGeoemtry().size();
+    const QSize screen = m_core->preferences()->secondScreenGeoemtry().size();
     mouseDrag(editor, centreOf(tile(QStringLiteral("editorTextArchive"), 0)),
               canvasPoint(QPointF(screen.width() - 500, screen.height() - 400)));
     QCOMPARE(temp->elementList().size(), 2);
@@ -275,8 +275,8 @@ void TestExperimentWindows::setPreferences()
     QVERIFY(m_ui->waitShown(QStringLiteral("propertiesDevice_Box")));
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
     QVERIFY(waitUntil([&] { return !m_ui->isShown(QStringLiteral("propertiesDlg_Ok")); }));
-    QCOMPARE(m_core->dummyScanCount(), 1);
-    QCOMPARE(m_core->waitKey(), int(Qt::Key_T));
+    QCOMPARE(m_core->preferences()->dummyScanCount(), 1);
+    QCOMPARE(m_core->preferences()->waitKey(), int(Qt::Key_T));
 
     QVERIFY(m_ui->click(QStringLiteral("menuProjectTitle")));
     QVERIFY(m_ui->click(QStringLiteral("menuProjectSettings")));

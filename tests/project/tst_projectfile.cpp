@@ -96,7 +96,7 @@ void TestProjectFile::initTestCase()
     QVERIFY(m_dir.isValid());
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
-    m_core->setDefaultDuration(2000);
+    m_core->preferences()->setDefaultDuration(2000);
     storeLibrarySlide(m_core, "alpha", QScopedPointer<Slide>(plainSlide(2)).data(), Qt::red);
     storeLibrarySlide(m_core, "beta", QScopedPointer<Slide>(plainSlide(3)).data(), Qt::green);
     storeLibrarySlide(m_core, QStringLiteral("Café_日本"), QScopedPointer<Slide>(plainSlide(1)).data(), Qt::blue);

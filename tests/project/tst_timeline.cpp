@@ -65,7 +65,7 @@ void TestTimeline::initTestCase()
 {
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
-    m_core->setDefaultDuration(2000);
+    m_core->preferences()->setDefaultDuration(2000);
 
     storeLibrarySlide(m_core, "alpha", QScopedPointer<Slide>(plainSlide(2)).data(), Qt::red);
     storeLibrarySlide(m_core, "beta", QScopedPointer<Slide>(plainSlide(3)).data(), Qt::green);
@@ -127,7 +127,7 @@ void TestTimeline::unloadableFileChangesNothing()
 {
     QSignalSpy changed(m_core, &ApplicationCore::editSlidesChanged);
     QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
-    m_core->addSlideToTimeLine(m_core->slideTemplatesPath() + "/missing.vql");
+    m_core->addSlideToTimeLine(m_core->preferences()->slideTemplatesPath() + "/missing.vql");
     m_core->replaceSlide(0, path("alpha"));
     QVERIFY(m_core->editingSlides().isEmpty());
     QCOMPARE(changed.count(), 0);

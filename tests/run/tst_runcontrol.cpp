@@ -112,7 +112,7 @@ QString TestRunControl::storeSlide(const QString& name, Slide* slide)
     if (!m_core->slideCreator()->saveSlideFile(name, slide))
         qFatal("cannot store %s", qPrintable(name));
     delete slide;
-    return m_core->slideTemplatesPath() + QLatin1Char('/') + name + QStringLiteral(".vql");
+    return m_core->preferences()->slideTemplatesPath() + QLatin1Char('/') + name + QStringLiteral(".vql");
 }
 
 bool TestRunControl::finishRun(int timeoutMs)
@@ -127,10 +127,10 @@ void TestRunControl::cleanup()
     QVERIFY(finishRun());
     while (!m_core->editingSlides().isEmpty())
         m_core->removeSlide(0);
-    m_core->setDummyScanCount(0);
+    m_core->preferences()->setDummyScanCount(0);
     m_core->setCurrentProjectTRDuration(20);
-    m_core->setEmulateScannerPulses(false);
-    m_core->setKeepSlidesInStep(false);
+    m_core->preferences()->setEmulateScannerPulses(false);
+    m_core->preferences()->setKeepSlidesInStep(false);
 }
 
 void TestRunControl::runCopiesAreShownFromTheirOwnModel()
@@ -214,23 +214,23 @@ void TestRunControl::countdownUsesTheProjectTr()
     QFETCH(int, preferencesTr);
     QFETCH(int, projectTr);
     QFETCH(int, countdown);
-    const int duration = m_core->defaultDuration();
-    m_core->setDummyScanCount(dummyScans);
-    m_core->setDefaultDuration(preferencesTr);
+    const int duration = m_core->preferences()->defaultDuration();
+    m_core->preferences()->setDummyScanCount(dummyScans);
+    m_core->preferences()->setDefaultDuration(preferencesTr);
     m_core->setCurrentProjectTRDuration(projectTr);
     m_core->addSlideToTimeLine(m_plainPath);
 
     m_core->startAdministration(false);
     QCOMPARE(m_core->runTimeEngine()->dummyScanTime(), countdown);
-    QCOMPARE(m_core->runTimeEngine()->startKey(), m_core->waitKey());
+    QCOMPARE(m_core->runTimeEngine()->startKey(), m_core->preferences()->waitKey());
     QTRY_VERIFY(m_core->engineWaiting());
     QVERIFY(!m_core->preview());
-    m_core->setDefaultDuration(duration);
+    m_core->preferences()->setDefaultDuration(duration);
 }
 
 void TestRunControl::startKeyReleasesARealRun()
 {
-    m_core->setWaitKey(Qt::Key_T);
+    m_core->preferences()->setWaitKey(Qt::Key_T);
     m_core->addSlideToTimeLine(m_plainPath);
     m_core->addSlideToTimeLine(m_plainPath);
     QSignalSpy msec(m_core, &ApplicationCore::currentRuntimeMsecChanged);
@@ -249,7 +249,7 @@ void TestRunControl::startKeyReleasesARealRun()
     QCOMPARE(m_core->runTimeEngine()->currentRuntimeIndex(), 2);
     QVERIFY(msec.count() > 0);
     QCOMPARE(m_core->currentRuntimeMsec(), QStringLiteral("00:00.000"));
-    m_core->setWaitKey(Qt::Key_Space);
+    m_core->preferences()->setWaitKey(Qt::Key_Space);
 }
 
 void TestRunControl::runtimeText_data()
@@ -329,7 +329,7 @@ void TestRunControl::playWhilePausedResumes()
     m_core->startAdministration(startedAsPreview);
     if (!startedAsPreview) {
         QTRY_VERIFY(m_core->engineWaiting());
-        m_core->keyPressed(m_core->waitKey());
+        m_core->keyPressed(m_core->preferences()->waitKey());
     }
     QTRY_VERIFY(m_core->runTimeEngine()->currentRuntimeIndex() == 0);
     const QVariantList copies = m_core->runtimeSlides();
@@ -429,7 +429,7 @@ void TestRunControl::recordsNeverShownAreMarked()
     m_core->startAdministration(preview);
     if (!preview) {
         QTRY_VERIFY(m_core->engineWaiting());
-        m_core->keyPressed(m_core->waitKey());
+        m_core->keyPressed(m_core->preferences()->waitKey());
     }
     QVERIFY(finishRun());
 
@@ -447,8 +447,8 @@ void TestRunControl::recordsNeverShownAreMarked()
 
 void TestRunControl::scannerPreferencesReachTheRun()
 {
-    m_core->setEmulateScannerPulses(true);
-    m_core->setKeepSlidesInStep(true);
+    m_core->preferences()->setEmulateScannerPulses(true);
+    m_core->preferences()->setKeepSlidesInStep(true);
     m_core->setCurrentProjectTRDuration(50);
     for (int i = 0; i < 3; ++i)
         m_core->addSlideToTimeLine(m_plainPath);

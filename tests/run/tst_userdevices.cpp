@@ -123,7 +123,7 @@ void TestUserDevices::cleanup()
             m_core->removeUserInputDevice(name);
     }
     m_core->setCurrentUserDevice(kNone);
-    m_core->setWaitKey(Qt::Key_Space);
+    m_core->preferences()->setWaitKey(Qt::Key_Space);
 }
 
 void TestUserDevices::play(const QStringList& events)
@@ -350,7 +350,7 @@ void TestUserDevices::recordsLiveFromRunEndToNextRunStart()
     QVERIFY(m_core->slideCreator()->saveSlideFile(QStringLiteral("short"), slide));
     delete slide;
     m_core->setCurrentProjectTRDuration(300);
-    m_core->addSlideToTimeLine(m_core->slideTemplatesPath() + QStringLiteral("/short.vql"));
+    m_core->addSlideToTimeLine(m_core->preferences()->slideTemplatesPath() + QStringLiteral("/short.vql"));
     RunTimeEngine* engine = m_core->runTimeEngine();
     auto finished = [&] { return !engine->isRunning() && !m_core->running(); };
 
@@ -382,7 +382,7 @@ void TestUserDevices::recordsLiveFromRunEndToNextRunStart()
 void TestUserDevices::startKeyIsNeverAResponse()
 {
     // The scanner's trigger types "1", which is also a button of the box.
-    m_core->setWaitKey(Qt::Key_1);
+    m_core->preferences()->setWaitKey(Qt::Key_1);
     m_core->setRunning(true);
     play({"P1000", "R1200", "Q1300", "S1400", "W"});
     m_core->runTimeEngine()->onCreateUserInputInfoLogs();

@@ -116,7 +116,7 @@ void TestLogDlg::run()
     QSignalSpy arranged(m_core->logManager(), &LogManager::slideListChanged);
     m_core->startAdministration(false);
     QVERIFY(vorelian_test::waitUntil([&] { return m_core->engineWaiting(); }));
-    m_ui->keyClick(m_core->waitKey());
+    m_ui->keyClick(m_core->preferences()->waitKey());
     QVERIFY(vorelian_test::waitUntil([&] { return engine->currentMsec() > 0 && engine->currentRuntimeIndex() == 0; }));
     for (int key : {int(Qt::Key_2), int(Qt::Key_1)}) {
         m_ui->keyPress(key);
@@ -268,7 +268,7 @@ void TestLogDlg::wheelZooms()
 void TestLogDlg::exportWritesTheWorkbook()
 {
     run();
-    m_core->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
+    m_core->preferences()->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
     openLog();
     QVERIFY(m_ui->click(QStringLiteral("exportXlsxButton")));
     QFileDialog* dialog = m_ui->fileDialog();
@@ -319,7 +319,7 @@ void TestLogDlg::noticeNames(const QString& written)
 void TestLogDlg::exportWritesBidsEvents()
 {
     run();
-    m_core->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
+    m_core->preferences()->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
     openLog();
     QQuickItem* button = item(QStringLiteral("exportBidsButton"));
     QVERIFY(button->isEnabled());

@@ -80,9 +80,9 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     // A new project at 1 s TR: nothing unsaved.
-    m_core->setDefaultDuration(1000);
+    m_core->preferences()->setDefaultDuration(1000);
     m_core->newProject();
-    m_core->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
+    m_core->preferences()->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
     m_ui = std::make_unique<MainWindowHarness>();
 }
 
@@ -95,7 +95,7 @@ void TestMainWindow::cleanup()
     m_core->stopAdministration();
     QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }));
     m_ui.reset();
-    m_core->setScreenCount(1);
+    m_core->preferences()->setScreenCount(1);
 }
 
 void TestMainWindow::addTimelineSlide()
@@ -201,7 +201,7 @@ void TestMainWindow::saveWithoutFileAsksForOne()
     QVERIFY(m_ui->chooseFile(file));
     QVERIFY(vorelian_test::waitUntil([&] { return m_core->projectSaved(); }));
     QVERIFY(QFile::exists(file));
-    QCOMPARE(QDir(m_core->lastUsedPath().toLocalFile()).canonicalPath(), QDir(elsewhere.path()).canonicalPath());
+    QCOMPARE(QDir(m_core->preferences()->lastUsedPath().toLocalFile()).canonicalPath(), QDir(elsewhere.path()).canonicalPath());
     QCOMPARE(m_ui->quitRequests(), 0);
 }
 
@@ -570,7 +570,7 @@ void TestMainWindow::runKeysReachTheRun()
     m_ui->item(QStringLiteral("browserArea"))->forceActiveFocus();
     QVERIFY(vorelian_test::waitUntil([&] { return window->activeFocusItem() == m_ui->item(QStringLiteral("keyScope")); }));
 
-    m_ui->keyClick(m_core->waitKey());
+    m_ui->keyClick(m_core->preferences()->waitKey());
     QVERIFY(vorelian_test::waitUntil([&] { return !m_core->engineWaiting(); }));
     RunTimeEngine* engine = m_core->runTimeEngine();
     QVERIFY(vorelian_test::waitUntil([&] { return engine->currentMsec() >= 0 && engine->currentRuntimeIndex() == 0; }));
@@ -592,7 +592,7 @@ void TestMainWindow::runKeysReachTheRun()
 
 void TestMainWindow::oneScreenShowsNoRunWindow()
 {
-    QVERIFY(m_ui->load([](ApplicationCore* core) { core->setScreenCount(1); }));
+    QVERIFY(m_ui->load([](ApplicationCore* core) { core->preferences()->setScreenCount(1); }));
     int shown = 0;
     for (QWindow* w : QGuiApplication::topLevelWindows())
         shown += w->isVisible() ? 1 : 0;
@@ -611,9 +611,9 @@ void TestMainWindow::twoScreensCentreTheWindow()
 {
     QFETCH(bool, knownBeforeWindow);
     const auto twoScreens = [](ApplicationCore* core) {
-        core->setMainScreenGeometry(QRect(100, 50, 1920, 1080));
-        core->setSecondScreenGeoemtry(QRect(2020, 50, 1280, 1024));
-        core->setScreenCount(2);
+        core->preferences()->setMainScreenGeometry(QRect(100, 50, 1920, 1080));
+        core->preferences()->setSecondScreenGeoemtry(QRect(2020, 50, 1280, 1024));
+        core->preferences()->setScreenCount(2);
     };
     QVERIFY(m_ui->load([&](ApplicationCore* core) {
         if (knownBeforeWindow)
@@ -631,8 +631,8 @@ void TestMainWindow::twoScreensCentreTheWindow()
 
     // Later changes of the screens (the preferences) leave the window where the user put it.
     window->setPosition(10, 10);
-    m_core->setScreenCount(1);
-    m_core->setScreenCount(2);
+    m_core->preferences()->setScreenCount(1);
+    m_core->preferences()->setScreenCount(2);
     QTest::qWait(50);
     QCOMPARE(window->position(), QPoint(10, 10));
 }

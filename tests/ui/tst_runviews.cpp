@@ -76,7 +76,7 @@ void TestRunViews::initTestCase()
     prepareInterface();
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
-    m_editingSize = m_core->editingDefaultSize();
+    m_editingSize = m_core->preferences()->editingDefaultSize();
     auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
     for (const auto& [name, stimulus] : {std::pair<QString, bool>{QStringLiteral("rest"), false},
                                          std::pair<QString, bool>{QStringLiteral("faces"), true}}) {
@@ -102,10 +102,10 @@ void TestRunViews::cleanup()
     m_core->stopAdministration();
     QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
     m_ui.reset();
-    m_core->setScreenCount(1);
-    m_core->setEditingDefaultSize(m_editingSize);
-    m_core->setPhotodiodeCorner(0);
-    m_core->setDummyScanCount(0);
+    m_core->preferences()->setScreenCount(1);
+    m_core->preferences()->setEditingDefaultSize(m_editingSize);
+    m_core->preferences()->setPhotodiodeCorner(0);
+    m_core->preferences()->setDummyScanCount(0);
 }
 
 QString TestRunViews::libraryPath(const QString& name) const
@@ -131,7 +131,7 @@ void TestRunViews::playToTheEnd()
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
     QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
     QVERIFY(runWindow()->isVisible());
-    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
     QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
 }
 
@@ -164,7 +164,7 @@ void TestRunViews::projectBuiltInTheInterfaceRuns()
     QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
     QVERIFY(runWindow()->isVisible());
     QCOMPARE(shownSlides(QStringLiteral("runtimeSlides")), 2);
-    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
     QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
     QVERIFY(m_core->logManager()->totalDuration() >= 600);
 }
@@ -225,7 +225,7 @@ void TestRunViews::runShowsInBothAndOnlyTheRunWindowStamps()
 
     // The trigger reaches the run through the run window too.
     const QVariantList copies = m_core->runtimeSlides();
-    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
     QVERIFY(waitUntil([&] { return qobject_cast<QQuickItem*>(runItems.at(0).value<QObject*>())->isVisible(); }));
     QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
     for (const QVariant& v : copies) {
@@ -252,7 +252,7 @@ void TestRunViews::refusedDocumentLeavesTheBackground()
     QCOMPARE(shownSlides(QStringLiteral("previewSlides")), 1);
 
     const QVariantList copies = m_core->runtimeSlides();
-    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
     QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
     const QVariantList logged = m_core->logManager()->slideList();
     QCOMPARE(logged.size(), 2);
@@ -266,7 +266,7 @@ void TestRunViews::refusedDocumentLeavesTheBackground()
 
 void TestRunViews::photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow()
 {
-    m_core->setPhotodiodeCorner(4);
+    m_core->preferences()->setPhotodiodeCorner(4);
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     // The first slide cannot be shown at all (its document is refused): the run says so.
@@ -284,7 +284,7 @@ void TestRunViews::photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow()
     QCOMPARE(square->x() + square->width(), runWindow()->contentItem()->width());
     QCOMPARE(square->y() + square->height(), runWindow()->contentItem()->height());
     QCOMPARE(square->property("color").value<QColor>(), QColor(Qt::black));
-    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
     QVERIFY(waitUntil([&] { return square->property("lit").toBool(); }, 10000));
     QCOMPARE(square->property("color").value<QColor>(), QColor(Qt::white));
     QVERIFY(waitUntil([&] { return !square->property("lit").toBool(); }));
@@ -320,7 +320,7 @@ void TestRunViews::itemsAreMadeAheadAndLetGoOnceShown()
     QCOMPARE(viewport->property("slideItems").toList().size(), 3);
 
     const QVariantList copies = m_core->runtimeSlides();
-    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
     int most = 0;
     QVERIFY(waitUntil([&] {
         most = std::max(most, int(viewport->property("slideItems").toList().size()));
@@ -346,14 +346,14 @@ void TestRunViews::itemsAreMadeAheadAndLetGoOnceShown()
 void TestRunViews::playWithTheSettingOffAndTwoMonitors()
 {
     const QRect editing(0, 0, 1366, 768);
-    m_core->setEditingDefaultSize(editing);
+    m_core->preferences()->setEditingDefaultSize(editing);
     const ScreenLayout layout = computeScreenLayout({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)}, 0, false, editing);
     QCOMPARE(layout.screenCount, 1);
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
     QVERIFY(m_ui->load([&](ApplicationCore* core) {
-        core->setMainScreenGeometry(layout.mainScreenGeometry);
-        core->setSecondScreenGeoemtry(layout.secondScreenGeoemtry);
-        core->setScreenCount(layout.screenCount);
+        core->preferences()->setMainScreenGeometry(layout.mainScreenGeometry);
+        core->preferences()->setSecondScreenGeoemtry(layout.secondScreenGeoemtry);
+        core->preferences()->setScreenCount(layout.screenCount);
     }));
     QVERIFY(!runWindow()->isVisible());
 
@@ -364,7 +364,7 @@ void TestRunViews::playWithTheSettingOffAndTwoMonitors()
     QCOMPARE(runWindow()->position(), layout.secondScreenGeoemtry.topLeft());
 
     // A new editing size resizes the window.
-    m_core->setEditingDefaultSize(QRect(0, 0, 1024, 600));
+    m_core->preferences()->setEditingDefaultSize(QRect(0, 0, 1024, 600));
     QVERIFY(waitUntil([&] { return runWindow()->size() == QSize(924, 500); }));
 }
 
@@ -374,10 +374,10 @@ void TestRunViews::playWithTheSettingOffAndTwoMonitors()
 void TestRunViews::oneScreenRunWindowWaitsCountsDownAndCloses()
 {
     m_core->setCurrentProjectTRDuration(1000);
-    m_core->setDummyScanCount(2);
+    m_core->preferences()->setDummyScanCount(2);
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
     QVERIFY(m_ui->load());
-    QCOMPARE(m_core->screenCount(), 1);
+    QCOMPARE(m_core->preferences()->screenCount(), 1);
     const auto waitingText = [&] { return fieldText(QStringLiteral("runWaitingText")); };
 
     for (int play = 1; play <= 2; ++play) {
@@ -388,7 +388,7 @@ void TestRunViews::oneScreenRunWindowWaitsCountsDownAndCloses()
         QCOMPARE(m_ui->item(QStringLiteral("runWaitingText"))->window(), runWindow());
         QCOMPARE(waitingText(), QStringLiteral("Waiting for RM to start"));
 
-        m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+        m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
         QVERIFY(waitUntil([&] { return waitingText().startsWith(QLatin1String("Waiting for Dummy Scan to end: ")); }));
         QVERIFY(m_ui->isShown(QStringLiteral("runWaitingText")));
         // Once the slides show, the text is gone.

@@ -64,8 +64,8 @@ void TestSlideEditor::initTestCase()
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
     // One screen: the presentation is the editing size.
-    m_core->setEditingDefaultSize(QRect(0, 0, 1920, 1080));
-    QCOMPARE(m_core->secondScreenGeoemtry().size(), QSize(1920, 1080));
+    m_core->preferences()->setEditingDefaultSize(QRect(0, 0, 1920, 1080));
+    QCOMPARE(m_core->preferences()->secondScreenGeoemtry().size(), QSize(1920, 1080));
     const QString data = QStringLiteral(VORELIAN_TEST_DATA);
     m_core->importImages({QUrl::fromLocalFile(data + QStringLiteral("/red.png")),
                           QUrl::fromLocalFile(data + QStringLiteral("/green.png")),
@@ -89,7 +89,7 @@ QObject* TestSlideEditor::picture(int index) const
 void TestSlideEditor::init()
 {
     // A new project at 1 s TR: nothing unsaved.
-    m_core->setDefaultDuration(1000);
+    m_core->preferences()->setDefaultDuration(1000);
     m_core->newProject();
     m_ui = std::make_unique<MainWindowHarness>();
     QVERIFY(m_ui->load());
@@ -207,7 +207,7 @@ void TestSlideEditor::newLibrarySlideGetsNameAndThumbnail()
     m_ui->keyClick(Qt::Key_Return, {}, m_ui->item(QStringLiteral("slideNameField"))->window());
     QTest::qWait(100);
     QVERIFY(m_ui->isShown(QStringLiteral("slideNameField")));
-    QVERIFY(!QFile::exists(m_core->slideTemplatesPath() + QStringLiteral("/faces.vql")));
+    QVERIFY(!QFile::exists(m_core->preferences()->slideTemplatesPath() + QStringLiteral("/faces.vql")));
 
     typeInto(QStringLiteral("slideNameField"), QStringLiteral("faces"));
     QVERIFY(m_ui->click(QStringLiteral("slideNameDialog_Ok")));
@@ -217,7 +217,7 @@ void TestSlideEditor::newLibrarySlideGetsNameAndThumbnail()
 
     TemplateSlide* entry = librarySlide(QStringLiteral("faces"));
     QVERIFY(!entry->thumbnailPath().isEmpty());
-    const QImage thumbnail(m_core->slideTemplatesThumbnailsPath() + QStringLiteral("/faces.jpg"));
+    const QImage thumbnail(m_core->preferences()->slideTemplatesThumbnailsPath() + QStringLiteral("/faces.jpg"));
     QCOMPARE(thumbnail.size(), QSize(300, 169));
     // The picture fills its container: at the container's left edge, where the selection
     // frame was, the thumbnail shows the picture.

@@ -82,7 +82,7 @@ TestCase {
         appCore.stopAdministration()
         tryCompare(appCore, "running", false, 10000)
         appCore.clearListMultiSelect()
-        appCore.dummyScanCount = 0
+        appCore.preferences.dummyScanCount = 0
     }
 
     // Adds library slides and waits until the track has laid them out.
@@ -264,7 +264,7 @@ TestCase {
         appCore.setCurrentProjectTRDuration(500)
         timeLine.timeLineResolution = 10
         add(["rest", "faces"])
-        appCore.dummyScanCount = 1
+        appCore.preferences.dummyScanCount = 1
         const overlay = findChild(timeLine, "waitingOverlay")
         const text = findChild(timeLine, "waitingText")
         verify(!overlay.visible)
@@ -276,7 +276,7 @@ TestCase {
         mouseWheel(timeLine, 25, 100, 0, 120)
         compare(timeLine.timeLineResolution, 10)
 
-        appCore.keyPressed(appCore.waitKey)
+        appCore.keyPressed(appCore.preferences.waitKey)
         tryVerify(() => text.text.indexOf("Waiting for Dummy Scan to end: 00:0") === 0)
         tryVerify(() => !overlay.visible, 5000)
 

@@ -560,12 +560,18 @@ ApplicationWindow {
     Component.onCompleted: placeOnScreens()
 
     Connections {
-        target: appCore
+        target: appCore.preferences
         enabled: !mainWindow.startPlacementDone
 
         function onScreenCountChanged() {
             mainWindow.placeOnScreens()
         }
+    }
+
+    Connections {
+        target: appCore
+        enabled: !mainWindow.startPlacementDone
+
         function onLoadingChanged(loading) {
             if (!loading)
                 mainWindow.startPlacementDone = true
@@ -583,12 +589,12 @@ ApplicationWindow {
     // With two screens: the run window shows at once and this window centres on the main
     // screen. Once, at start.
     function placeOnScreens() {
-        if (startPlacementDone || appCore.screenCount <= 1)
+        if (startPlacementDone || appCore.preferences.screenCount <= 1)
             return
         startPlacementDone = true
         if (runtimeViewer)
             runtimeViewer.show()
-        const corner = WindowLogic.centredOn(appCore.mainScreenGeometry, width, height)
+        const corner = WindowLogic.centredOn(appCore.preferences.mainScreenGeometry, width, height)
         x = corner.x
         y = corner.y
     }

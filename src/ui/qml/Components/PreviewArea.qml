@@ -11,9 +11,9 @@ Rectangle {
     // Play was pressed: the run window must show before the run starts.
     signal showRuntimeViewer()
 
-    readonly property real aspectRatio: RunViews.presentationRatio(appCore.expandSecondScreen,
-                                                                   appCore.secondScreenGeoemtry,
-                                                                   appCore.editingDefaultSize)
+    readonly property real aspectRatio: RunViews.presentationRatio(appCore.preferences.expandSecondScreen,
+                                                                   appCore.preferences.secondScreenGeoemtry,
+                                                                   appCore.preferences.editingDefaultSize)
     readonly property var fitted: RunViews.fitAspect(stage.width, stage.height, aspectRatio)
 
     color: Theme.colorPanelsBackGround
@@ -31,7 +31,7 @@ Rectangle {
     Rectangle {
         id: slidesShape
         anchors.fill: slides
-        color: appCore.windowBgColor
+        color: appCore.preferences.windowBgColor
     }
     DropShadow {
         anchors.fill: slidesShape
@@ -60,7 +60,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: toolBar.top
         height: 24
-        visible: appCore.emulateScannerPulses
+        visible: appCore.preferences.emulateScannerPulses
         color: Theme.colorPanelsToolBar
 
         Text {

@@ -26,7 +26,7 @@ Rectangle {
     property var itemAt: ({})
     property int shownIndex: 0
 
-    color: appCore.windowBgColor
+    color: appCore.preferences.windowBgColor
     clip: true
 
     Connections {

@@ -259,7 +259,7 @@ Rectangle {
                 objectName: "waitingText"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: TimelineLogic.waitingText(appCore.dummyCountDown, appCore.dummyScanCount)
+                text: TimelineLogic.waitingText(appCore.dummyCountDown, appCore.preferences.dummyScanCount)
                 color: Theme.colorText
                 font.bold: true
                 font.pointSize: 20
@@ -269,7 +269,7 @@ Rectangle {
                 objectName: "waitingEmulatedNotice"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                visible: appCore.emulateScannerPulses
+                visible: appCore.preferences.emulateScannerPulses
                 text: RunViews.emulatedPulsesNotice
                 color: Theme.colorWarningText
                 font.bold: true

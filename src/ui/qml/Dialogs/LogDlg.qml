@@ -486,12 +486,12 @@ DialogWindow {
     }
 
     function chooseExportFile() {
-        exportDialog.folder = appCore.lastUsedPath
+        exportDialog.folder = appCore.preferences.lastUsedPath
         exportDialog.open()
     }
 
     function chooseBidsFile() {
-        bidsDialog.folder = appCore.lastUsedPath
+        bidsDialog.folder = appCore.preferences.lastUsedPath
         bidsDialog.open()
     }
 }
