@@ -103,15 +103,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_run, &RunControl::currentUserDeviceChanged, this, &ApplicationCore::currentUserDeviceChanged);
     wireTimelineAndProject();
 
-    connect(this, &ApplicationCore::signalAddImageToArchive, this, &ApplicationCore::addImageToArchive, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalAddAudioToArchive, this, &ApplicationCore::addAudioToArchive, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalAddTextToArchive, this, &ApplicationCore::addTextToArchive, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalAddImageToTempArchive, this, &ApplicationCore::addImageToTempArchive, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalAddAudioToTempArchive, this, &ApplicationCore::addAudioToTempArchive, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalAddTextToTempArchive, this, &ApplicationCore::addTextToTempArchive, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalDeleteAllArray, this, &ApplicationCore::deleteAllArray, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalDeleteAllArrayVariant, this, &ApplicationCore::deleteAllSlideList, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalReadProjectFromXml, this, &ApplicationCore::readProjectFromXml, Qt::BlockingQueuedConnection);
 
     setRunning(false);
     setLoading(false);
@@ -134,7 +125,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
         m_project->markChanged();
     });
     m_library->setTimelineSlides([this] { return m_timeline->slides(); });
-    connect(this, &ApplicationCore::signalAddTemplateSlide, this, &ApplicationCore::addTemplateSlide, Qt::BlockingQueuedConnection);
 
     m_initFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { backgroundInitialisation(); });
 
@@ -257,13 +247,6 @@ void ApplicationCore::deleteAllArray(QList<QObject*>* list)
 {
     for (QObject* object : qAsConst(*list))
         delete object;
-    list->clear();
-}
-
-void ApplicationCore::deleteAllSlideList(QList<QVariant>* list)
-{
-    for (const QVariant& v : qAsConst(*list))
-        delete qobject_cast<Slide*>(v.value<QObject*>());
     list->clear();
 }
 

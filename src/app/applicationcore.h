@@ -289,7 +289,6 @@ public slots:
     void setVersion(QString version);
     void setLoading(bool loading);
     void deleteAllArray(QList<QObject*>* list);
-    void deleteAllSlideList(QList<QVariant>* list);
 
     // Media archive
     void setArchiveImages(QList<QObject*> archiveImages);
@@ -298,12 +297,7 @@ public slots:
     void setTempArchiveImages(QList<QObject*> tempArchiveImages);
     void setTempArchiveAudio(QList<QObject*> tempArchiveAudio);
     void setTempArchiveText(QList<QObject*> tempArchiveText);
-    ArchiveImage* addImageToArchive(QString imagePath);
-    ArchiveAudio* addAudioToArchive(QString audioPath);
-    ArchiveText* addTextToArchive(QString textPath);
     ArchiveImage* addImageToTempArchive(QString imagePath);
-    ArchiveAudio* addAudioToTempArchive(QString audioPath);
-    ArchiveText* addTextToTempArchive(QString textPath);
 
     // Tags and filters
     void setCurrentSlideFilter(QStringList currentSlideFilter);
@@ -324,7 +318,6 @@ public slots:
     void setCurrElementsCount(int currElementsCount);
 
     // Project file
-    bool readProjectFromXml(QString projectXml, bool projectExported, bool crypted = true);
     void setCurrentProjectFile(QString currentProjectFile);
     void setProjectSaved(bool projectSaved);
     void setCurrentProjectIsExported(bool currentProjectIsExported);
@@ -359,10 +352,6 @@ signals:
     void tempAudioArchivePathChanged(QString tempAudioArchivePath);
     void tempTextArchivePathChanged(QString tempTextArchivePath);
     void logManagerChanged(LogManager* logManager);
-    // The blocking requests below are connected to the GUI thread's slot of the same name; the
-    // parts now make their items themselves, and the names stay for whoever still calls them.
-    void signalDeleteAllArray(QList<QObject*>* list);
-    void signalDeleteAllArrayVariant(QList<QVariant>* list);
 
     // Media archive
     void archiveImagesChanged(QList<QObject*> archiveImages);
@@ -371,12 +360,6 @@ signals:
     void tempArchiveImagesChanged(QList<QObject*> tempArchiveImages);
     void tempArchiveAudioChanged(QList<QObject*> tempArchiveAudio);
     void tempArchiveTextChanged(QList<QObject*> tempArchiveText);
-    ArchiveImage* signalAddImageToArchive(QString imagePath);
-    ArchiveAudio* signalAddAudioToArchive(QString audioPath);
-    ArchiveText* signalAddTextToArchive(QString textPath);
-    ArchiveImage* signalAddImageToTempArchive(QString imagePath);
-    ArchiveAudio* signalAddAudioToTempArchive(QString audioPath);
-    ArchiveText* signalAddTextToTempArchive(QString textPath);
 
     // Tags and filters
     void avaialableSlideTagsChanged(QStringList avaialableSlideTags);
@@ -387,7 +370,6 @@ signals:
     // Slide library
     void templateSlidesChanged(QList<QObject*> templateSlides);
     void tempSlideChanged(QObject* tempSlide);
-    TemplateSlide* signalAddTemplateSlide(QString templateSlide);
 
     // Timeline
     void editSlidesChanged(QVariantList editingSlides);
@@ -405,7 +387,6 @@ signals:
     void currentProjectFileChanged(QString currentProjectFile);
     void projectSavedChanged(bool projectSaved);
     void currentProjectIsExportedChanged(bool currentProjectIsExported);
-    bool signalReadProjectFromXml(QString projectXml, bool projectExported, bool crypted);
 
     // Run control
     void runningChanged(bool running);

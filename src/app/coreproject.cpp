@@ -187,8 +187,3 @@ void ApplicationCore::importTempArchive()
 {
     m_project->importTempArchive();
 }
-
-bool ApplicationCore::readProjectFromXml(QString projectXml, bool projectExported, bool crypted)
-{
-    return m_project->readProjectFromXml(projectXml, projectExported, crypted);
-}

@@ -13,7 +13,6 @@
 #include <QQmlEngine>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QtConcurrent>
 
 namespace {
 
@@ -88,7 +87,6 @@ private slots:
     void documentFoldersFollowThePreferences_data();
     void documentFoldersFollowThePreferences();
     void qmlWritesPreferencesThroughThePart();
-    void deleteRequestsFromAWorker();
     void startUpLoadsTheLibrary();
 };
 
@@ -423,29 +421,6 @@ void TestApplicationCore::qmlWritesPreferencesThroughThePart()
     QCOMPARE(core->preferences()->waitKey(), 84);
     QCOMPARE(item->property("key").toInt(), 84);
     QCOMPARE(core->settings()->value("defaultWaitKey").toInt(), 84);
-}
-
-void TestApplicationCore::deleteRequestsFromAWorker()
-{
-    ApplicationCore* core = restartCore();
-    QPointer<QObject> plain = new QObject;
-    QPointer<Slide> slide = new Slide;
-    QObject keep;
-    QList<QObject*> objects{plain.data(), nullptr};
-    QList<QVariant> slides{QVariant::fromValue<QObject*>(slide.data()), QVariant::fromValue<QObject*>(&keep)};
-
-    QThread* deletingThread = nullptr;
-    connect(plain.data(), &QObject::destroyed, this, [&] { deletingThread = QThread::currentThread(); }, Qt::DirectConnection);
-    QFuture<void> job = QtConcurrent::run([&] {
-        emit core->signalDeleteAllArray(&objects);
-        emit core->signalDeleteAllArrayVariant(&slides);
-    });
-    QTRY_VERIFY(job.isFinished());
-    QVERIFY(plain.isNull());
-    QVERIFY(slide.isNull());
-    QCOMPARE(deletingThread, QThread::currentThread());
-    QVERIFY(objects.isEmpty());
-    QVERIFY(slides.isEmpty()); // the non-slide entry was skipped, not deleted, and the list emptied
 }
 
 void TestApplicationCore::startUpLoadsTheLibrary()
