@@ -91,20 +91,12 @@ ApplicationCore::ApplicationCore(QObject* parent)
         keepRunLog(project, started, preview);
     });
     connect(m_run, &RunControl::serialFailed, this, &ApplicationCore::operationFailed);
-    connect(m_run, &RunControl::runningChanged, this, &ApplicationCore::runningChanged);
-    connect(m_run, &RunControl::previewChanged, this, &ApplicationCore::previewChanged);
-    connect(m_run, &RunControl::engineWaitingChanged, this, &ApplicationCore::engineWaitingChanged);
-    connect(m_run, &RunControl::dummyCountDownChanged, this, &ApplicationCore::dummyCountDownChanged);
-    connect(m_run, &RunControl::currentRuntimeMsecChanged, this, &ApplicationCore::currentRuntimeMsecChanged);
+    connect(m_run, &RunControl::failed, this, &ApplicationCore::reportFailure);
     connect(m_run, &RunControl::runtomeSlidesChanged, this, &ApplicationCore::runtomeSlidesChanged);
     connect(m_run, &RunControl::addedSlide, this, &ApplicationCore::addedSlide);
-    connect(m_run, &RunControl::startPrefetch, this, &ApplicationCore::startPrefetch);
-    connect(m_run, &RunControl::userDevicesChanged, this, &ApplicationCore::userDevicesChanged);
-    connect(m_run, &RunControl::currentUserDeviceChanged, this, &ApplicationCore::currentUserDeviceChanged);
     wireTimelineAndProject();
 
 
-    setRunning(false);
     setLoading(false);
 
     qsrand(static_cast<uint>(QDateTime::currentSecsSinceEpoch()));
@@ -301,6 +293,10 @@ void ApplicationCore::wireTimelineAndProject()
     hooks.templateNames = [this] { return m_library->entryNames(); };
     hooks.importTimelineSlides = [this] { return m_library->importTimelineSlides(); };
     hooks.clearWorkingSlide = [this] { m_library->tempSlide()->clear(); };
+    m_run->setProgramme([this] {
+        return RunControl::Programme{m_timeline->slides(), m_timeline->currentProjectTRDuration(),
+                                     m_project->currentProjectFile()};
+    });
     m_project = new CurrentProject(&m_context, m_preferences, m_timeline, m_slideCreator.get(), m_imageProvider.get(),
                                    &m_initFuture, std::move(hooks), this);
     connect(m_project, &CurrentProject::currentProjectFileChanged, this, &ApplicationCore::currentProjectFileChanged);
@@ -333,7 +329,7 @@ void ApplicationCore::wireTimelineAndProject()
     flow.openDemo = [this] { m_project->openDemoProject(); };
     flow.newProject = [this] { m_project->newProject(); };
     flow.running = [this] { return m_run->running(); };
-    flow.stopRun = [this] { m_run->stop(); };
+    flow.stopRun = [this] { m_run->stopAdministration(); };
     flow.finishOpen = [this](bool keep) { m_project->finishOpen(keep); };
     m_projectFlow = new ProjectFlow(std::move(flow), this);
     connect(m_project, &CurrentProject::saveFinished, m_projectFlow, &ProjectFlow::saveFinished);

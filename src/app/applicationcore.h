@@ -4,6 +4,7 @@
 #include "app/preferences.h"
 #include "logs/logmanager.h"
 #include "project/projectflow.h"
+#include "run/runcontrol.h"
 #include "util/sessioncontext.h"
 
 #include <QDateTime>
@@ -27,8 +28,6 @@ class ArchiveText;
 class CurrentProject;
 class MediaArchive;
 class MultiSelection;
-class RunControl;
-class RunTimeEngine;
 class SlideCreator;
 class SlideLibrary;
 class QQuickImageProvider;
@@ -100,17 +99,10 @@ class ApplicationCore : public QObject
     // New, open, save and close as the interface offers them, with "save first?" on the way.
     Q_PROPERTY(ProjectFlow* projectFlow READ projectFlow CONSTANT)
 
-    // Run control
-    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
-    Q_PROPERTY(bool preview READ preview WRITE setPreview NOTIFY previewChanged)
-    Q_PROPERTY(bool engineWaiting READ engineWaiting WRITE setEngineWaiting NOTIFY engineWaitingChanged)
-    Q_PROPERTY(QString dummyCountDown READ dummyCountDown WRITE setDummyCountDown NOTIFY dummyCountDownChanged)
-    Q_PROPERTY(QString currentRuntimeMsec READ currentRuntimeMsec WRITE setCurrentRuntimeMsec NOTIFY currentRuntimeMsecChanged)
+    // Runs and previews with the response devices.
+    Q_PROPERTY(RunControl* run READ run CONSTANT)
+    // The run copies of the timeline slides, which the run's slide documents read.
     Q_PROPERTY(QVariantList runtimeSlides READ runtimeSlides NOTIFY runtomeSlidesChanged)
-
-    // Response devices
-    Q_PROPERTY(QVariantMap userDevices READ userDevices NOTIFY userDevicesChanged)
-    Q_PROPERTY(QString currentUserDevice READ currentUserDevice WRITE setCurrentUserDevice NOTIFY currentUserDeviceChanged)
 
     // Selection
     Q_PROPERTY(QList<QObject*> modelMultuSelect READ modelMultuSelect NOTIFY modelMultuSelectChanged)
@@ -123,7 +115,6 @@ public:
     QSettings* settings() const;
     Preferences* preferences() const { return m_preferences; }
     SlideCreator* slideCreator() { return m_slideCreator.get(); }
-    RunTimeEngine* runTimeEngine();
     TimelineImageProvider* timelineImageProvider() const { return m_imageProvider.get(); }
     // A provider for one QML engine, which owns it, serving this controller's thumbnails.
     QQuickImageProvider* newThumbnailProvider() const;
@@ -228,36 +219,8 @@ public:
     Q_INVOKABLE void importTempArchive();
 
     // ---- Run control --------------------------------------------------------------------
-    bool running() const;
-    bool preview() const;
-    bool engineWaiting() const;
-    QString dummyCountDown() const;
-    QString currentRuntimeMsec() const;
+    RunControl* run() const { return m_run; }
     QVariantList runtimeSlides() const;
-    Q_INVOKABLE void startAdministration(bool preview);
-    Q_INVOKABLE void pauseAdministration();
-    Q_INVOKABLE void stopAdministration();
-    Q_INVOKABLE void keyPressed(int key);
-    // Where the logs of this project's runs are kept, as a file URL.
-    Q_INVOKABLE QUrl runLogFolder() const;
-    // A run kept earlier, read back from its "_log.json" (a file URL or path) in the log
-    // window's form (name, totalDuration, slideList, mediaList); empty, with the failure
-    // announced, when it cannot be read.
-    Q_INVOKABLE QVariantMap readRunLog(QString path);
-
-    // ---- Response devices ---------------------------------------------------------------
-    QVariantMap userDevices() const;
-    QString currentUserDevice() const;
-    // With port settings in serial, a serial device (RunControl::addUserInputDevice).
-    Q_INVOKABLE void addUserInputDevice(QString deviceName, QStringList keys, QVariantMap serial = QVariantMap());
-    // A serial device's port settings and release bytes; empty for a keyboard device.
-    Q_INVOKABLE QVariantMap serialDevice(QString deviceName) const;
-    // The serial ports the system offers.
-    Q_INVOKABLE QStringList serialPortNames() const;
-    Q_INVOKABLE void removeUserInputDevice(QString deviceName);
-    Q_INVOKABLE void userInputDevicePressed(QString key);
-    Q_INVOKABLE void userInputDeviceReleased(QString key);
-    Q_INVOKABLE QString getStringKey(int key);
 
     // ---- Thumbnails ---------------------------------------------------------------------
     Q_INVOKABLE void getGrabbedImage(QObject* i);
@@ -322,16 +285,6 @@ public slots:
     void setProjectSaved(bool projectSaved);
     void setCurrentProjectIsExported(bool currentProjectIsExported);
 
-    // Run control
-    void setRunning(bool running);
-    void setPreview(bool preview);
-    void setEngineWaiting(bool engineWaiting);
-    void setDummyCountDown(QString dummyCountDown);
-    void setCurrentRuntimeMsec(QString currentRuntimeMsec);
-    void onCurrentRuntimeMsec(qint64 msec);
-
-    // Response devices
-    void setCurrentUserDevice(QString currentUserDevice);
 
 signals:
     // A save, export, import or open that did not happen, in words for the user (a sentence
@@ -389,17 +342,7 @@ signals:
     void currentProjectIsExportedChanged(bool currentProjectIsExported);
 
     // Run control
-    void runningChanged(bool running);
-    void previewChanged(bool preview);
-    void engineWaitingChanged(bool engineWaiting);
-    void dummyCountDownChanged(QString dummyCountDown);
-    void currentRuntimeMsecChanged(QString currentRuntimeMsec);
     void runtomeSlidesChanged(QVariantList editingSlides);
-    void startPrefetch();
-
-    // Response devices
-    void userDevicesChanged(QVariantMap userDevices);
-    void currentUserDeviceChanged(QString currentUserDevice);
 
     // Selection
     void modelMultuSelectChanged(QList<QObject*> modelMultuSelect);

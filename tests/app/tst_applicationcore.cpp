@@ -155,8 +155,8 @@ void TestApplicationCore::firstStartWritesDefaults()
                                   p->tempTextArchivePath()})
         QVERIFY2(QDir(folder).exists(), qPrintable(folder));
 
-    QCOMPARE(core->currentUserDevice(), QString("Keyboard"));
-    QVERIFY(core->userDevices().contains("No User Input Device"));
+    QCOMPARE(core->run()->currentUserDevice(), QString("Keyboard"));
+    QVERIFY(core->run()->userDevices().contains("No User Input Device"));
     QCOMPARE(core->preferences()->editingDefaultSize(), QRect(0, 0, 1366, 768));
     QCOMPARE(core->currentProjectTRDuration(), 4000);
     QCOMPARE(core->preferences()->defaultDuration(), 4000);
@@ -166,7 +166,7 @@ void TestApplicationCore::firstStartWritesDefaults()
     QCOMPARE(core->preferences()->lastUsedPath(), QUrl::fromLocalFile(QDir::homePath()));
     QCOMPARE(core->version(), QString("0.202004.2959"));
     QVERIFY(core->projectSaved());
-    QCOMPARE(core->currentRuntimeMsec(), QString("00:00.000"));
+    QCOMPARE(core->run()->currentRuntimeMsec(), QString("00:00.000"));
     // The overlay went up once and came down once.
     QCOMPARE(busyChanges(), (QList<bool>{true, false}));
 }

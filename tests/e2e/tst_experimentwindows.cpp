@@ -282,13 +282,13 @@ void TestExperimentWindows::setPreferences()
     QVERIFY(m_ui->click(QStringLiteral("menuProjectSettings")));
     QVERIFY(m_ui->click(QStringLiteral("projectDevice_Box")));
     QVERIFY(m_ui->click(QStringLiteral("projectDlg_Ok")));
-    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Box"));
+    QCOMPARE(m_core->run()->currentUserDevice(), QStringLiteral("Box"));
 }
 
 void TestExperimentWindows::runWithTrigger()
 {
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QWindow* runWindow = qobject_cast<QWindow*>(m_ui->object(QStringLiteral("runtimeViewer")));
     QVERIFY(runWindow && runWindow->isVisible());
     QVERIFY(m_ui->isShown(QStringLiteral("waitingOverlay")));
@@ -297,19 +297,19 @@ void TestExperimentWindows::runWithTrigger()
     // The overlay waits for the trigger, whatever else is typed.
     QTest::keyClick(runWindow, Qt::Key_X);
     QTest::qWait(100);
-    QVERIFY(m_core->engineWaiting());
+    QVERIFY(m_core->run()->engineWaiting());
     QTest::keyClick(runWindow, Qt::Key_T);
 
     // The countdown of the dummy scan, then the slides.
-    QVERIFY(waitUntil([&] { return !m_core->dummyCountDown().isEmpty(); }, 3000));
-    RunTimeEngine* engine = m_core->runTimeEngine();
-    QVERIFY(waitUntil([&] { return engine->currentRuntimeIndex() == 2 && !m_core->engineWaiting(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->dummyCountDown().isEmpty(); }, 3000));
+    RunTimeEngine* engine = m_core->run()->engine();
+    QVERIFY(waitUntil([&] { return engine->currentRuntimeIndex() == 2 && !m_core->run()->engineWaiting(); }, 10000));
     QTest::qWait(100);
     m_pressAt = engine->currentMsec();
     QTest::keyPress(runWindow, Qt::Key_1);
     QTest::qWait(60);
     QTest::keyRelease(runWindow, Qt::Key_1);
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
     // The report that fills the log's lists is the engine's last act after the run.
     QVERIFY(waitUntil([&] { return engine->isFinished(); }, 10000));
 }

@@ -117,13 +117,13 @@ QString TestRunControl::storeSlide(const QString& name, Slide* slide)
 
 bool TestRunControl::finishRun(int timeoutMs)
 {
-    return QTest::qWaitFor([this] { return !m_core->runTimeEngine()->isRunning() && !m_core->running(); },
+    return QTest::qWaitFor([this] { return !m_core->run()->engine()->isRunning() && !m_core->run()->running(); },
                            timeoutMs);
 }
 
 void TestRunControl::cleanup()
 {
-    m_core->stopAdministration();
+    m_core->run()->stopAdministration();
     QVERIFY(finishRun());
     while (!m_core->editingSlides().isEmpty())
         m_core->removeSlide(0);
@@ -145,8 +145,8 @@ void TestRunControl::runCopiesAreShownFromTheirOwnModel()
     slideAt(timeline, 1)->setQmlCode(code);
 
     QSignalSpy added(m_core, &ApplicationCore::addedSlide);
-    QSignalSpy prefetch(m_core, &ApplicationCore::startPrefetch);
-    m_core->startAdministration(true);
+    QSignalSpy prefetch(m_core->run(), &RunControl::startPrefetch);
+    m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
 
     const QVariantList copies = m_core->runtimeSlides();
@@ -165,7 +165,7 @@ void TestRunControl::runCopiesAreShownFromTheirOwnModel()
         QCOMPARE(shown->property("trCount").toInt(), copy->trCount());
     }
     QCOMPARE(QCoreApplication::applicationName(), name);
-    QVERIFY(m_core->preview());
+    QVERIFY(m_core->run()->preview());
 }
 
 void TestRunControl::shuffleChangesOnlyRandomContainersOfTheCopy()
@@ -181,7 +181,7 @@ void TestRunControl::shuffleChangesOnlyRandomContainersOfTheCopy()
 
     bool reordered = false;
     for (int run = 0; run < 10 && !reordered; ++run) {
-        m_core->startAdministration(true);
+        m_core->run()->startAdministration(true);
         QVERIFY(finishRun());
         Slide* copy = slideAt(m_core->runtimeSlides(), 1);
         const QStringList copied = namesIn(containerAt(copy, 0));
@@ -220,11 +220,11 @@ void TestRunControl::countdownUsesTheProjectTr()
     m_core->setCurrentProjectTRDuration(projectTr);
     m_core->addSlideToTimeLine(m_plainPath);
 
-    m_core->startAdministration(false);
-    QCOMPARE(m_core->runTimeEngine()->dummyScanTime(), countdown);
-    QCOMPARE(m_core->runTimeEngine()->startKey(), m_core->preferences()->waitKey());
-    QTRY_VERIFY(m_core->engineWaiting());
-    QVERIFY(!m_core->preview());
+    m_core->run()->startAdministration(false);
+    QCOMPARE(m_core->run()->engine()->dummyScanTime(), countdown);
+    QCOMPARE(m_core->run()->engine()->startKey(), m_core->preferences()->waitKey());
+    QTRY_VERIFY(m_core->run()->engineWaiting());
+    QVERIFY(!m_core->run()->preview());
     m_core->preferences()->setDefaultDuration(duration);
 }
 
@@ -233,22 +233,22 @@ void TestRunControl::startKeyReleasesARealRun()
     m_core->preferences()->setWaitKey(Qt::Key_T);
     m_core->addSlideToTimeLine(m_plainPath);
     m_core->addSlideToTimeLine(m_plainPath);
-    QSignalSpy msec(m_core, &ApplicationCore::currentRuntimeMsecChanged);
+    QSignalSpy msec(m_core->run(), &RunControl::currentRuntimeMsecChanged);
 
-    m_core->startAdministration(false);
-    QTRY_VERIFY(m_core->running());
-    QTRY_VERIFY(m_core->engineWaiting());
-    m_core->keyPressed(Qt::Key_Space);
+    m_core->run()->startAdministration(false);
+    QTRY_VERIFY(m_core->run()->running());
+    QTRY_VERIFY(m_core->run()->engineWaiting());
+    m_core->run()->keyPressed(Qt::Key_Space);
     QTest::qWait(50);
-    QVERIFY(m_core->engineWaiting());
-    QVERIFY(m_core->runTimeEngine()->waiting());
+    QVERIFY(m_core->run()->engineWaiting());
+    QVERIFY(m_core->run()->engine()->waiting());
 
-    m_core->keyPressed(Qt::Key_T);
-    QTRY_VERIFY(!m_core->engineWaiting());
+    m_core->run()->keyPressed(Qt::Key_T);
+    QTRY_VERIFY(!m_core->run()->engineWaiting());
     QVERIFY(finishRun());
-    QCOMPARE(m_core->runTimeEngine()->currentRuntimeIndex(), 2);
+    QCOMPARE(m_core->run()->engine()->currentRuntimeIndex(), 2);
     QVERIFY(msec.count() > 0);
-    QCOMPARE(m_core->currentRuntimeMsec(), QStringLiteral("00:00.000"));
+    QCOMPARE(m_core->run()->currentRuntimeMsec(), QStringLiteral("00:00.000"));
     m_core->preferences()->setWaitKey(Qt::Key_Space);
 }
 
@@ -266,30 +266,30 @@ void TestRunControl::runtimeText()
 {
     QFETCH(qint64, msec);
     QFETCH(QString, text);
-    m_core->onCurrentRuntimeMsec(1);
-    QSignalSpy changed(m_core, &ApplicationCore::currentRuntimeMsecChanged);
-    m_core->onCurrentRuntimeMsec(msec);
-    QCOMPARE(m_core->currentRuntimeMsec(), text);
+    m_core->run()->onCurrentRuntimeMsec(1);
+    QSignalSpy changed(m_core->run(), &RunControl::currentRuntimeMsecChanged);
+    m_core->run()->onCurrentRuntimeMsec(msec);
+    QCOMPARE(m_core->run()->currentRuntimeMsec(), text);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().first().toString(), text);
-    m_core->onCurrentRuntimeMsec(msec);
+    m_core->run()->onCurrentRuntimeMsec(msec);
     QCOMPARE(changed.count(), 1);
-    m_core->onCurrentRuntimeMsec(0);
+    m_core->run()->onCurrentRuntimeMsec(0);
 }
 
 void TestRunControl::pauseAndStopWithoutRunAreIgnored()
 {
-    RunTimeEngine* engine = m_core->runTimeEngine();
+    RunTimeEngine* engine = m_core->run()->engine();
     QSignalSpy pause(engine, &RunTimeEngine::isInPauseChanged);
-    m_core->pauseAdministration();
-    m_core->stopAdministration();
+    m_core->run()->pauseAdministration();
+    m_core->run()->stopAdministration();
     QVERIFY(!engine->isInPause());
     QCOMPARE(pause.count(), 0);
 
     // Neither request lingers into the next run.
     m_core->addSlideToTimeLine(m_plainPath);
     QSignalSpy index(engine, &RunTimeEngine::currentRuntimeIndexChanged);
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
     QCOMPARE(index.count(), 1);
     QCOMPARE(engine->currentRuntimeIndex(), 1);
@@ -298,20 +298,20 @@ void TestRunControl::pauseAndStopWithoutRunAreIgnored()
 void TestRunControl::emptyTimelineStartsNothing()
 {
     m_core->addSlideToTimeLine(m_plainPath);
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
     const QVariantList before = m_core->runtimeSlides();
     m_core->removeSlide(0);
 
-    QSignalSpy prefetch(m_core, &ApplicationCore::startPrefetch);
-    QSignalSpy running(m_core->runTimeEngine(), &RunTimeEngine::runningChanged);
-    m_core->startAdministration(false);
-    QVERIFY(!m_core->runTimeEngine()->isRunning());
+    QSignalSpy prefetch(m_core->run(), &RunControl::startPrefetch);
+    QSignalSpy running(m_core->run()->engine(), &RunTimeEngine::runningChanged);
+    m_core->run()->startAdministration(false);
+    QVERIFY(!m_core->run()->engine()->isRunning());
     QCOMPARE(m_core->runtimeSlides(), before);
     QCOMPARE(prefetch.count(), 0);
     QTest::qWait(20);
     QCOMPARE(running.count(), 0);
-    QVERIFY(m_core->preview());
+    QVERIFY(m_core->run()->preview());
 }
 
 void TestRunControl::playWhilePausedResumes_data()
@@ -326,29 +326,29 @@ void TestRunControl::playWhilePausedResumes()
     QFETCH(bool, startedAsPreview);
     m_core->setCurrentProjectTRDuration(300);
     m_core->addSlideToTimeLine(m_plainPath);
-    m_core->startAdministration(startedAsPreview);
+    m_core->run()->startAdministration(startedAsPreview);
     if (!startedAsPreview) {
-        QTRY_VERIFY(m_core->engineWaiting());
-        m_core->keyPressed(m_core->preferences()->waitKey());
+        QTRY_VERIFY(m_core->run()->engineWaiting());
+        m_core->run()->keyPressed(m_core->preferences()->waitKey());
     }
-    QTRY_VERIFY(m_core->runTimeEngine()->currentRuntimeIndex() == 0);
+    QTRY_VERIFY(m_core->run()->engine()->currentRuntimeIndex() == 0);
     const QVariantList copies = m_core->runtimeSlides();
-    QSignalSpy prefetch(m_core, &ApplicationCore::startPrefetch);
+    QSignalSpy prefetch(m_core->run(), &RunControl::startPrefetch);
 
     // Starting again while the run goes on changes nothing.
-    m_core->startAdministration(!startedAsPreview);
+    m_core->run()->startAdministration(!startedAsPreview);
     QCOMPARE(m_core->runtimeSlides(), copies);
-    QCOMPARE(m_core->preview(), startedAsPreview);
+    QCOMPARE(m_core->run()->preview(), startedAsPreview);
 
-    m_core->pauseAdministration();
-    QVERIFY(m_core->runTimeEngine()->isInPause());
+    m_core->run()->pauseAdministration();
+    QVERIFY(m_core->run()->engine()->isInPause());
     QTest::qWait(400);
-    QVERIFY(m_core->runTimeEngine()->isRunning());
+    QVERIFY(m_core->run()->engine()->isRunning());
 
-    m_core->startAdministration(false);
-    QVERIFY(!m_core->runTimeEngine()->isInPause());
+    m_core->run()->startAdministration(false);
+    QVERIFY(!m_core->run()->engine()->isInPause());
     QCOMPARE(m_core->runtimeSlides(), copies);
-    QCOMPARE(m_core->preview(), startedAsPreview);
+    QCOMPARE(m_core->run()->preview(), startedAsPreview);
     QCOMPARE(prefetch.count(), 0);
     QVERIFY(finishRun());
 }
@@ -356,12 +356,12 @@ void TestRunControl::playWhilePausedResumes()
 void TestRunControl::clearDuringARunStopsItFirst()
 {
     m_core->addSlideToTimeLine(m_plainPath);
-    m_core->startAdministration(false);
-    QTRY_VERIFY(m_core->engineWaiting());
+    m_core->run()->startAdministration(false);
+    QTRY_VERIFY(m_core->run()->engineWaiting());
     // Closing the window during a run ends in clear(): the engine must not be left driving
     // deleted run copies.
     m_core->clear();
-    QVERIFY(!m_core->runTimeEngine()->isRunning());
+    QVERIFY(!m_core->run()->engine()->isRunning());
     QVERIFY(m_core->runtimeSlides().isEmpty());
     QVERIFY(m_core->editingSlides().isEmpty());
 }
@@ -385,7 +385,7 @@ void TestRunControl::logHoldsOnlyWhatTheRunPresented()
     m_core->editTags(entry, QStringLiteral("Faces"));
     m_core->editTimelineSlide(timelineSlide);
 
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
 
     // The run copy and the one picture it showed, nothing else.
@@ -426,10 +426,10 @@ void TestRunControl::recordsNeverShownAreMarked()
     m_core->addSlideToTimeLine(storeSlide(QStringLiteral("face"), face));
 
     // Nothing shows the run: no run window is open here.
-    m_core->startAdministration(preview);
+    m_core->run()->startAdministration(preview);
     if (!preview) {
-        QTRY_VERIFY(m_core->engineWaiting());
-        m_core->keyPressed(m_core->preferences()->waitKey());
+        QTRY_VERIFY(m_core->run()->engineWaiting());
+        m_core->run()->keyPressed(m_core->preferences()->waitKey());
     }
     QVERIFY(finishRun());
 
@@ -454,8 +454,8 @@ void TestRunControl::scannerPreferencesReachTheRun()
         m_core->addSlideToTimeLine(m_plainPath);
 
     // Nobody presses the start key: the emulator's first pulse releases the run.
-    m_core->startAdministration(false);
-    QTRY_VERIFY(m_core->running());
+    m_core->run()->startAdministration(false);
+    QTRY_VERIFY(m_core->run()->running());
     QVERIFY(finishRun());
 
     const QVector<ScannerPulse> pulses = m_core->logManager()->pulses();
@@ -505,19 +505,19 @@ void TestRunControl::everyRunKeepsItsLog()
     const QString project = dir.filePath(QStringLiteral("study.kpx"));
     if (named)
         QVERIFY(m_core->saveProject(project));
-    const QString folder = m_core->runLogFolder().toLocalFile();
+    const QString folder = m_core->run()->runLogFolder().toLocalFile();
     QCOMPARE(folder, named ? dir.filePath(QStringLiteral("Runs"))
                            : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Runs"));
     const QStringList before = keptRuns(folder);
 
     const bool preview = end == QLatin1String("end");
-    m_core->startAdministration(preview);
+    m_core->run()->startAdministration(preview);
     if (end == QLatin1String("end")) {
         QVERIFY(finishRun());
     } else {
-        QTRY_VERIFY(m_core->engineWaiting());
+        QTRY_VERIFY(m_core->run()->engineWaiting());
         if (end == QLatin1String("stop")) {
-            m_core->stopAdministration();
+            m_core->run()->stopAdministration();
             QVERIFY(finishRun());
         } else {
             // What the window does when closed during a run; nothing is left to the event loop.
@@ -554,12 +554,12 @@ void TestRunControl::nextRunKeepsThePreviousLog()
     m_core->setCurrentProjectTRDuration(20);
     m_core->addSlideToTimeLine(m_plainPath);
     QVERIFY(m_core->saveProject(dir.filePath(QStringLiteral("twice.kpx"))));
-    const QString folder = m_core->runLogFolder().toLocalFile();
+    const QString folder = m_core->run()->runLogFolder().toLocalFile();
 
     // The second run deletes the first one's copies and records as it starts.
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
     QTRY_COMPARE(keptRuns(folder).size(), 2);
     for (const QString& name : keptRuns(folder)) {

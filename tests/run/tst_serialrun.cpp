@@ -120,19 +120,19 @@ void TestSerialRun::addSlides(int count)
 
 bool TestSerialRun::finishRun(int timeoutMs)
 {
-    return QTest::qWaitFor([this] { return !m_core->runTimeEngine()->isRunning() && !m_core->running(); }, timeoutMs);
+    return QTest::qWaitFor([this] { return !m_core->run()->engine()->isRunning() && !m_core->run()->running(); }, timeoutMs);
 }
 
 void TestSerialRun::cleanup()
 {
-    m_core->stopAdministration();
+    m_core->run()->stopAdministration();
     QVERIFY(finishRun());
     while (!m_core->editingSlides().isEmpty())
         m_core->removeSlide(0);
     m_core->preferences()->setSerialTrigger(QVariantMap());
     m_core->preferences()->setEmulateScannerPulses(false);
-    m_core->setCurrentUserDevice(QStringLiteral("Keyboard"));
-    m_core->removeUserInputDevice(QStringLiteral("Box"));
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Keyboard"));
+    m_core->run()->removeUserInputDevice(QStringLiteral("Box"));
 }
 
 void TestSerialRun::scannerAndBoxOnSerialPorts_data()
@@ -159,12 +159,12 @@ void TestSerialRun::scannerAndBoxOnSerialPorts()
     }
     m_core->preferences()->setSerialTrigger(trigger(scannerLine.a()));
     // Button 1 sends "1" down and "a" up; button 2, entered as a number, sends only "2".
-    m_core->addUserInputDevice(QStringLiteral("Box"), {"1@@-@@Left@@-@@a", "0x32@@-@@Right"}, portSettings(box->a()));
-    m_core->setCurrentUserDevice(QStringLiteral("Box"));
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {"1@@-@@Left@@-@@a", "0x32@@-@@Right"}, portSettings(box->a()));
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Box"));
     addSlides(8);
 
-    m_core->startAdministration(false);
-    QTRY_VERIFY(m_core->engineWaiting());
+    m_core->run()->startAdministration(false);
+    QTRY_VERIFY(m_core->run()->engineWaiting());
     Player scanner;
     for (int i = 0; i < 8; ++i)
         scanner.script.push_back({'5', i * kTr});
@@ -215,17 +215,17 @@ void TestSerialRun::portThatCannotOpenIsSaidBeforeTheWait()
     m_core->preferences()->setSerialTrigger(trigger(missing));
     addSlides(2);
     QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
-    QSignalSpy waiting(m_core, &ApplicationCore::engineWaitingChanged);
+    QSignalSpy waiting(m_core->run(), &RunControl::engineWaitingChanged);
 
-    m_core->startAdministration(false);
+    m_core->run()->startAdministration(false);
     // Said as the run starts, before it waits, with the port and the reason.
     QCOMPARE(failed.size(), 1);
     QCOMPARE(waiting.size(), 0);
     const QString message = failed.at(0).at(0).toString();
     QVERIFY2(message.contains(missing) && message.contains("start key"), qPrintable(message));
     // The run waits for the keyboard's start key instead.
-    QTRY_VERIFY(m_core->engineWaiting());
-    m_core->keyPressed(m_core->preferences()->waitKey());
+    QTRY_VERIFY(m_core->run()->engineWaiting());
+    m_core->run()->keyPressed(m_core->preferences()->waitKey());
     QVERIFY(finishRun());
     QCOMPARE(m_core->logManager()->pulses().size(), 1);
     QVERIFY(!m_core->logManager()->pulses().first().serial);
@@ -243,20 +243,20 @@ void TestSerialRun::portThatVanishesIsLoggedAndTheRunGoesOn()
     addSlides(20);
     QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
 
-    m_core->startAdministration(false);
-    QTRY_VERIFY(m_core->engineWaiting());
+    m_core->run()->startAdministration(false);
+    QTRY_VERIFY(m_core->run()->engineWaiting());
     QVERIFY(pty.write('5'));
-    QTRY_VERIFY(!m_core->engineWaiting());
-    QTRY_VERIFY(m_core->runTimeEngine()->currentMsec() > 150);
+    QTRY_VERIFY(!m_core->run()->engineWaiting());
+    QTRY_VERIFY(m_core->run()->engine()->currentMsec() > 150);
     pty.stop(); // the adapter pulled out
     QTRY_COMPARE(failed.size(), 1);
     const QString message = failed.at(0).at(0).toString();
     QVERIFY2(message.contains(pty.a()) && message.contains("lost") && message.contains("at run time"), qPrintable(message));
     // The run goes on to its end, and the keyboard's start key still counts.
-    QVERIFY(m_core->running());
-    m_core->keyPressed(m_core->preferences()->waitKey());
+    QVERIFY(m_core->run()->running());
+    m_core->run()->keyPressed(m_core->preferences()->waitKey());
     QVERIFY(finishRun());
-    QCOMPARE(m_core->runTimeEngine()->currentRuntimeIndex(), 20);
+    QCOMPARE(m_core->run()->engine()->currentRuntimeIndex(), 20);
     QCOMPARE(m_core->logManager()->pulses().size(), 2);
     QCOMPARE(m_core->logManager()->runNotes(), QStringList{message});
     // When: between the moment it was pulled and the end of the run.
@@ -276,7 +276,7 @@ void TestSerialRun::emulatorDrivesTheSerialPath()
     addSlides(4);
 
     // Nobody presses a key: the emulator's bytes come back through the trigger.
-    m_core->startAdministration(false);
+    m_core->run()->startAdministration(false);
     QVERIFY(finishRun());
     const QVector<ScannerPulse> pulses = m_core->logManager()->pulses();
     QVERIFY(pulses.size() >= 4);
@@ -305,9 +305,9 @@ void TestSerialRun::emulatorDrivesTheSerialPath()
 void TestSerialRun::serialSettingsSurviveARestart()
 {
     m_core->preferences()->setSerialTrigger(trigger(QStringLiteral("/dev/ttyS3"), QStringLiteral("0x54")));
-    m_core->addUserInputDevice(QStringLiteral("Box"), {"97@@-@@Left@@-@@0x41", "b@@-@@Right", "nonsense@@-@@x"},
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {"97@@-@@Left@@-@@0x41", "b@@-@@Right", "nonsense@@-@@x"},
                                portSettings(QStringLiteral("/dev/ttyUSB9")));
-    m_core->setCurrentUserDevice(QStringLiteral("Box"));
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Box"));
     m_core->preferences()->setEmulateScannerPulses(true);
 
     delete ApplicationCore::instance();
@@ -316,17 +316,17 @@ void TestSerialRun::serialSettingsSurviveARestart()
 
     QCOMPARE(m_core->preferences()->serialTrigger(), trigger(QStringLiteral("/dev/ttyS3"), QStringLiteral("0x54")));
     // One name per byte, whatever way it was entered; a button that is no byte is left out.
-    QCOMPARE(m_core->userDevices().value("Box").toMap(), (QVariantMap{{"a", "Left"}, {"b", "Right"}}));
+    QCOMPARE(m_core->run()->userDevices().value("Box").toMap(), (QVariantMap{{"a", "Left"}, {"b", "Right"}}));
     QVariantMap device = portSettings(QStringLiteral("/dev/ttyUSB9"));
     device.insert("releases", QVariantMap{{"a", "A"}});
-    QCOMPARE(m_core->serialDevice("Box"), device);
-    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Box"));
+    QCOMPARE(m_core->run()->serialDevice("Box"), device);
+    QCOMPARE(m_core->run()->currentUserDevice(), QStringLiteral("Box"));
     // Emulation is for the session that chose it.
     QVERIFY(!m_core->preferences()->emulateScannerPulses());
 
     // A keyboard device of the same name drops the port.
-    m_core->addUserInputDevice(QStringLiteral("Box"), {"1@@-@@Left"});
-    QCOMPARE(m_core->serialDevice("Box"), QVariantMap());
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {"1@@-@@Left"});
+    QCOMPARE(m_core->run()->serialDevice("Box"), QVariantMap());
 }
 
 VORELIAN_TEST_MAIN(TestSerialRun)

@@ -85,10 +85,10 @@ void TestDialogs::init()
 void TestDialogs::cleanup()
 {
     m_ui.reset();
-    for (const QString& device : m_core->userDevices().keys())
+    for (const QString& device : m_core->run()->userDevices().keys())
         if (device != QLatin1String("No User Input Device"))
-            m_core->removeUserInputDevice(device);
-    m_core->setCurrentUserDevice(QStringLiteral("No User Input Device"));
+            m_core->run()->removeUserInputDevice(device);
+    m_core->run()->setCurrentUserDevice(QStringLiteral("No User Input Device"));
     m_core->preferences()->setWaitKey(Qt::Key_Space);
     m_core->preferences()->setEmulateScannerPulses(false);
     m_core->preferences()->setKeepSlidesInStep(false);
@@ -194,9 +194,9 @@ void TestDialogs::addSerialDevice()
 
     QVERIFY(m_ui->click(QStringLiteral("addUserInputDeviceDlg_Ok")));
     QVERIFY(!m_ui->isShown(QStringLiteral("addUserInputDeviceDlg_Ok")));
-    QCOMPARE(m_core->userDevices().value(QStringLiteral("Fibre")).toMap(),
+    QCOMPARE(m_core->run()->userDevices().value(QStringLiteral("Fibre")).toMap(),
              (QVariantMap{{QStringLiteral("1"), QStringLiteral("Left")}, {QStringLiteral("2"), QString()}}));
-    const QVariantMap port = m_core->serialDevice(QStringLiteral("Fibre"));
+    const QVariantMap port = m_core->run()->serialDevice(QStringLiteral("Fibre"));
     QCOMPARE(port.value("port").toString(), QStringLiteral("/dev/ttyUSB0"));
     QCOMPARE(port.value("baudRate").toInt(), 115200);
     QCOMPARE(port.value("dataBits").toInt(), 8);
@@ -437,14 +437,14 @@ void TestDialogs::addDeviceFromPressedKeys()
     QTest::ignoreMessage(QtDebugMsg, "Added device Box buttons (1@@-@@Left, 2@@-@@)");
     QVERIFY(m_ui->click(QStringLiteral("addUserInputDeviceDlg_Ok")));
     QVERIFY(!m_ui->isShown(QStringLiteral("addUserInputDeviceDlg_Ok")));
-    QCOMPARE(m_core->userDevices().value(QStringLiteral("Box")).toMap(),
+    QCOMPARE(m_core->run()->userDevices().value(QStringLiteral("Box")).toMap(),
              (QVariantMap{{QStringLiteral("1"), QStringLiteral("Left")}, {QStringLiteral("2"), QString()}}));
     QVERIFY(m_ui->waitShown(QStringLiteral("propertiesDevice_Box")));
 }
 
 void TestDialogs::editDeviceShowsAndReplacesIt()
 {
-    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@")});
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@")});
     QVERIFY(m_ui->load());
     QVERIFY(openPreferences(QStringLiteral("UserInput")));
     doubleClick(QStringLiteral("propertiesDevice_Box"));
@@ -460,8 +460,8 @@ void TestDialogs::editDeviceShowsAndReplacesIt()
     keyClick(QStringLiteral("buttonIdCell_0"), Qt::Key_Backspace);
     QCOMPARE(text(QStringLiteral("buttonIdText_0")), QString());
     QVERIFY(m_ui->click(QStringLiteral("addUserInputDeviceDlg_Ok")));
-    QCOMPARE(m_core->userDevices().value(QStringLiteral("Box")).toMap(), (QVariantMap{{QStringLiteral("2"), QString()}}));
-    QCOMPARE(m_core->userDevices().size(), 2);
+    QCOMPARE(m_core->run()->userDevices().value(QStringLiteral("Box")).toMap(), (QVariantMap{{QStringLiteral("2"), QString()}}));
+    QCOMPARE(m_core->run()->userDevices().size(), 2);
 
     // The placeholder is not for editing.
     doubleClick(QStringLiteral("propertiesDevice_No User Input Device"));
@@ -470,7 +470,7 @@ void TestDialogs::editDeviceShowsAndReplacesIt()
 
 void TestDialogs::removeDeviceAtOnce()
 {
-    m_core->addUserInputDevice(QStringLiteral("Gamepad"), {QStringLiteral("a@@-@@A")});
+    m_core->run()->addUserInputDevice(QStringLiteral("Gamepad"), {QStringLiteral("a@@-@@A")});
     QVERIFY(m_ui->load());
     QVERIFY(openPreferences(QStringLiteral("UserInput")));
     QVERIFY(!enabled(QStringLiteral("removeDeviceButton")));
@@ -478,17 +478,17 @@ void TestDialogs::removeDeviceAtOnce()
     QVERIFY(!enabled(QStringLiteral("removeDeviceButton")));
     QVERIFY(m_ui->click(QStringLiteral("propertiesDevice_Gamepad")));
     QVERIFY(m_ui->click(QStringLiteral("removeDeviceButton")));
-    QVERIFY(!m_core->userDevices().contains(QStringLiteral("Gamepad")));
+    QVERIFY(!m_core->run()->userDevices().contains(QStringLiteral("Gamepad")));
     QVERIFY(vorelian_test::waitUntil([&] { return !m_ui->item(QStringLiteral("propertiesDevice_Gamepad")); }));
     QVERIFY(!enabled(QStringLiteral("removeDeviceButton")));
     // Cancel does not bring it back.
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Cancel")));
-    QVERIFY(!m_core->userDevices().contains(QStringLiteral("Gamepad")));
+    QVERIFY(!m_core->run()->userDevices().contains(QStringLiteral("Gamepad")));
 }
 
 void TestDialogs::projectSettings()
 {
-    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left")});
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left")});
     m_core->setCurrentProjectTRDuration(2000);
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->click(QStringLiteral("menuProjectTitle")));
@@ -499,7 +499,7 @@ void TestDialogs::projectSettings()
 
     // The device is taken at once.
     QVERIFY(m_ui->click(QStringLiteral("projectDevice_Box")));
-    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Box"));
+    QCOMPARE(m_core->run()->currentUserDevice(), QStringLiteral("Box"));
     QCOMPARE(m_ui->object(QStringLiteral("projectDevice_No User Input Device"))->property("checked").toBool(), false);
 
     // No duration: OK does nothing.

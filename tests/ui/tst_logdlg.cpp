@@ -89,8 +89,8 @@ void TestLogDlg::initTestCase()
     QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(QStringLiteral("faces")); }));
     m_slideFile = qobject_cast<TemplateSlide*>(m_core->templateSlides().first())->sourcePath();
 
-    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@")});
-    m_core->setCurrentUserDevice(QStringLiteral("Box"));
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@")});
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Box"));
 }
 
 void TestLogDlg::init()
@@ -111,11 +111,11 @@ void TestLogDlg::run()
     m_core->newProject();
     m_core->setCurrentProjectTRDuration(300);
     m_core->addSlideToTimeLine(m_slideFile);
-    RunTimeEngine* engine = m_core->runTimeEngine();
+    RunTimeEngine* engine = m_core->run()->engine();
     // The engine resets the log at the start and reports at the very end, after the run.
     QSignalSpy arranged(m_core->logManager(), &LogManager::slideListChanged);
-    m_core->startAdministration(false);
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->engineWaiting(); }));
+    m_core->run()->startAdministration(false);
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->run()->engineWaiting(); }));
     m_ui->keyClick(m_core->preferences()->waitKey());
     QVERIFY(vorelian_test::waitUntil([&] { return engine->currentMsec() > 0 && engine->currentRuntimeIndex() == 0; }));
     for (int key : {int(Qt::Key_2), int(Qt::Key_1)}) {
@@ -358,7 +358,7 @@ void TestLogDlg::earlierRunOpensFromItsFiles()
 {
     run();
     // The run kept its files on its own, in the folder of runs of its project (it has no file).
-    const QString folder = m_core->runLogFolder().toLocalFile();
+    const QString folder = m_core->run()->runLogFolder().toLocalFile();
     QStringList kept;
     QVERIFY(vorelian_test::waitUntil([&] {
         kept = QDir(folder).entryList({QStringLiteral("*_log.json")}, QDir::Files, QDir::Time);

@@ -92,8 +92,8 @@ void TestMainWindow::cleanup()
     flow()->answerSave(ProjectFlow::Cancel);
     flow()->fileCancelled();
     flow()->answerKeep(false);
-    m_core->stopAdministration();
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }));
+    m_core->run()->stopAdministration();
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }));
     m_ui.reset();
     m_core->preferences()->setScreenCount(1);
 }
@@ -225,12 +225,12 @@ void TestMainWindow::closeSavedProjectDuringRun()
     addTimelineSlide();
     m_core->saveProject(path(QStringLiteral("running.kpx")));
     QVERIFY(m_ui->load());
-    m_core->startAdministration(false);
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->running() && m_core->engineWaiting(); }));
+    m_core->run()->startAdministration(false);
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->run()->running() && m_core->run()->engineWaiting(); }));
 
     QVERIFY(!m_ui->requestClose());
     QVERIFY(m_ui->mainWindow()->isVisible());
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }));
     QVERIFY(vorelian_test::waitUntil([&] { return m_ui->quitRequests() == 1; }));
     QVERIFY(m_core->editingSlides().isEmpty());
     QVERIFY(m_core->runtimeSlides().isEmpty());
@@ -240,15 +240,15 @@ void TestMainWindow::closeUnsavedAnswerNoDuringRun()
 {
     addTimelineSlide();
     QVERIFY(m_ui->load());
-    m_core->startAdministration(false);
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->running(); }));
+    m_core->run()->startAdministration(false);
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->run()->running(); }));
 
     QVERIFY(!m_ui->requestClose());
     QVERIFY(m_ui->waitShown(QStringLiteral("projectSaveDlg_No")));
-    QVERIFY(m_core->running());
+    QVERIFY(m_core->run()->running());
     QVERIFY(m_ui->click(QStringLiteral("projectSaveDlg_No")));
     QVERIFY(vorelian_test::waitUntil([&] { return m_ui->quitRequests() == 1; }));
-    QVERIFY(!m_core->running());
+    QVERIFY(!m_core->run()->running());
     QVERIFY(m_core->editingSlides().isEmpty());
 }
 
@@ -410,8 +410,8 @@ void TestMainWindow::abandonedCloseNeverQuitsLater()
     QVERIFY(m_ui->chooseFile(path(QStringLiteral("saved-as.kpx"))));
     QVERIFY(vorelian_test::waitUntil([&] { return m_core->projectSaved(); }));
     QVERIFY(m_ui->click(QStringLiteral("previewButton")));
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->running(); }));
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }, 15000));
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->run()->running(); }));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }, 15000));
     QTest::qWait(300);
     QCOMPARE(m_ui->quitRequests(), 0);
     QVERIFY(m_ui->mainWindow()->isVisible());
@@ -556,14 +556,14 @@ void TestMainWindow::editsAreUnsavedWork()
 
 void TestMainWindow::runKeysReachTheRun()
 {
-    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left")});
-    m_core->setCurrentUserDevice(QStringLiteral("Box"));
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left")});
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Box"));
     addTimelineSlide();
     QVERIFY(m_ui->load());
     QQuickWindow* window = m_ui->mainWindow();
 
-    m_core->startAdministration(false);
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->engineWaiting(); }));
+    m_core->run()->startAdministration(false);
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QVERIFY(!m_ui->item(QStringLiteral("menuBar"))->isEnabled());
 
     // The focus taken away during the run comes back to the key scope.
@@ -571,13 +571,13 @@ void TestMainWindow::runKeysReachTheRun()
     QVERIFY(vorelian_test::waitUntil([&] { return window->activeFocusItem() == m_ui->item(QStringLiteral("keyScope")); }));
 
     m_ui->keyClick(m_core->preferences()->waitKey());
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->engineWaiting(); }));
-    RunTimeEngine* engine = m_core->runTimeEngine();
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->engineWaiting(); }));
+    RunTimeEngine* engine = m_core->run()->engine();
     QVERIFY(vorelian_test::waitUntil([&] { return engine->currentMsec() >= 0 && engine->currentRuntimeIndex() == 0; }));
     m_ui->keyPress(Qt::Key_1);
     QTest::qWait(50);
     m_ui->keyRelease(Qt::Key_1);
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }, 10000));
     QVERIFY(m_ui->item(QStringLiteral("menuBar"))->isEnabled());
     // The records of the presses are the engine's last act, after running has turned false.
     QVERIFY(vorelian_test::waitUntil([&] { return engine->isFinished(); }, 10000));
@@ -587,7 +587,7 @@ void TestMainWindow::runKeysReachTheRun()
     auto* press = presses.first().value<InfoLog*>();
     QVERIFY(press->endTime() > press->startTime());
     QCOMPARE(press->extraData().value(QStringLiteral("friendlyName")).toString(), QStringLiteral("Left"));
-    m_core->removeUserInputDevice(QStringLiteral("Box"));
+    m_core->run()->removeUserInputDevice(QStringLiteral("Box"));
 }
 
 void TestMainWindow::oneScreenShowsNoRunWindow()

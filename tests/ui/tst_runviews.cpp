@@ -99,8 +99,8 @@ void TestRunViews::init()
 
 void TestRunViews::cleanup()
 {
-    m_core->stopAdministration();
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    m_core->run()->stopAdministration();
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
     m_ui.reset();
     m_core->preferences()->setScreenCount(1);
     m_core->preferences()->setEditingDefaultSize(m_editingSize);
@@ -129,10 +129,10 @@ int TestRunViews::shownSlides(const QString& viewport) const
 void TestRunViews::playToTheEnd()
 {
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QVERIFY(runWindow()->isVisible());
     m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
 }
 
 QString TestRunViews::fieldText(const QString& name) const
@@ -161,11 +161,11 @@ void TestRunViews::projectBuiltInTheInterfaceRuns()
     QVERIFY(m_ui->waitShown(QStringLiteral("timelineBlock1")));
 
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QVERIFY(runWindow()->isVisible());
     QCOMPARE(shownSlides(QStringLiteral("runtimeSlides")), 2);
     m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
     QVERIFY(m_core->logManager()->totalDuration() >= 600);
 }
 
@@ -190,13 +190,13 @@ void TestRunViews::previewShowsOnlyInThePreviewPanel()
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->click(QStringLiteral("previewButton")));
-    QVERIFY(waitUntil([&] { return m_core->running(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->running(); }));
     QCOMPARE(shownSlides(QStringLiteral("previewSlides")), 2);
     QCOMPARE(shownSlides(QStringLiteral("runtimeSlides")), 0);
     QVERIFY(!runWindow()->isVisible());
 
     const QVariantList copies = m_core->runtimeSlides();
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
     for (const QVariant& v : copies) {
         InfoLog* record = qobject_cast<Slide*>(v.value<QObject*>())->infoLog();
         QVERIFY(record->startTime() >= 0);
@@ -211,7 +211,7 @@ void TestRunViews::runShowsInBothAndOnlyTheRunWindowStamps()
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QVERIFY(runWindow()->isVisible());
     QCOMPARE(runWindow()->title(), QStringLiteral("Vorelian - Run Time Viewer"));
     const QVariantList runItems = m_ui->object(QStringLiteral("runtimeSlides"))->property("slideItems").toList();
@@ -227,7 +227,7 @@ void TestRunViews::runShowsInBothAndOnlyTheRunWindowStamps()
     const QVariantList copies = m_core->runtimeSlides();
     m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
     QVERIFY(waitUntil([&] { return qobject_cast<QQuickItem*>(runItems.at(0).value<QObject*>())->isVisible(); }));
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
     for (const QVariant& v : copies) {
         InfoLog* record = qobject_cast<Slide*>(v.value<QObject*>())->infoLog();
         QVERIFY(record->startTime() >= 0);
@@ -247,13 +247,13 @@ void TestRunViews::refusedDocumentLeavesTheBackground()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide \"%1\" \\(rest\\) is not shown").arg(first->name())));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide \"%1\" \\(rest\\) is not shown").arg(first->name())));
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QCOMPARE(shownSlides(QStringLiteral("runtimeSlides")), 1);
     QCOMPARE(shownSlides(QStringLiteral("previewSlides")), 1);
 
     const QVariantList copies = m_core->runtimeSlides();
     m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
     const QVariantList logged = m_core->logManager()->slideList();
     QCOMPARE(logged.size(), 2);
     InfoLog* refused = qobject_cast<Slide*>(copies.at(0).value<QObject*>())->infoLog();
@@ -275,7 +275,7 @@ void TestRunViews::photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide .* is not shown")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide .* is not shown")));
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
 
     // Dark in the bottom right corner while the run waits, lit by the slide that shows.
     auto* square = qobject_cast<QQuickItem*>(m_ui->object(QStringLiteral("photodiodeSquare")));
@@ -288,7 +288,7 @@ void TestRunViews::photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow()
     QVERIFY(waitUntil([&] { return square->property("lit").toBool(); }, 10000));
     QCOMPARE(square->property("color").value<QColor>(), QColor(Qt::white));
     QVERIFY(waitUntil([&] { return !square->property("lit").toBool(); }));
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
 
     // The statistics panel gives the run's figures, the one that is off in red.
     // The refused slide and what it holds were never shown.
@@ -316,7 +316,7 @@ void TestRunViews::itemsAreMadeAheadAndLetGoOnceShown()
     QObject* viewport = m_ui->object(QStringLiteral("runtimeSlides"));
     viewport->setProperty("lookaheadMs", 300);
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QCOMPARE(viewport->property("slideItems").toList().size(), 3);
 
     const QVariantList copies = m_core->runtimeSlides();
@@ -324,7 +324,7 @@ void TestRunViews::itemsAreMadeAheadAndLetGoOnceShown()
     int most = 0;
     QVERIFY(waitUntil([&] {
         most = std::max(most, int(viewport->property("slideItems").toList().size()));
-        return !m_core->running();
+        return !m_core->run()->running();
     }, 20000));
     m_core->setCurrentProjectTRDuration(tr);
     QVERIFY2(most <= 7, qPrintable(QString::number(most)));
@@ -382,7 +382,7 @@ void TestRunViews::oneScreenRunWindowWaitsCountsDownAndCloses()
 
     for (int play = 1; play <= 2; ++play) {
         QVERIFY2(m_ui->click(QStringLiteral("playButton")), qPrintable(QStringLiteral("Play %1").arg(play)));
-        QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+        QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
         QVERIFY(runWindow()->isVisible());
         QVERIFY(m_ui->waitShown(QStringLiteral("runWaitingText")));
         QCOMPARE(m_ui->item(QStringLiteral("runWaitingText"))->window(), runWindow());
@@ -392,10 +392,10 @@ void TestRunViews::oneScreenRunWindowWaitsCountsDownAndCloses()
         QVERIFY(waitUntil([&] { return waitingText().startsWith(QLatin1String("Waiting for Dummy Scan to end: ")); }));
         QVERIFY(m_ui->isShown(QStringLiteral("runWaitingText")));
         // Once the slides show, the text is gone.
-        QVERIFY(waitUntil([&] { return m_core->running() && !m_core->engineWaiting(); }, 5000));
+        QVERIFY(waitUntil([&] { return m_core->run()->running() && !m_core->run()->engineWaiting(); }, 5000));
         QVERIFY(!m_ui->isShown(QStringLiteral("runWaitingBanner")));
 
-        QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+        QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
         QVERIFY(waitUntil([&] { return !runWindow()->isVisible(); }));
         QVERIFY(m_ui->waitShown(QStringLiteral("viewLogButton")));
         QVERIFY(waitUntil([&] { return m_ui->item(QStringLiteral("viewLogButton"))->isEnabled(); }));

@@ -97,8 +97,8 @@ void TestSlideEditor::init()
 
 void TestSlideEditor::cleanup()
 {
-    m_core->stopAdministration();
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }));
+    m_core->run()->stopAdministration();
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }));
     m_ui.reset();
     m_core->setCurrentProjectIsExported(false);
 }
@@ -469,7 +469,7 @@ void TestSlideEditor::canvasPlacesContainersAsTheRun()
     QVERIFY(vorelian_test::waitUntil([&] { return !m_ui->isShown(QStringLiteral("slideCanvas")); }));
 
     // The same slide as a run presents it: its run copy's document on a 1920 x 1080 screen.
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QCOMPARE(m_core->runtimeSlides().size(), 1);
     auto* copy = qobject_cast<Slide*>(m_core->runtimeSlides().first().value<QObject*>());
     std::unique_ptr<QObject> presented(m_core->slideCreator()->createSlideItem(m_ui->engine(), copy));

@@ -94,8 +94,8 @@ void TestSlideViews::initTestCase()
 
 bool TestSlideViews::stopRun()
 {
-    m_core->stopAdministration();
-    return QTest::qWaitFor([this] { return !m_core->runTimeEngine()->isRunning() && !m_core->running(); }, 10000);
+    m_core->run()->stopAdministration();
+    return QTest::qWaitFor([this] { return !m_core->run()->engine()->isRunning() && !m_core->run()->running(); }, 10000);
 }
 
 void TestSlideViews::cleanup()
@@ -120,8 +120,8 @@ QList<Slide*> TestSlideViews::runCopiesOf(const QVector<CorpusDocument>& documen
         if (m_core->editingSlides().size() > before)
             names->append(entry.name);
     }
-    m_core->startAdministration(true);
-    if (!QTest::qWaitFor([this] { return m_core->running(); }, 10000) || !stopRun())
+    m_core->run()->startAdministration(true);
+    if (!QTest::qWaitFor([this] { return m_core->run()->running(); }, 10000) || !stopRun())
         return {};
     QList<Slide*> copies;
     for (const QVariant& v : m_core->runtimeSlides())

@@ -79,8 +79,8 @@ TestCase {
     }
 
     function cleanup() {
-        appCore.stopAdministration()
-        tryCompare(appCore, "running", false, 10000)
+        appCore.run.stopAdministration()
+        tryCompare(appCore.run, "running", false, 10000)
         appCore.clearListMultiSelect()
         appCore.preferences.dummyScanCount = 0
     }
@@ -269,14 +269,14 @@ TestCase {
         const text = findChild(timeLine, "waitingText")
         verify(!overlay.visible)
 
-        appCore.startAdministration(false)
+        appCore.run.startAdministration(false)
         tryVerify(() => overlay.visible)
         compare(text.text, "Waiting for RM to start")
         // The cover keeps the wheel from the track meanwhile.
         mouseWheel(timeLine, 25, 100, 0, 120)
         compare(timeLine.timeLineResolution, 10)
 
-        appCore.keyPressed(appCore.preferences.waitKey)
+        appCore.run.keyPressed(appCore.preferences.waitKey)
         tryVerify(() => text.text.indexOf("Waiting for Dummy Scan to end: 00:0") === 0)
         tryVerify(() => !overlay.visible, 5000)
 
@@ -286,8 +286,8 @@ TestCase {
         tryVerify(() => appCore.runtimeSlides[1].running, 5000)
         tryVerify(() => playHead.x + playHead.width / 2 > 100)
         compare(block(1).model, appCore.runtimeSlides[1])
-        appCore.stopAdministration()
-        tryCompare(appCore, "running", false)
+        appCore.run.stopAdministration()
+        tryCompare(appCore.run, "running", false)
         compare(playHead.x, 0)
         compare(block(0).model, appCore.editingSlides[0])
     }

@@ -24,7 +24,7 @@ ApplicationWindow {
 
     property string fileproject: appCore.currentProjectFile
     property bool projectSaved: appCore.projectSaved
-    property bool running: appCore.running
+    property bool running: appCore.run.running
     readonly property ProjectFlow projectFlow: appCore.projectFlow
 
     readonly property color colorBackground: Theme.colorBackground
@@ -67,7 +67,7 @@ ApplicationWindow {
             id: menuBar
             objectName: "menuBar"
             Layout.fillWidth: true
-            enabled: !appCore.running
+            enabled: !appCore.run.running
 
             delegate: MenuBarItem {
                 objectName: menu ? menu.objectName + "Title" : ""
@@ -152,8 +152,8 @@ ApplicationWindow {
             Layout.fillHeight: true
             focus: true
 
-            Keys.onPressed: RunKeys.pressed(appCore, event)
-            Keys.onReleased: RunKeys.released(appCore, event)
+            Keys.onPressed: RunKeys.pressed(appCore.run, event)
+            Keys.onReleased: RunKeys.released(appCore.run, event)
 
             CustomSplitView {
                 id: verticalSplit
@@ -207,7 +207,7 @@ ApplicationWindow {
                                 objectName: "slideOrganizer"
                                 anchors.fill: parent
                                 visible: browserTabs.currentIndex === 0
-                                enabled: visible && !appCore.running
+                                enabled: visible && !appCore.run.running
 
                                 onAddNewSlide: mainWindow.editLibrarySlide(null)
                                 onEditSlide: mainWindow.editLibrarySlide(slide)
@@ -219,7 +219,7 @@ ApplicationWindow {
                                 objectName: "imageArchive"
                                 anchors.fill: parent
                                 visible: browserTabs.currentIndex === 1
-                                enabled: visible && !appCore.running
+                                enabled: visible && !appCore.run.running
                                 dragEnabled: false
 
                                 onEditTags: mainWindow.openTagEditor(media, isModel, false)
@@ -229,7 +229,7 @@ ApplicationWindow {
                                 objectName: "audioArchive"
                                 anchors.fill: parent
                                 visible: browserTabs.currentIndex === 2
-                                enabled: visible && !appCore.running
+                                enabled: visible && !appCore.run.running
                                 dragEnabled: false
 
                                 onEditTags: mainWindow.openTagEditor(media, isModel, false)
@@ -239,7 +239,7 @@ ApplicationWindow {
                                 objectName: "textArchive"
                                 anchors.fill: parent
                                 visible: browserTabs.currentIndex === 4
-                                enabled: visible && !appCore.running
+                                enabled: visible && !appCore.run.running
                                 dragEnabled: false
 
                                 onEditTags: mainWindow.openTagEditor(media, isModel, false)
@@ -553,7 +553,7 @@ ApplicationWindow {
 
     // Taken back once the change that took it is over.
     onActiveFocusItemChanged: {
-        if (appCore.running && activeFocusItem !== keyScope)
+        if (appCore.run.running && activeFocusItem !== keyScope)
             Qt.callLater(takeBackKeys)
     }
 

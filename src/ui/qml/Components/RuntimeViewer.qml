@@ -34,8 +34,8 @@ Window {
         anchors.fill: parent
         focus: true
 
-        Keys.onPressed: RunKeys.pressed(appCore, event)
-        Keys.onReleased: RunKeys.released(appCore, event)
+        Keys.onPressed: RunKeys.pressed(appCore.run, event)
+        Keys.onReleased: RunKeys.released(appCore.run, event)
 
         SlideViewport {
             objectName: "runtimeSlides"
@@ -51,7 +51,7 @@ Window {
             anchors.centerIn: parent
             width: Math.min(parent.width - 20, waitingColumn.implicitWidth + 40)
             height: waitingColumn.implicitHeight + 30
-            visible: runtimeViewer.coversMain && appCore.engineWaiting
+            visible: runtimeViewer.coversMain && appCore.run.engineWaiting
 
             // Readable over any background colour.
             Rectangle {
@@ -69,7 +69,7 @@ Window {
                 Text {
                     objectName: "runWaitingText"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: TimelineLogic.waitingText(appCore.dummyCountDown, appCore.preferences.dummyScanCount)
+                    text: TimelineLogic.waitingText(appCore.run.dummyCountDown, appCore.preferences.dummyScanCount)
                     color: Theme.colorText
                     font.bold: true
                     font.pointSize: 20
@@ -78,7 +78,7 @@ Window {
                     objectName: "runWaitingNoResponseNotice"
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: text.length > 0
-                    text: RunViews.responseNotice(appCore.currentUserDevice, appCore.userDevices)
+                    text: RunViews.responseNotice(appCore.run.currentUserDevice, appCore.run.userDevices)
                     color: Theme.colorWarningText
                     font.pointSize: 12
                 }
@@ -121,7 +121,7 @@ Window {
     onSecondScreenModeChanged: place()
 
     Connections {
-        target: appCore
+        target: appCore.run
 
         // At the end of a run (its last frames already stamped) the main window, with its
         // "View Log", comes back; Play shows this window again.

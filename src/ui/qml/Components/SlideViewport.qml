@@ -30,7 +30,7 @@ Rectangle {
     clip: true
 
     Connections {
-        target: appCore
+        target: appCore.run
 
         function onStartPrefetch() {
             viewport.showRunCopies()
@@ -43,7 +43,7 @@ Rectangle {
 
     function showRunCopies() {
         release()
-        if (runWindow && appCore.preview)
+        if (runWindow && appCore.run.preview)
             return
         copies = appCore.runtimeSlides
         const durations = []

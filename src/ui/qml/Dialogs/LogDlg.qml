@@ -470,14 +470,14 @@ DialogWindow {
         fileMode: Platform.FileDialog.OpenFile
         nameFilters: ["Run logs (*_log.json)", "All files (*)"]
         onAccepted: {
-            const run = appCore.readRunLog(file.toString())
+            const run = appCore.run.readRunLog(file.toString())
             if (run.name !== undefined)
                 logDlg.earlierRun = run
         }
     }
 
     function chooseEarlierRun() {
-        earlierRunDialog.folder = appCore.runLogFolder()
+        earlierRunDialog.folder = appCore.run.runLogFolder()
         earlierRunDialog.open()
     }
 

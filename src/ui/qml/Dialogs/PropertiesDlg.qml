@@ -170,7 +170,7 @@ DialogWindow {
                                 objectName: "startKeyField"
                                 Layout.fillWidth: true
                                 readOnly: true
-                                text: propertiesDlg.pendingWaitKey > 0 ? appCore.getStringKey(propertiesDlg.pendingWaitKey) : ""
+                                text: propertiesDlg.pendingWaitKey > 0 ? appCore.run.getStringKey(propertiesDlg.pendingWaitKey) : ""
 
                                 Keys.onPressed: {
                                     event.accepted = true
@@ -425,7 +425,7 @@ DialogWindow {
                                 ToolTip.visible: hovered
                                 ToolTip.delay: 300
                                 ToolTip.text: "Remove Device"
-                                onClicked: appCore.removeUserInputDevice(propertiesDlg.currentDevice)
+                                onClicked: appCore.run.removeUserInputDevice(propertiesDlg.currentDevice)
                             }
                         }
                     }
