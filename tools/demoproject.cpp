@@ -230,7 +230,7 @@ public:
         m_core->editTemplateSlide();
         if (!vorelian_test::runTask(m_core, [&] { m_core->asyncLoadTemplateSlides(); }))
             return fail("the library did not load");
-        m_core->newProject();
+        m_core->project()->newProject();
         m_core->setCurrentProjectTRDuration(kTrDuration);
         for (const QString& name : order) {
             QString source;
@@ -244,7 +244,7 @@ public:
         if (m_core->editingSlides().size() != order.size())
             return fail("the timeline did not take every slide");
         QFile::remove(target);
-        if (!vorelian_test::runTask(m_core, [&] { m_core->exportProject(target); }) || !QFile::exists(target))
+        if (!vorelian_test::runTask(m_core, [&] { m_core->project()->exportProject(target); }) || !QFile::exists(target))
             return fail("the export did not write the project");
         return true;
     }

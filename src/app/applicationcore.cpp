@@ -299,7 +299,6 @@ void ApplicationCore::wireTimelineAndProject()
     });
     m_project = new CurrentProject(&m_context, m_preferences, m_timeline, m_slideCreator.get(), m_imageProvider.get(),
                                    &m_initFuture, std::move(hooks), this);
-    connect(m_project, &CurrentProject::currentProjectFileChanged, this, &ApplicationCore::currentProjectFileChanged);
     // A project opens whatever its run will need; a serial port that is not there is said at
     // once rather than when the run starts.
     connect(m_project, &CurrentProject::currentProjectFileChanged, this, [this](const QString& file) {
@@ -308,9 +307,6 @@ void ApplicationCore::wireTimelineAndProject()
         for (const QString& absent : m_run->absentSerialPorts())
             reportFailure(absent);
     });
-    connect(m_project, &CurrentProject::projectSavedChanged, this, &ApplicationCore::projectSavedChanged);
-    connect(m_project, &CurrentProject::currentProjectIsExportedChanged, this,
-            &ApplicationCore::currentProjectIsExportedChanged);
     connect(m_project, &CurrentProject::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
     connect(m_project, &CurrentProject::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     connect(m_project, &CurrentProject::exported, this, &ApplicationCore::projectExported);

@@ -3,6 +3,7 @@
 #include "library/mediakind.h"
 #include "app/preferences.h"
 #include "logs/logmanager.h"
+#include "project/currentproject.h"
 #include "project/projectflow.h"
 #include "run/runcontrol.h"
 #include "util/sessioncontext.h"
@@ -25,7 +26,6 @@
 class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
-class CurrentProject;
 class MediaArchive;
 class MultiSelection;
 class SlideCreator;
@@ -92,10 +92,8 @@ class ApplicationCore : public QObject
     Q_PROPERTY(int currElementsCount READ currElementsCount WRITE setCurrElementsCount NOTIFY currElementsCountChanged)
     Q_PROPERTY(int currentProjectTRDuration READ currentProjectTRDuration WRITE setCurrentProjectTRDuration NOTIFY currentProjectTRDurationChanged)
 
-    // Project file
-    Q_PROPERTY(QString currentProjectFile READ currentProjectFile WRITE setCurrentProjectFile NOTIFY currentProjectFileChanged)
-    Q_PROPERTY(bool projectSaved READ projectSaved WRITE setProjectSaved NOTIFY projectSavedChanged)
-    Q_PROPERTY(bool currentProjectIsExported READ currentProjectIsExported WRITE setCurrentProjectIsExported NOTIFY currentProjectIsExportedChanged)
+    // The project being edited: its file, new, save, open, export and import.
+    Q_PROPERTY(CurrentProject* project READ project CONSTANT)
     // New, open, save and close as the interface offers them, with "save first?" on the way.
     Q_PROPERTY(ProjectFlow* projectFlow READ projectFlow CONSTANT)
 
@@ -203,20 +201,7 @@ public:
     Q_INVOKABLE void clear();
 
     // ---- Project file, export and import ------------------------------------------------
-    QString currentProjectFile() const;
-    bool projectSaved() const;
-    bool currentProjectIsExported() const;
-    Q_INVOKABLE void newProject();
-    // False when the project file could not be written (it keeps its previous content); an
-    // exported project is written in the background and reports through operationFailed.
-    Q_INVOKABLE bool saveProject(QString name = "");
-    Q_INVOKABLE void openProject(QString path);
-    // The demo project of the resources, opened like an exported project: its media stay in
-    // the temporary archive, and it has no file of its own, so a Save asks where to write.
-    Q_INVOKABLE void openDemoProject();
-    static const QString demoProjectPath;
-    Q_INVOKABLE void exportProject(QString name);
-    Q_INVOKABLE void importTempArchive();
+    CurrentProject* project() const { return m_project; }
 
     // ---- Run control --------------------------------------------------------------------
     RunControl* run() const { return m_run; }
@@ -280,10 +265,6 @@ public slots:
     void setCurrSlideCount(int currSlideCount);
     void setCurrElementsCount(int currElementsCount);
 
-    // Project file
-    void setCurrentProjectFile(QString currentProjectFile);
-    void setProjectSaved(bool projectSaved);
-    void setCurrentProjectIsExported(bool currentProjectIsExported);
 
 
 signals:
@@ -336,10 +317,6 @@ signals:
     void currentProjectTRDurationChanged(int currentProjectTRDuration);
     void addedSlide(QString qmlCode);
 
-    // Project file
-    void currentProjectFileChanged(QString currentProjectFile);
-    void projectSavedChanged(bool projectSaved);
-    void currentProjectIsExportedChanged(bool currentProjectIsExported);
 
     // Run control
     void runtomeSlidesChanged(QVariantList editingSlides);

@@ -165,7 +165,7 @@ void TestApplicationCore::firstStartWritesDefaults()
     QCOMPARE(core->preferences()->defaultBgFillMode(), 1);
     QCOMPARE(core->preferences()->lastUsedPath(), QUrl::fromLocalFile(QDir::homePath()));
     QCOMPARE(core->version(), QString("0.202004.2959"));
-    QVERIFY(core->projectSaved());
+    QVERIFY(core->project()->projectSaved());
     QCOMPARE(core->run()->currentRuntimeMsec(), QString("00:00.000"));
     // The overlay went up once and came down once.
     QCOMPARE(busyChanges(), (QList<bool>{true, false}));

@@ -39,7 +39,7 @@ void TestDemoProject::initTestCase()
     QVERIFY(m_core->waitForInitialisation());
     QVERIFY(m_firstStartBeforeController);
     QVERIFY(!isFirstStart());
-    QVERIFY(QFile::exists(ApplicationCore::demoProjectPath));
+    QVERIFY(QFile::exists(QString::fromLatin1(CurrentProject::demoProjectPath)));
 }
 
 void TestDemoProject::cleanup()
@@ -47,7 +47,7 @@ void TestDemoProject::cleanup()
     m_core->run()->stopAdministration();
     QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }));
     m_ui.reset();
-    m_core->newProject();
+    m_core->project()->newProject();
 }
 
 bool TestDemoProject::openDemoFromMenu()
@@ -64,10 +64,10 @@ void TestDemoProject::opensFromTheMenuWithoutTouchingTheArchive()
     QVERIFY(openDemoFromMenu());
 
     QCOMPARE(m_core->currentProjectTRDuration(), 2000);
-    QVERIFY(m_core->projectSaved());
-    QVERIFY(m_core->currentProjectIsExported());
+    QVERIFY(m_core->project()->projectSaved());
+    QVERIFY(m_core->project()->currentProjectIsExported());
     // No file of its own: a Save asks where to write.
-    QCOMPARE(m_core->currentProjectFile(), QString());
+    QCOMPARE(m_core->project()->currentProjectFile(), QString());
     QCOMPARE(m_ui->mainWindow()->title(), QStringLiteral("Vorelian"));
 
     // Rest and stimulus alternate, two TRs each.

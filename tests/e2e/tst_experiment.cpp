@@ -163,11 +163,11 @@ void TestExperiment::fromMediaToExportedLog()
     QCOMPARE(m_core->currRestCount(), 1);
     QCOMPARE(m_core->currTotalDuration(), 1000);
     const QString projectPath = m_files.filePath(QStringLiteral("study.kpx"));
-    m_core->saveProject(projectPath);
-    QVERIFY(m_core->projectSaved());
+    m_core->project()->saveProject(projectPath);
+    QVERIFY(m_core->project()->projectSaved());
     QPointer<Slide> before = slidesOf(m_core->editingSlides()).first();
     m_core->setCurrentProjectTRDuration(4000);
-    QVERIFY(runJob([&] { m_core->openProject(projectPath); }));
+    QVERIFY(runJob([&] { m_core->project()->openProject(projectPath); }));
     QVERIFY(!before);
     QCOMPARE(m_core->currentProjectTRDuration(), 200);
     const QList<Slide*> timeline = slidesOf(m_core->editingSlides());

@@ -245,7 +245,7 @@ void TestExperimentWindows::buildTimeline()
     QVERIFY(m_ui->click(QStringLiteral("menuFileTitle")));
     QVERIFY(m_ui->click(QStringLiteral("menuFileSaveAs")));
     QVERIFY(m_ui->chooseFile(path(QStringLiteral("study.kpx"))));
-    QVERIFY(waitUntil([&] { return m_core->projectSaved() && QFile::exists(path(QStringLiteral("study.kpx"))); }));
+    QVERIFY(waitUntil([&] { return m_core->project()->projectSaved() && QFile::exists(path(QStringLiteral("study.kpx"))); }));
     QVERIFY(m_ui->mainWindow()->title().endsWith(QStringLiteral("study.kpx")));
 }
 
@@ -365,7 +365,7 @@ void TestExperimentWindows::reopenProject()
     QVERIFY(m_ui->chooseFile(path(QStringLiteral("study.kpx"))));
     QVERIFY(waitUntil([&] { return m_core->editingSlides().size() == 3 && !m_core->loading(); }, 10000));
     QCOMPARE(m_core->currentProjectTRDuration(), 500);
-    QVERIFY(!m_core->currentProjectIsExported());
+    QVERIFY(!m_core->project()->currentProjectIsExported());
     const QVariantList slides = m_core->editingSlides();
     const QStringList kinds{QStringLiteral("faces"), QStringLiteral("rest"), QStringLiteral("faces")};
     for (int i = 0; i < 3; ++i) {
@@ -457,7 +457,7 @@ void TestExperimentWindows::fromMediaToExportedLog()
         return;
 
     // Closing asks nothing: the project is saved.
-    QVERIFY(m_core->projectSaved());
+    QVERIFY(m_core->project()->projectSaved());
     QVERIFY(m_ui->requestClose());
     QVERIFY(!m_ui->isShown(QStringLiteral("projectSaveDlg_Yes")));
 

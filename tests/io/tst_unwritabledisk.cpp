@@ -189,12 +189,12 @@ QString TestUnwritableDisk::prepare(Operation operation, const QString& folder)
     switch (operation) {
     case ProjectSave:
         m_core->addSlideToTimeLine(m_librarySlide);
-        m_core->saveProject(folder + QStringLiteral("/p.kpx"));
+        m_core->project()->saveProject(folder + QStringLiteral("/p.kpx"));
         m_core->addSlideToTimeLine(m_librarySlide);
         return folder + QStringLiteral("/p.kpx");
     case ProjectExport:
         m_core->addSlideToTimeLine(m_librarySlide);
-        vorelian_test::runTask(m_core, [&] { m_core->exportProject(folder + QStringLiteral("/p.ekpx")); });
+        vorelian_test::runTask(m_core, [&] { m_core->project()->exportProject(folder + QStringLiteral("/p.ekpx")); });
         m_core->addSlideToTimeLine(m_librarySlide);
         return folder + QStringLiteral("/p.ekpx");
     case LibrarySlideReplaced:
@@ -235,13 +235,13 @@ bool TestUnwritableDisk::act(Operation operation, const QString& target)
 {
     switch (operation) {
     case ProjectSave: {
-        const bool saved = m_core->saveProject();
-        return saved || m_core->projectSaved();
+        const bool saved = m_core->project()->saveProject();
+        return saved || m_core->project()->projectSaved();
     }
     case ProjectExport: {
         // Written in the background: only the announcement tells.
         QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
-        vorelian_test::runTask(m_core, [&] { m_core->exportProject(target); });
+        vorelian_test::runTask(m_core, [&] { m_core->project()->exportProject(target); });
         return failed.isEmpty();
     }
     case LibrarySlideReplaced:

@@ -115,7 +115,7 @@ void TestTimeline::sameLibrarySlideTwiceGivesIndependentSlides()
     }
     QCOMPARE(added.count(), 2);
     QCOMPARE(added.at(0).at(0).toString(), slides.at(0)->qmlCode());
-    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->project()->projectSaved(), false);
     QCOMPARE(m_core->currSlideCount(), 2);
 
     slides.at(0)->setTrCount(7);
@@ -131,7 +131,7 @@ void TestTimeline::unloadableFileChangesNothing()
     m_core->replaceSlide(0, path("alpha"));
     QVERIFY(m_core->editingSlides().isEmpty());
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(m_core->project()->projectSaved(), true);
     QCOMPARE(failed.count(), 1);
     QVERIFY(failed.first().first().toString().contains("missing.vql"));
 }
@@ -140,27 +140,27 @@ void TestTimeline::moveToSameIndexOnlyLogs()
 {
     for (const char* name : {"alpha", "beta", "gamma"})
         m_core->addSlideToTimeLine(path(name));
-    m_core->setProjectSaved(true);
+    m_core->project()->setProjectSaved(true);
     QSignalSpy changed(m_core, &ApplicationCore::editSlidesChanged);
-    QSignalSpy saved(m_core, &ApplicationCore::projectSavedChanged);
+    QSignalSpy saved(m_core->project(), &CurrentProject::projectSavedChanged);
     const QList<Slide*> before = timeline(m_core);
     QTest::ignoreMessage(QtDebugMsg, "MOVE FROM 2 TO 2");
     m_core->moveSlide(2, 2);
     QCOMPARE(timeline(m_core), before);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(saved.count(), 0);
-    QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(m_core->project()->projectSaved(), true);
 }
 
 void TestTimeline::moveReordersAndMarksUnsaved()
 {
     for (const char* name : {"alpha", "beta", "gamma"})
         m_core->addSlideToTimeLine(path(name));
-    m_core->setProjectSaved(true);
+    m_core->project()->setProjectSaved(true);
     const QList<Slide*> before = timeline(m_core);
     m_core->moveSlide(0, 2);
     QCOMPARE(timeline(m_core), (QList<Slide*>{before.at(1), before.at(2), before.at(0)}));
-    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->project()->projectSaved(), false);
 }
 
 void TestTimeline::positionsOutsideTimelineRefused_data()
@@ -184,7 +184,7 @@ void TestTimeline::positionsOutsideTimelineRefused()
     QFETCH(int, b);
     m_core->addSlideToTimeLine(path("alpha"));
     m_core->addSlideToTimeLine(path("beta"));
-    m_core->setProjectSaved(true);
+    m_core->project()->setProjectSaved(true);
     const QList<Slide*> before = timeline(m_core);
     QSignalSpy changed(m_core, &ApplicationCore::editSlidesChanged);
     if (operation == "replace")
@@ -195,14 +195,14 @@ void TestTimeline::positionsOutsideTimelineRefused()
         m_core->removeSlide(a);
     QCOMPARE(timeline(m_core), before);
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(m_core->project()->projectSaved(), true);
 }
 
 void TestTimeline::replaceKeepsPositionWithoutAddedSlide()
 {
     m_core->addSlideToTimeLine(path("alpha"));
     m_core->addSlideToTimeLine(path("beta"));
-    m_core->setProjectSaved(true);
+    m_core->project()->setProjectSaved(true);
     QPointer<Slide> replaced = timeline(m_core).at(0);
     QSignalSpy added(m_core, &ApplicationCore::addedSlide);
     m_core->replaceSlide(0, path("gamma"));
@@ -213,7 +213,7 @@ void TestTimeline::replaceKeepsPositionWithoutAddedSlide()
     QVERIFY(slides.at(0)->name().startsWith("gamma_"));
     QCOMPARE(slides.at(1)->originalFileName(), QStringLiteral("beta"));
     QCOMPARE(added.count(), 0);
-    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->project()->projectSaved(), false);
     QCOMPARE(m_core->currTotalDuration(), (5 + 3) * 2000);
 }
 
@@ -224,10 +224,10 @@ void TestTimeline::removingLastSlideMarksSaved()
     QPointer<Slide> first = timeline(m_core).at(0);
     m_core->removeSlide(0);
     QVERIFY(first.isNull());
-    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->project()->projectSaved(), false);
     m_core->removeSlide(0);
     QVERIFY(m_core->editingSlides().isEmpty());
-    QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(m_core->project()->projectSaved(), true);
     QCOMPARE(m_core->currSlideCount(), 0);
     QCOMPARE(m_core->currTotalDuration(), 0);
 }
@@ -312,7 +312,7 @@ void TestTimeline::editedTimelineSlideWrittenBack()
 {
     m_core->addSlideToTimeLine(path("alpha"));
     m_core->addSlideToTimeLine(path("beta"));
-    m_core->setProjectSaved(true);
+    m_core->project()->setProjectSaved(true);
     Slide* second = timeline(m_core).at(1);
     const QString name = second->name();
     m_core->editTimelineSlide(second);
@@ -328,7 +328,7 @@ void TestTimeline::editedTimelineSlideWrittenBack()
     QCOMPARE(second->originalFileName(), QStringLiteral("beta"));
     QCOMPARE(second->templateSlide(), false);
     QCOMPARE(m_core->currTotalDuration(), (2 + 4) * 2000);
-    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->project()->projectSaved(), false);
 }
 
 void TestTimeline::clearDeletesSharedArchiveItemOnce()

@@ -499,12 +499,12 @@ void TestRunControl::everyRunKeepsItsLog()
     QFETCH(QString, end);
     QFETCH(bool, named);
     QTemporaryDir dir;
-    m_core->newProject();
+    m_core->project()->newProject();
     m_core->setCurrentProjectTRDuration(20);
     m_core->addSlideToTimeLine(m_plainPath);
     const QString project = dir.filePath(QStringLiteral("study.kpx"));
     if (named)
-        QVERIFY(m_core->saveProject(project));
+        QVERIFY(m_core->project()->saveProject(project));
     const QString folder = m_core->run()->runLogFolder().toLocalFile();
     QCOMPARE(folder, named ? dir.filePath(QStringLiteral("Runs"))
                            : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Runs"));
@@ -550,10 +550,10 @@ void TestRunControl::everyRunKeepsItsLog()
 void TestRunControl::nextRunKeepsThePreviousLog()
 {
     QTemporaryDir dir;
-    m_core->newProject();
+    m_core->project()->newProject();
     m_core->setCurrentProjectTRDuration(20);
     m_core->addSlideToTimeLine(m_plainPath);
-    QVERIFY(m_core->saveProject(dir.filePath(QStringLiteral("twice.kpx"))));
+    QVERIFY(m_core->project()->saveProject(dir.filePath(QStringLiteral("twice.kpx"))));
     const QString folder = m_core->run()->runLogFolder().toLocalFile();
 
     // The second run deletes the first one's copies and records as it starts.

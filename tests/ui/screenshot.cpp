@@ -86,7 +86,7 @@ bool buildDemoProject(ApplicationCore* core)
                 return entry->sourcePath();
         return QString();
     };
-    core->newProject();
+    core->project()->newProject();
     core->setCurrentProjectTRDuration(2000);
     for (const char* name : {"rest", "faces", "houses", "rest", "tools", "faces", "rest", "houses", "tools", "rest",
                              "faces", "rest"})

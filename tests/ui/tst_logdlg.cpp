@@ -108,7 +108,7 @@ void TestLogDlg::run()
 {
     if (!m_core->logManager()->slideList().isEmpty())
         return;
-    m_core->newProject();
+    m_core->project()->newProject();
     m_core->setCurrentProjectTRDuration(300);
     m_core->addSlideToTimeLine(m_slideFile);
     RunTimeEngine* engine = m_core->run()->engine();

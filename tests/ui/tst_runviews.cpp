@@ -92,7 +92,7 @@ void TestRunViews::initTestCase()
 
 void TestRunViews::init()
 {
-    m_core->newProject();
+    m_core->project()->newProject();
     m_core->setCurrentProjectTRDuration(300);
     m_ui = std::make_unique<MainWindowHarness>();
 }

@@ -90,7 +90,7 @@ void TestSlideEditor::init()
 {
     // A new project at 1 s TR: nothing unsaved.
     m_core->preferences()->setDefaultDuration(1000);
-    m_core->newProject();
+    m_core->project()->newProject();
     m_ui = std::make_unique<MainWindowHarness>();
     QVERIFY(m_ui->load());
 }
@@ -100,7 +100,7 @@ void TestSlideEditor::cleanup()
     m_core->run()->stopAdministration();
     QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }));
     m_ui.reset();
-    m_core->setCurrentProjectIsExported(false);
+    m_core->project()->setCurrentProjectIsExported(false);
 }
 
 void TestSlideEditor::callMainWindow(const char* function, QObject* slide)
@@ -361,7 +361,7 @@ void TestSlideEditor::timelineSlideGoesBackToItsPlace()
     auto* written = qobject_cast<ContainerElement*>(onTimeline->elementList().first());
     QCOMPARE(QRect(written->x(), written->y(), written->width(), written->height()), QRect(0, 0, 1920, 1080));
     QVERIFY(onTimeline->name() != oldName);
-    QVERIFY(!m_core->projectSaved());
+    QVERIFY(!m_core->project()->projectSaved());
     QSize size;
     const QPixmap picture = m_core->timelineImageProvider()->requestPixmap(onTimeline->name(), &size, QSize());
     QCOMPARE(picture.size(), QSize(300, 169));
@@ -411,11 +411,11 @@ void TestSlideEditor::exportedProjectAsksBeforeEditing()
         TemplateSlide* entry = storedSlide(QStringLiteral("exported"));
         QVERIFY(entry);
         m_core->addSlideToTimeLine(entry->sourcePath());
-        m_core->setCurrentProjectIsExported(true);
+        m_core->project()->setCurrentProjectIsExported(true);
         QVERIFY(m_ui->click(QStringLiteral("timelineBlock0"), Qt::RightButton));
         QVERIFY(m_ui->click(QStringLiteral("blockMenuEdit")));
     } else {
-        m_core->setCurrentProjectIsExported(true);
+        m_core->project()->setCurrentProjectIsExported(true);
         QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_addNewSlide")));
     }
     QVERIFY(m_ui->waitShown(QStringLiteral("editWarningDlg_Ok")));
@@ -429,11 +429,11 @@ void TestSlideEditor::exportedProjectAsksBeforeEditing()
         QVERIFY(m_ui->click(QStringLiteral("editWarningDlg_Cancel")));
         QTest::qWait(100);
         QVERIFY(!m_ui->isShown(QStringLiteral("slideCanvas")));
-        QVERIFY(m_core->currentProjectIsExported());
+        QVERIFY(m_core->project()->currentProjectIsExported());
         return;
     }
     QVERIFY(vorelian_test::runTask(m_core, [&] { QVERIFY(m_ui->click(QStringLiteral("editWarningDlg_Ok"))); }));
-    QVERIFY(!m_core->currentProjectIsExported());
+    QVERIFY(!m_core->project()->currentProjectIsExported());
     QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
     QCOMPARE(tempSlide()->templateSlide(), !onTimeline);
     QCOMPARE(tempSlide()->elementList().size(), onTimeline ? 1 : 0);

@@ -71,7 +71,7 @@ TestCase {
     }
 
     function init() {
-        appCore.newProject()
+        appCore.project.newProject()
         appCore.setCurrentProjectTRDuration(2000)
         appCore.clearListMultiSelect()
         timeLine = createTemporaryObject(timelineComponent, testCase)
@@ -214,13 +214,13 @@ TestCase {
             wait(10)
         }
         mouseRelease(timeLine, 130, y)
-        tryCompare(appCore, "projectSaved", false)
+        tryCompare(appCore.project, "projectSaved", false)
         compare(timelineNames(), ["faces", "houses", "rest"])
     }
 
     function test_dragWithoutHoldingMovesNothing() {
         add(["rest", "faces"])
-        appCore.projectSaved = true
+        appCore.project.projectSaved = true
         mousePress(timeLine, 25, 110)
         for (let x = 30; x <= 80; x += 5) {
             mouseMove(timeLine, x, 110)
@@ -229,7 +229,7 @@ TestCase {
         mouseRelease(timeLine, 80, 110)
         wait(100)
         compare(timelineNames(), ["rest", "faces"])
-        verify(appCore.projectSaved)
+        verify(appCore.project.projectSaved)
     }
 
     function test_blockMenu() {

@@ -22,8 +22,8 @@ ApplicationWindow {
 
     objectName: "mainWindow"
 
-    property string fileproject: appCore.currentProjectFile
-    property bool projectSaved: appCore.projectSaved
+    property string fileproject: appCore.project.currentProjectFile
+    property bool projectSaved: appCore.project.projectSaved
     property bool running: appCore.run.running
     readonly property ProjectFlow projectFlow: appCore.projectFlow
 
@@ -392,7 +392,7 @@ ApplicationWindow {
 
         onFileChosen: {
             if (mode === "export")
-                appCore.exportProject(url)
+                appCore.project.exportProject(url)
             else
                 projectFlow.fileChosen(url)
         }
@@ -602,7 +602,7 @@ ApplicationWindow {
     // The slide library's "Add New Slide" (slide null) and "Edit". The media of an exported
     // project are imported before its slides are edited.
     function editLibrarySlide(slide) {
-        if (appCore.currentProjectIsExported)
+        if (appCore.project.currentProjectIsExported)
             editWarningDlg.ask(slide, false)
         else
             openLibrarySlide(slide)
@@ -610,7 +610,7 @@ ApplicationWindow {
 
     // The timeline's "Edit".
     function editTimelineSlide(slide) {
-        if (appCore.currentProjectIsExported)
+        if (appCore.project.currentProjectIsExported)
             editWarningDlg.ask(slide, true)
         else
             openTimelineSlide(slide)
