@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/mediakind.h"
 #include "app/preferences.h"
+#include "library/mediakind.h"
 #include "logs/logmanager.h"
 #include "project/currentproject.h"
 #include "project/projectflow.h"
@@ -13,7 +13,6 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QRect>
 #include <QSettings>
 #include <QStringList>
 #include <QUrl>
@@ -36,17 +35,18 @@ class TemplateSlide;
 class Timeline;
 class TimelineImageProvider;
 
-// The one object through which the interface reaches the whole system ("appCore" in QML),
-// keeping every name the interface and stored slide documents use. A facade: the preferences,
-// run control with the response devices, the multi-selection, the media archives, the slide
-// library, the timeline and the current project are parts it owns and forwards to, their
-// notifiers feeding its own and their needs of one another wired here. The lower layers read the
-// session through the SessionContext it keeps current, never through it.
+// The one object through which the interface reaches the whole system ("appCore" in QML). It
+// starts the application and owns the parts, their needs of one another wired here. The
+// preferences, the run with its response devices and the current project are reached as its
+// constant properties (appCore.preferences, appCore.run, appCore.project); the multi-selection,
+// the media archives, the slide library and the timeline are still forwarded to. Stored slide
+// documents read the media folders and the run copies on it. The lower layers read the session
+// through the SessionContext it keeps current, never through it.
 class ApplicationCore : public QObject
 {
     Q_OBJECT
 
-    // Shell: settings, folders, screens, busy counter
+    // Shell: version, busy counter, the parts
     Q_PROPERTY(QString applicationPath READ applicationPath NOTIFY applicationPathChanged)
     Q_PROPERTY(QString version READ version WRITE setVersion NOTIFY versionChanged)
     Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY loadingChanged)

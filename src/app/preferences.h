@@ -15,7 +15,8 @@ void writeDefaultPreferences(QSettings& settings);
 // The user's preferences: the settings store, the folders of the archive and the slide library,
 // the screens and the defaults of new slides and runs. Setters of stored preferences write the
 // new value to the store and keep it only once it is on the disk; the folders and the
-// presentation screen are handed on to the session context. GUI thread.
+// presentation screen are handed on to the session context. The interface reads and writes
+// them as appCore.preferences. GUI thread.
 class Preferences : public QObject
 {
     Q_OBJECT

@@ -64,6 +64,7 @@ private slots:
     void everyRunKeepsItsLog_data();
     void everyRunKeepsItsLog();
     void nextRunKeepsThePreviousLog();
+    void unreadableRunIsAnnounced();
 
 private:
     // A library slide file of trCount TRs; returns its path.
@@ -545,6 +546,9 @@ void TestRunControl::everyRunKeepsItsLog()
     QString error;
     QVERIFY2(runlogfiles::readRecords(base + QStringLiteral("_log.json"), &run, &error), qPrintable(error));
     QCOMPARE(run.value(QStringLiteral("slideList")).toList().size(), 1);
+    // The log window opens it by its URL.
+    const QVariantMap opened = m_core->run()->readRunLog(QUrl::fromLocalFile(base + QStringLiteral("_log.json")).toString());
+    QCOMPARE(opened.value(QStringLiteral("slideList")).toList().size(), 1);
 }
 
 void TestRunControl::nextRunKeepsThePreviousLog()
@@ -568,6 +572,18 @@ void TestRunControl::nextRunKeepsThePreviousLog()
         QVERIFY(runlogfiles::readRecords(folder + QLatin1Char('/') + name, &run, &error));
         QCOMPARE(run.value(QStringLiteral("slideList")).toList().size(), 1);
     }
+}
+
+void TestRunControl::unreadableRunIsAnnounced()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone_log.json"));
+    QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot open the run .*gone_log\\.json")));
+    QVERIFY(m_core->run()->readRunLog(QUrl::fromLocalFile(missing).toString()).isEmpty());
+    QCOMPARE(failed.count(), 1);
+    QVERIFY2(failed.first().first().toString().startsWith(QStringLiteral("Cannot open the run ") + missing),
+             qPrintable(failed.first().first().toString()));
 }
 
 VORELIAN_TEST_MAIN(TestRunControl)
