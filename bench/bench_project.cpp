@@ -172,7 +172,7 @@ int main(int argc, char** argv)
         t.restart();
         sinceTurn.start();
         turn.start();
-        if (!vorelian_test::runTask(core, [&] { core->openProject(source); }, 600000) || core->editingSlides().size() != slides) {
+        if (!vorelian_test::runTask(core, [&] { core->project()->openProject(source); }, 600000) || core->editingSlides().size() != slides) {
             std::fprintf(stderr, "opening failed: %d slides\n", int(core->editingSlides().size()));
             return 1;
         }
@@ -182,7 +182,7 @@ int main(int argc, char** argv)
         stall.push_back(longestGap / 1e6);
 
         t.restart();
-        core->saveProject(home->path() + QStringLiteral("/saved.kpx"));
+        core->project()->saveProject(home->path() + QStringLiteral("/saved.kpx"));
         save.push_back(t.nsecsElapsed() / 1e6 / slides);
 
         t.restart();

@@ -424,13 +424,13 @@ public:
         const double before = residentMb();
         QElapsedTimer took;
         took.start();
-        m_core->startAdministration(false);
-        if (!serveUntil([&] { return m_core->engineWaiting(); }, 120000))
+        m_core->run()->startAdministration(false);
+        if (!serveUntil([&] { return m_core->run()->engineWaiting(); }, 120000))
             return false;
         *ms = double(took.nsecsElapsed()) / 1e6;
         *growthMb = residentMb() - before;
-        m_core->stopAdministration();
-        return serveUntil([&] { return !m_core->running(); }, 30000);
+        m_core->run()->stopAdministration();
+        return serveUntil([&] { return !m_core->run()->running(); }, 30000);
     }
 
     static double residentMb()
@@ -469,7 +469,7 @@ public:
 
     void run(Figures* figures)
     {
-        m_core->startAdministration(false);
+        m_core->run()->startAdministration(false);
         struct Planned
         {
             Slide* slide;
@@ -499,12 +499,12 @@ public:
                 runStartMono.store(monoMs(Clock::now()));
         }, Qt::DirectConnection);
 
-        serveUntil([&] { return m_core->engineWaiting(); }, 30000);
+        serveUntil([&] { return m_core->run()->engineWaiting(); }, 30000);
         serveUntil([] { return false; }, 1000);
         m_screen.take();
         m_sound.take();
-        m_core->keyPressed(m_core->waitKey());
-        serveUntil([&] { return !m_core->running(); }, 600000);
+        m_core->run()->keyPressed(m_core->preferences()->waitKey());
+        serveUntil([&] { return !m_core->run()->running(); }, 600000);
         serveUntil([] { return false; }, 500);
         const std::vector<ScreenWatch::Change> changes = m_screen.take();
         const std::vector<double> onsets = m_sound.take();

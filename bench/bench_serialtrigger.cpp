@@ -138,17 +138,17 @@ int main(int argc, char** argv)
     }
     core->setCurrentProjectTRDuration(trMs);
     for (int i = 0; i < pulses; ++i)
-        core->addSlideToTimeLine(core->slideTemplatesPath() + QStringLiteral("/plain.vql"));
+        core->addSlideToTimeLine(core->preferences()->slideTemplatesPath() + QStringLiteral("/plain.vql"));
     const QVariantMap port{{"port", pty.a()}, {"baudRate", 115200}, {"dataBits", 8}, {"parity", "none"}, {"stopBits", "1"}};
     QVariantMap trigger = port;
     trigger.insert("enabled", true);
     trigger.insert("pulse", "5");
-    core->setSerialTrigger(trigger);
-    core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left@@-@@a")}, port);
-    core->setCurrentUserDevice(QStringLiteral("Box"));
+    core->preferences()->setSerialTrigger(trigger);
+    core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left@@-@@a")}, port);
+    core->run()->setCurrentUserDevice(QStringLiteral("Box"));
 
-    core->startAdministration(false);
-    if (!QTest::qWaitFor([core] { return core->engineWaiting(); }, 10000)) {
+    core->run()->startAdministration(false);
+    if (!QTest::qWaitFor([core] { return core->run()->engineWaiting(); }, 10000)) {
         std::fprintf(stderr, "the run never waited for the trigger\n");
         return 1;
     }
@@ -157,7 +157,7 @@ int main(int argc, char** argv)
     std::vector<Written> written;
     std::thread writer([&] { written = play(pty.writerFd(), bytes, writerClock); });
     const bool ended =
-        QTest::qWaitFor([core] { return !core->running() && !core->runTimeEngine()->isRunning(); }, pulses * trMs + 30000);
+        QTest::qWaitFor([core] { return !core->run()->running() && !core->run()->engine()->isRunning(); }, pulses * trMs + 30000);
     writer.join();
     if (!ended) {
         std::fprintf(stderr, "the run did not end\n");

@@ -157,7 +157,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < rounds; ++i)
         libraryStartup = std::min(libraryStartup, restart(&core));
     QStringList paths;
-    for (const QFileInfo& file : QDir(core->slideTemplatesPath()).entryInfoList({QStringLiteral("*.vql")}, QDir::Files))
+    for (const QFileInfo& file : QDir(core->preferences()->slideTemplatesPath()).entryInfoList({QStringLiteral("*.vql")}, QDir::Files))
         paths.append(file.absoluteFilePath());
 
     const Timing baseline = readAndDecipher(rounds, paths);
@@ -198,7 +198,7 @@ int main(int argc, char** argv)
         slide.setTags(tags);
         const QString name = QStringLiteral("tagged %1").arg(i);
         core->slideCreator()->saveSlideFile(name, &slide);
-        paths.append(core->slideTemplatesPath() + QLatin1Char('/') + name + QStringLiteral(".vql"));
+        paths.append(core->preferences()->slideTemplatesPath() + QLatin1Char('/') + name + QStringLiteral(".vql"));
     }
     const Timing tagBaseline = readAndDecipher(rounds, paths);
     const Timing tagLoad = bestOf(rounds, [&] { return timeOnPool([core] { core->loadTemplateSlides(); }); });

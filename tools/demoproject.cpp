@@ -166,7 +166,7 @@ public:
         slide->setStimulus(d.stimulus);
         slide->setTrCount(2);
         slide->setBackGroundColor(QStringLiteral("#000000"));
-        const QRect screen(QPoint(), m_core->secondScreenGeoemtry().size());
+        const QRect screen(QPoint(), m_core->preferences()->secondScreenGeoemtry().size());
         const int side = screen.height() * 2 / 3;
         const QRect centre(screen.width() / 2 - side / 2, screen.height() / 2 - side / 2, side, side);
 
@@ -219,7 +219,7 @@ public:
         if (!vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(d.name); }))
             return fail("storing a library slide did not finish");
         // The thumbnail, as the slide editor grabs it.
-        const QString path = m_core->slideTemplatesThumbnailsPath() + QLatin1Char('/') + d.name + QStringLiteral(".jpg");
+        const QString path = m_core->preferences()->slideTemplatesThumbnailsPath() + QLatin1Char('/') + d.name + QStringLiteral(".jpg");
         if (!thumbnail.scaled(300, 169, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(path, "JPG"))
             return fail("cannot write a thumbnail");
         return true;
@@ -230,7 +230,7 @@ public:
         m_core->editTemplateSlide();
         if (!vorelian_test::runTask(m_core, [&] { m_core->asyncLoadTemplateSlides(); }))
             return fail("the library did not load");
-        m_core->newProject();
+        m_core->project()->newProject();
         m_core->setCurrentProjectTRDuration(kTrDuration);
         for (const QString& name : order) {
             QString source;
@@ -244,7 +244,7 @@ public:
         if (m_core->editingSlides().size() != order.size())
             return fail("the timeline did not take every slide");
         QFile::remove(target);
-        if (!vorelian_test::runTask(m_core, [&] { m_core->exportProject(target); }) || !QFile::exists(target))
+        if (!vorelian_test::runTask(m_core, [&] { m_core->project()->exportProject(target); }) || !QFile::exists(target))
             return fail("the export did not write the project");
         return true;
     }

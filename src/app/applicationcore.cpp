@@ -59,37 +59,13 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     m_preferences = new Preferences(&m_context, this);
     connect(m_preferences, &Preferences::failed, this, &ApplicationCore::reportFailure);
-    // The parts' notifiers are the facade's.
-    connect(m_preferences, &Preferences::lastUsedPathChanged, this, &ApplicationCore::lastUsedPathChanged);
-    connect(m_preferences, &Preferences::mainScreenGeometryChanged, this, &ApplicationCore::mainScreenGeometryChanged);
-    connect(m_preferences, &Preferences::secondScreenGeoemtryChanged, this, &ApplicationCore::secondScreenGeoemtryChanged);
-    connect(m_preferences, &Preferences::screenCountChanged, this, &ApplicationCore::screenCountChanged);
-    connect(m_preferences, &Preferences::expandSecondScreenChanged, this, &ApplicationCore::expandSecondScreenChanged);
-    connect(m_preferences, &Preferences::editingDefaultSizeChanged, this, &ApplicationCore::editingDefaultSizeChanged);
-    connect(m_preferences, &Preferences::windowBgColorChanged, this, &ApplicationCore::windowBgColorChanged);
-    connect(m_preferences, &Preferences::defaultSlideBgColorChanged, this, &ApplicationCore::defaultSlideBgColorChanged);
-    connect(m_preferences, &Preferences::defaultSlideColorFromChanged, this, &ApplicationCore::defaultSlideColorFromChanged);
-    connect(m_preferences, &Preferences::defaultSlideColorToChanged, this, &ApplicationCore::defaultSlideColorToChanged);
-    connect(m_preferences, &Preferences::defaultBgImageChanged, this, &ApplicationCore::defaultBgImageChanged);
-    connect(m_preferences, &Preferences::defaultBgFillModeChanged, this, &ApplicationCore::defaultBgFillModeChanged);
-    connect(m_preferences, &Preferences::defaultBgTypeChanged, this, &ApplicationCore::defaultBgTypeChanged);
-    connect(m_preferences, &Preferences::defaultDurationChanged, this, &ApplicationCore::defaultDurationChanged);
-    connect(m_preferences, &Preferences::waitKeyChanged, this, &ApplicationCore::waitKeyChanged);
-    connect(m_preferences, &Preferences::dummyScanCountChanged, this, &ApplicationCore::dummyScanCountChanged);
-    connect(m_preferences, &Preferences::emulateScannerPulsesChanged, this, &ApplicationCore::emulateScannerPulsesChanged);
-    connect(m_preferences, &Preferences::serialTriggerChanged, this, &ApplicationCore::serialTriggerChanged);
-    connect(m_preferences, &Preferences::keepSlidesInStepChanged, this, &ApplicationCore::keepSlidesInStepChanged);
-    connect(m_preferences, &Preferences::photodiodeCornerChanged, this, &ApplicationCore::photodiodeCornerChanged);
-    connect(m_preferences, &Preferences::archivePathChanged, this, &ApplicationCore::archivePathChanged);
-    connect(m_preferences, &Preferences::tempArchivePathChanged, this, &ApplicationCore::tempArchivePathChanged);
+    // The folders slide documents read are announced as the controller's.
     connect(m_preferences, &Preferences::imagesArchivePathChanged, this, &ApplicationCore::imagesArchivePathChanged);
     connect(m_preferences, &Preferences::audioArchivePathChanged, this, &ApplicationCore::audioArchivePathChanged);
     connect(m_preferences, &Preferences::textArchivePathChanged, this, &ApplicationCore::textArchivePathChanged);
     connect(m_preferences, &Preferences::tempImagesArchivePathChanged, this, &ApplicationCore::tempImagesArchivePathChanged);
     connect(m_preferences, &Preferences::tempAudioArchivePathChanged, this, &ApplicationCore::tempAudioArchivePathChanged);
     connect(m_preferences, &Preferences::tempTextArchivePathChanged, this, &ApplicationCore::tempTextArchivePathChanged);
-    connect(m_preferences, &Preferences::slideTemplatesPathChanged, this, &ApplicationCore::slideTemplatesPathChanged);
-    connect(m_preferences, &Preferences::slideTemplatesThumbnailsPathChanged, this, &ApplicationCore::slideTemplatesThumbnailsPathChanged);
     connect(m_selection, &MultiSelection::itemsChanged, this, &ApplicationCore::modelMultuSelectChanged);
     SessionContext::install(&m_context);
     connect(m_images, &MediaArchive::itemsChanged, this, &ApplicationCore::archiveImagesChanged);
@@ -115,28 +91,11 @@ ApplicationCore::ApplicationCore(QObject* parent)
         keepRunLog(project, started, preview);
     });
     connect(m_run, &RunControl::serialFailed, this, &ApplicationCore::operationFailed);
-    connect(m_run, &RunControl::runningChanged, this, &ApplicationCore::runningChanged);
-    connect(m_run, &RunControl::previewChanged, this, &ApplicationCore::previewChanged);
-    connect(m_run, &RunControl::engineWaitingChanged, this, &ApplicationCore::engineWaitingChanged);
-    connect(m_run, &RunControl::dummyCountDownChanged, this, &ApplicationCore::dummyCountDownChanged);
-    connect(m_run, &RunControl::currentRuntimeMsecChanged, this, &ApplicationCore::currentRuntimeMsecChanged);
+    connect(m_run, &RunControl::failed, this, &ApplicationCore::reportFailure);
     connect(m_run, &RunControl::runtomeSlidesChanged, this, &ApplicationCore::runtomeSlidesChanged);
-    connect(m_run, &RunControl::startPrefetch, this, &ApplicationCore::startPrefetch);
-    connect(m_run, &RunControl::userDevicesChanged, this, &ApplicationCore::userDevicesChanged);
-    connect(m_run, &RunControl::currentUserDeviceChanged, this, &ApplicationCore::currentUserDeviceChanged);
     wireTimelineAndProject();
 
-    connect(this, &ApplicationCore::signalAddImageToArchive, this, &ApplicationCore::addImageToArchive, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalAddAudioToArchive, this, &ApplicationCore::addAudioToArchive, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalAddTextToArchive, this, &ApplicationCore::addTextToArchive, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalAddImageToTempArchive, this, &ApplicationCore::addImageToTempArchive, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalAddAudioToTempArchive, this, &ApplicationCore::addAudioToTempArchive, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalAddTextToTempArchive, this, &ApplicationCore::addTextToTempArchive, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalDeleteAllArray, this, &ApplicationCore::deleteAllArray, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalDeleteAllArrayVariant, this, &ApplicationCore::deleteAllSlideList, Qt::BlockingQueuedConnection);
-    connect(this, &ApplicationCore::signalReadProjectFromXml, this, &ApplicationCore::readProjectFromXml, Qt::BlockingQueuedConnection);
 
-    setRunning(false);
     setLoading(false);
 
     qsrand(static_cast<uint>(QDateTime::currentSecsSinceEpoch()));
@@ -157,7 +116,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
         m_project->markChanged();
     });
     m_library->setTimelineSlides([this] { return m_timeline->slides(); });
-    connect(this, &ApplicationCore::signalAddTemplateSlide, this, &ApplicationCore::addTemplateSlide, Qt::BlockingQueuedConnection);
 
     m_initFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { backgroundInitialisation(); });
 
@@ -229,17 +187,18 @@ void ApplicationCore::backgroundInitialisation()
     runOnGuiThread([this] {
         m_preferences->load();
         // The project's starting TR, not a change of the user's.
-        m_timeline->setCurrentProjectTRDuration(defaultDuration());
+        m_timeline->setCurrentProjectTRDuration(m_preferences->defaultDuration());
     });
 
     QStringList folders;
     QString archive, temp;
     runOnGuiThread([&] {
-        archive = archivePath();
-        temp = tempArchivePath();
-        folders = QStringList{slideTemplatesPath(), slideTemplatesThumbnailsPath(), imagesArchivePath(),
-                              audioArchivePath(), textArchivePath(), tempImagesArchivePath(),
-                              tempAudioArchivePath(), tempTextArchivePath()};
+        const Preferences* p = m_preferences;
+        archive = p->archivePath();
+        temp = p->tempArchivePath();
+        folders = QStringList{p->slideTemplatesPath(), p->slideTemplatesThumbnailsPath(), p->imagesArchivePath(),
+                              p->audioArchivePath(), p->textArchivePath(), p->tempImagesArchivePath(),
+                              p->tempAudioArchivePath(), p->tempTextArchivePath()};
     });
     if (!QDir(archive).exists())
         createFolderReported(archive);
@@ -279,13 +238,6 @@ void ApplicationCore::deleteAllArray(QList<QObject*>* list)
 {
     for (QObject* object : qAsConst(*list))
         delete object;
-    list->clear();
-}
-
-void ApplicationCore::deleteAllSlideList(QList<QVariant>* list)
-{
-    for (const QVariant& v : qAsConst(*list))
-        delete qobject_cast<Slide*>(v.value<QObject*>());
     list->clear();
 }
 
@@ -339,9 +291,12 @@ void ApplicationCore::wireTimelineAndProject()
     hooks.templateNames = [this] { return m_library->entryNames(); };
     hooks.importTimelineSlides = [this] { return m_library->importTimelineSlides(); };
     hooks.clearWorkingSlide = [this] { m_library->tempSlide()->clear(); };
+    m_run->setProgramme([this] {
+        return RunControl::Programme{m_timeline->slides(), m_timeline->currentProjectTRDuration(),
+                                     m_project->currentProjectFile()};
+    });
     m_project = new CurrentProject(&m_context, m_preferences, m_timeline, m_slideCreator.get(), m_imageProvider.get(),
                                    &m_initFuture, std::move(hooks), this);
-    connect(m_project, &CurrentProject::currentProjectFileChanged, this, &ApplicationCore::currentProjectFileChanged);
     // A project opens whatever its run will need; a serial port that is not there is said at
     // once rather than when the run starts.
     connect(m_project, &CurrentProject::currentProjectFileChanged, this, [this](const QString& file) {
@@ -350,9 +305,6 @@ void ApplicationCore::wireTimelineAndProject()
         for (const QString& absent : m_run->absentSerialPorts())
             reportFailure(absent);
     });
-    connect(m_project, &CurrentProject::projectSavedChanged, this, &ApplicationCore::projectSavedChanged);
-    connect(m_project, &CurrentProject::currentProjectIsExportedChanged, this,
-            &ApplicationCore::currentProjectIsExportedChanged);
     connect(m_project, &CurrentProject::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
     connect(m_project, &CurrentProject::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     connect(m_project, &CurrentProject::exported, this, &ApplicationCore::projectExported);
@@ -371,7 +323,7 @@ void ApplicationCore::wireTimelineAndProject()
     flow.openDemo = [this] { m_project->openDemoProject(); };
     flow.newProject = [this] { m_project->newProject(); };
     flow.running = [this] { return m_run->running(); };
-    flow.stopRun = [this] { m_run->stop(); };
+    flow.stopRun = [this] { m_run->stopAdministration(); };
     flow.finishOpen = [this](bool keep) { m_project->finishOpen(keep); };
     m_projectFlow = new ProjectFlow(std::move(flow), this);
     connect(m_project, &CurrentProject::saveFinished, m_projectFlow, &ProjectFlow::saveFinished);

@@ -2,7 +2,10 @@
 
 #include "library/mediakind.h"
 #include "logs/logmanager.h"
+#include "project/currentproject.h"
 #include "project/projectflow.h"
+#include "run/runcontrol.h"
+#include "util/preferences.h"
 #include "util/sessioncontext.h"
 
 #include <QDateTime>
@@ -10,7 +13,6 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QRect>
 #include <QSettings>
 #include <QStringList>
 #include <QUrl>
@@ -23,12 +25,8 @@
 class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
-class CurrentProject;
 class MediaArchive;
 class MultiSelection;
-class Preferences;
-class RunControl;
-class RunTimeEngine;
 class SlideCreator;
 class SlideLibrary;
 class QQuickImageProvider;
@@ -37,53 +35,32 @@ class TemplateSlide;
 class Timeline;
 class TimelineImageProvider;
 
-// The one object through which the interface reaches the whole system ("appCore" in QML),
-// keeping every name the interface and stored slide documents use. A facade: the preferences,
-// run control with the response devices, the multi-selection, the media archives, the slide
-// library, the timeline and the current project are parts it owns and forwards to, their
-// notifiers feeding its own and their needs of one another wired here. The lower layers read the
-// session through the SessionContext it keeps current, never through it.
+// The one object through which the interface reaches the whole system ("appCore" in QML). It
+// starts the application and owns the parts, their needs of one another wired here. The
+// preferences, the run with its response devices and the current project are reached as its
+// constant properties (appCore.preferences, appCore.run, appCore.project); the multi-selection,
+// the media archives, the slide library and the timeline are still forwarded to. Stored slide
+// documents read the media folders and the run copies on it. The lower layers read the session
+// through the SessionContext it keeps current, never through it.
 class ApplicationCore : public QObject
 {
     Q_OBJECT
 
-    // Shell: settings, folders, screens, busy counter
+    // Shell: version, busy counter, the parts
     Q_PROPERTY(QString applicationPath READ applicationPath NOTIFY applicationPathChanged)
     Q_PROPERTY(QString version READ version WRITE setVersion NOTIFY versionChanged)
-    Q_PROPERTY(QUrl lastUsedPath READ lastUsedPath WRITE setLastUsedPath NOTIFY lastUsedPathChanged)
     Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY loadingChanged)
     // What the busy cover says about long work under way; empty when it says nothing.
     Q_PROPERTY(QString busyText READ busyText NOTIFY busyTextChanged)
-    Q_PROPERTY(QRect mainScreenGeometry READ mainScreenGeometry WRITE setMainScreenGeometry NOTIFY mainScreenGeometryChanged)
-    Q_PROPERTY(QRect secondScreenGeoemtry READ secondScreenGeoemtry WRITE setSecondScreenGeoemtry NOTIFY secondScreenGeoemtryChanged)
-    Q_PROPERTY(int screenCount READ screenCount WRITE setScreenCount NOTIFY screenCountChanged)
-    Q_PROPERTY(bool expandSecondScreen READ expandSecondScreen WRITE setExpandSecondScreen NOTIFY expandSecondScreenChanged)
-    Q_PROPERTY(QRect editingDefaultSize READ editingDefaultSize WRITE setEditingDefaultSize NOTIFY editingDefaultSizeChanged)
-    Q_PROPERTY(QString windowBgColor READ windowBgColor WRITE setWindowBgColor NOTIFY windowBgColorChanged)
-    Q_PROPERTY(QString defaultSlideBgColor READ defaultSlideBgColor WRITE setDefaultSlideBgColor NOTIFY defaultSlideBgColorChanged)
-    Q_PROPERTY(QString defaultSlideColorFrom READ defaultSlideColorFrom WRITE setDefaultSlideColorFrom NOTIFY defaultSlideColorFromChanged)
-    Q_PROPERTY(QString defaultSlideColorTo READ defaultSlideColorTo WRITE setDefaultSlideColorTo NOTIFY defaultSlideColorToChanged)
-    Q_PROPERTY(QString defaultBgImage READ defaultBgImage WRITE setDefaultBgImage NOTIFY defaultBgImageChanged)
-    Q_PROPERTY(int defaultBgFillMode READ defaultBgFillMode WRITE setDefaultBgFillMode NOTIFY defaultBgFillModeChanged)
-    Q_PROPERTY(bool defaultBgType READ defaultBgType WRITE setDefaultBgType NOTIFY defaultBgTypeChanged)
-    Q_PROPERTY(int defaultDuration READ defaultDuration WRITE setDefaultDuration NOTIFY defaultDurationChanged)
-    Q_PROPERTY(int waitKey READ waitKey WRITE setWaitKey NOTIFY waitKeyChanged)
-    Q_PROPERTY(int dummyScanCount READ dummyScanCount WRITE setDummyScanCount NOTIFY dummyScanCountChanged)
-    Q_PROPERTY(bool emulateScannerPulses READ emulateScannerPulses WRITE setEmulateScannerPulses NOTIFY emulateScannerPulsesChanged)
-    // The start option "Serial trigger": "enabled", the port settings and "pulse" (Preferences).
-    Q_PROPERTY(QVariantMap serialTrigger READ serialTrigger WRITE setSerialTrigger NOTIFY serialTriggerChanged)
-    Q_PROPERTY(bool keepSlidesInStep READ keepSlidesInStep WRITE setKeepSlidesInStep NOTIFY keepSlidesInStepChanged)
-    Q_PROPERTY(int photodiodeCorner READ photodiodeCorner WRITE setPhotodiodeCorner NOTIFY photodiodeCornerChanged)
-    Q_PROPERTY(QString archivePath READ archivePath WRITE setArchivePath NOTIFY archivePathChanged)
-    Q_PROPERTY(QString tempArchivePath READ tempArchivePath WRITE setTempArchivePath NOTIFY tempArchivePathChanged)
-    Q_PROPERTY(QString imagesArchivePath READ imagesArchivePath WRITE setImagesArchivePath NOTIFY imagesArchivePathChanged)
-    Q_PROPERTY(QString audioArchivePath READ audioArchivePath WRITE setAudioArchivePath NOTIFY audioArchivePathChanged)
-    Q_PROPERTY(QString textArchivePath READ textArchivePath WRITE setTextArchivePath NOTIFY textArchivePathChanged)
-    Q_PROPERTY(QString tempImagesArchivePath READ tempImagesArchivePath WRITE setTempImagesArchivePath NOTIFY tempImagesArchivePathChanged)
-    Q_PROPERTY(QString tempAudioArchivePath READ tempAudioArchivePath WRITE setTempAudioArchivePath NOTIFY tempAudioArchivePathChanged)
-    Q_PROPERTY(QString tempTextArchivePath READ tempTextArchivePath WRITE setTempTextArchivePath NOTIFY tempTextArchivePathChanged)
-    Q_PROPERTY(QString slideTemplatesPath READ slideTemplatesPath WRITE setSlideTemplatesPath NOTIFY slideTemplatesPathChanged)
-    Q_PROPERTY(QString slideTemplatesThumbnailsPath READ slideTemplatesThumbnailsPath WRITE setSlideTemplatesThumbnailsPath NOTIFY slideTemplatesThumbnailsPathChanged)
+    // The user's preferences: folders, screens, the defaults of new slides and of runs.
+    Q_PROPERTY(Preferences* preferences READ preferences CONSTANT)
+    // The media folders, read by the slide documents the generator writes.
+    Q_PROPERTY(QString imagesArchivePath READ imagesArchivePath NOTIFY imagesArchivePathChanged)
+    Q_PROPERTY(QString audioArchivePath READ audioArchivePath NOTIFY audioArchivePathChanged)
+    Q_PROPERTY(QString textArchivePath READ textArchivePath NOTIFY textArchivePathChanged)
+    Q_PROPERTY(QString tempImagesArchivePath READ tempImagesArchivePath NOTIFY tempImagesArchivePathChanged)
+    Q_PROPERTY(QString tempAudioArchivePath READ tempAudioArchivePath NOTIFY tempAudioArchivePathChanged)
+    Q_PROPERTY(QString tempTextArchivePath READ tempTextArchivePath NOTIFY tempTextArchivePathChanged)
     Q_PROPERTY(LogManager* logManager READ logManager NOTIFY logManagerChanged)
 
     // Media archive
@@ -115,24 +92,15 @@ class ApplicationCore : public QObject
     Q_PROPERTY(int currElementsCount READ currElementsCount WRITE setCurrElementsCount NOTIFY currElementsCountChanged)
     Q_PROPERTY(int currentProjectTRDuration READ currentProjectTRDuration WRITE setCurrentProjectTRDuration NOTIFY currentProjectTRDurationChanged)
 
-    // Project file
-    Q_PROPERTY(QString currentProjectFile READ currentProjectFile WRITE setCurrentProjectFile NOTIFY currentProjectFileChanged)
-    Q_PROPERTY(bool projectSaved READ projectSaved WRITE setProjectSaved NOTIFY projectSavedChanged)
-    Q_PROPERTY(bool currentProjectIsExported READ currentProjectIsExported WRITE setCurrentProjectIsExported NOTIFY currentProjectIsExportedChanged)
+    // The project being edited: its file, new, save, open, export and import.
+    Q_PROPERTY(CurrentProject* project READ project CONSTANT)
     // New, open, save and close as the interface offers them, with "save first?" on the way.
     Q_PROPERTY(ProjectFlow* projectFlow READ projectFlow CONSTANT)
 
-    // Run control
-    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
-    Q_PROPERTY(bool preview READ preview WRITE setPreview NOTIFY previewChanged)
-    Q_PROPERTY(bool engineWaiting READ engineWaiting WRITE setEngineWaiting NOTIFY engineWaitingChanged)
-    Q_PROPERTY(QString dummyCountDown READ dummyCountDown WRITE setDummyCountDown NOTIFY dummyCountDownChanged)
-    Q_PROPERTY(QString currentRuntimeMsec READ currentRuntimeMsec WRITE setCurrentRuntimeMsec NOTIFY currentRuntimeMsecChanged)
+    // Runs and previews with the response devices.
+    Q_PROPERTY(RunControl* run READ run CONSTANT)
+    // The run copies of the timeline slides, which the run's slide documents read.
     Q_PROPERTY(QVariantList runtimeSlides READ runtimeSlides NOTIFY runtomeSlidesChanged)
-
-    // Response devices
-    Q_PROPERTY(QVariantMap userDevices READ userDevices NOTIFY userDevicesChanged)
-    Q_PROPERTY(QString currentUserDevice READ currentUserDevice WRITE setCurrentUserDevice NOTIFY currentUserDeviceChanged)
 
     // Selection
     Q_PROPERTY(QList<QObject*> modelMultuSelect READ modelMultuSelect NOTIFY modelMultuSelectChanged)
@@ -145,7 +113,6 @@ public:
     QSettings* settings() const;
     Preferences* preferences() const { return m_preferences; }
     SlideCreator* slideCreator() { return m_slideCreator.get(); }
-    RunTimeEngine* runTimeEngine();
     TimelineImageProvider* timelineImageProvider() const { return m_imageProvider.get(); }
     // A provider for one QML engine, which owns it, serving this controller's thumbnails.
     QQuickImageProvider* newThumbnailProvider() const;
@@ -156,40 +123,14 @@ public:
     // ---- Shell --------------------------------------------------------------------------
     QString applicationPath() const { return m_applicationPath; }
     QString version() const { return m_version; }
-    QUrl lastUsedPath() const;
     bool loading() const { return m_loading.load(); }
     QString busyText() const { return m_busyText; }
-    QRect mainScreenGeometry() const;
-    QRect secondScreenGeoemtry() const;
-    int screenCount() const;
-    bool expandSecondScreen() const;
-    QRect editingDefaultSize() const;
-    QString windowBgColor() const;
-    QString defaultSlideBgColor() const;
-    QString defaultSlideColorFrom() const;
-    QString defaultSlideColorTo() const;
-    QString defaultBgImage() const;
-    int defaultBgFillMode() const;
-    bool defaultBgType() const;
-    int defaultDuration() const;
-    int waitKey() const;
-    int dummyScanCount() const;
-    // Pilot runs: the application delivers the scanner's pulses itself, one each project TR.
-    bool emulateScannerPulses() const;
-    QVariantMap serialTrigger() const;
-    // Each slide ends at its planned time from the start of the run.
-    bool keepSlidesInStep() const;
-    int photodiodeCorner() const;
-    QString archivePath() const;
-    QString tempArchivePath() const;
     QString imagesArchivePath() const;
     QString audioArchivePath() const;
     QString textArchivePath() const;
     QString tempImagesArchivePath() const;
     QString tempAudioArchivePath() const;
     QString tempTextArchivePath() const;
-    QString slideTemplatesPath() const;
-    QString slideTemplatesThumbnailsPath() const;
     LogManager* logManager() const { return m_logManager; }
     ProjectFlow* projectFlow() const { return m_projectFlow; }
 
@@ -260,52 +201,11 @@ public:
     Q_INVOKABLE void clear();
 
     // ---- Project file, export and import ------------------------------------------------
-    QString currentProjectFile() const;
-    bool projectSaved() const;
-    bool currentProjectIsExported() const;
-    Q_INVOKABLE void newProject();
-    // False when the project file could not be written (it keeps its previous content); an
-    // exported project is written in the background and reports through operationFailed.
-    Q_INVOKABLE bool saveProject(QString name = "");
-    Q_INVOKABLE void openProject(QString path);
-    // The demo project of the resources, opened like an exported project: its media stay in
-    // the temporary archive, and it has no file of its own, so a Save asks where to write.
-    Q_INVOKABLE void openDemoProject();
-    static const QString demoProjectPath;
-    Q_INVOKABLE void exportProject(QString name);
-    Q_INVOKABLE void importTempArchive();
+    CurrentProject* project() const { return m_project; }
 
     // ---- Run control --------------------------------------------------------------------
-    bool running() const;
-    bool preview() const;
-    bool engineWaiting() const;
-    QString dummyCountDown() const;
-    QString currentRuntimeMsec() const;
+    RunControl* run() const { return m_run; }
     QVariantList runtimeSlides() const;
-    Q_INVOKABLE void startAdministration(bool preview);
-    Q_INVOKABLE void pauseAdministration();
-    Q_INVOKABLE void stopAdministration();
-    Q_INVOKABLE void keyPressed(int key);
-    // Where the logs of this project's runs are kept, as a file URL.
-    Q_INVOKABLE QUrl runLogFolder() const;
-    // A run kept earlier, read back from its "_log.json" (a file URL or path) in the log
-    // window's form (name, totalDuration, slideList, mediaList); empty, with the failure
-    // announced, when it cannot be read.
-    Q_INVOKABLE QVariantMap readRunLog(QString path);
-
-    // ---- Response devices ---------------------------------------------------------------
-    QVariantMap userDevices() const;
-    QString currentUserDevice() const;
-    // With port settings in serial, a serial device (RunControl::addUserInputDevice).
-    Q_INVOKABLE void addUserInputDevice(QString deviceName, QStringList keys, QVariantMap serial = QVariantMap());
-    // A serial device's port settings and release bytes; empty for a keyboard device.
-    Q_INVOKABLE QVariantMap serialDevice(QString deviceName) const;
-    // The serial ports the system offers.
-    Q_INVOKABLE QStringList serialPortNames() const;
-    Q_INVOKABLE void removeUserInputDevice(QString deviceName);
-    Q_INVOKABLE void userInputDevicePressed(QString key);
-    Q_INVOKABLE void userInputDeviceReleased(QString key);
-    Q_INVOKABLE QString getStringKey(int key);
 
     // ---- Thumbnails ---------------------------------------------------------------------
     Q_INVOKABLE void getGrabbedImage(QObject* i);
@@ -335,39 +235,8 @@ public:
 public slots:
     // Shell
     void setVersion(QString version);
-    void setLastUsedPath(QUrl lastUsedPath);
     void setLoading(bool loading);
-    void setMainScreenGeometry(QRect mainScreenGeometry);
-    void setSecondScreenGeoemtry(QRect secondScreenGeoemtry);
-    void setScreenCount(int screenCount);
-    void setExpandSecondScreen(bool expandSecondScreen);
-    void setEditingDefaultSize(QRect editingDefaultSize);
-    void setWindowBgColor(QString windowBgColor);
-    void setDefaultSlideBgColor(QString defaultSlideBgColor);
-    void setDefaultSlideColorFrom(QString defaultSlideColorFrom);
-    void setDefaultSlideColorTo(QString defaultSlideColorTo);
-    void setDefaultBgImage(QString defaultBgImage);
-    void setDefaultBgFillMode(int defaultBgFillMode);
-    void setDefaultBgType(bool defaultBgType);
-    void setDefaultDuration(int defaultDuration);
-    void setWaitKey(int waitKey);
-    void setDummyScanCount(int dummyScanCount);
-    void setEmulateScannerPulses(bool emulateScannerPulses);
-    void setSerialTrigger(QVariantMap serialTrigger);
-    void setKeepSlidesInStep(bool keepSlidesInStep);
-    void setPhotodiodeCorner(int photodiodeCorner);
-    void setArchivePath(QString archivePath);
-    void setTempArchivePath(QString tempArchivePath);
-    void setImagesArchivePath(QString imagesArchivePath);
-    void setAudioArchivePath(QString audioArchivePath);
-    void setTextArchivePath(QString textArchivePath);
-    void setTempImagesArchivePath(QString tempImagesArchivePath);
-    void setTempAudioArchivePath(QString tempAudioArchivePath);
-    void setTempTextArchivePath(QString tempTextArchivePath);
-    void setSlideTemplatesPath(QString slideTemplatesPath);
-    void setSlideTemplatesThumbnailsPath(QString slideTemplatesThumbnailsPath);
     void deleteAllArray(QList<QObject*>* list);
-    void deleteAllSlideList(QList<QVariant>* list);
 
     // Media archive
     void setArchiveImages(QList<QObject*> archiveImages);
@@ -376,12 +245,7 @@ public slots:
     void setTempArchiveImages(QList<QObject*> tempArchiveImages);
     void setTempArchiveAudio(QList<QObject*> tempArchiveAudio);
     void setTempArchiveText(QList<QObject*> tempArchiveText);
-    ArchiveImage* addImageToArchive(QString imagePath);
-    ArchiveAudio* addAudioToArchive(QString audioPath);
-    ArchiveText* addTextToArchive(QString textPath);
     ArchiveImage* addImageToTempArchive(QString imagePath);
-    ArchiveAudio* addAudioToTempArchive(QString audioPath);
-    ArchiveText* addTextToTempArchive(QString textPath);
 
     // Tags and filters
     void setCurrentSlideFilter(QStringList currentSlideFilter);
@@ -401,22 +265,7 @@ public slots:
     void setCurrSlideCount(int currSlideCount);
     void setCurrElementsCount(int currElementsCount);
 
-    // Project file
-    bool readProjectFromXml(QString projectXml, bool projectExported, bool crypted = true);
-    void setCurrentProjectFile(QString currentProjectFile);
-    void setProjectSaved(bool projectSaved);
-    void setCurrentProjectIsExported(bool currentProjectIsExported);
 
-    // Run control
-    void setRunning(bool running);
-    void setPreview(bool preview);
-    void setEngineWaiting(bool engineWaiting);
-    void setDummyCountDown(QString dummyCountDown);
-    void setCurrentRuntimeMsec(QString currentRuntimeMsec);
-    void onCurrentRuntimeMsec(qint64 msec);
-
-    // Response devices
-    void setCurrentUserDevice(QString currentUserDevice);
 
 signals:
     // A save, export, import or open that did not happen, in words for the user (a sentence
@@ -428,43 +277,15 @@ signals:
     // Shell
     void applicationPathChanged(QString applicationPath);
     void versionChanged(QString version);
-    void lastUsedPathChanged(QUrl lastUsedPath);
     void loadingChanged(bool loading);
     void busyTextChanged(QString busyText);
-    void mainScreenGeometryChanged(QRect mainScreenGeometry);
-    void secondScreenGeoemtryChanged(QRect secondScreenGeoemtry);
-    void screenCountChanged(int screenCount);
-    void expandSecondScreenChanged(bool expandSecondScreen);
-    void editingDefaultSizeChanged(QRect editingDefaultSize);
-    void windowBgColorChanged(QString windowBgColor);
-    void defaultSlideBgColorChanged(QString defaultSlideBgColor);
-    void defaultSlideColorFromChanged(QString defaultSlideColorFrom);
-    void defaultSlideColorToChanged(QString defaultSlideColorTo);
-    void defaultBgImageChanged(QString defaultBgImage);
-    void defaultBgFillModeChanged(int defaultBgFillMode);
-    void defaultBgTypeChanged(bool defaultBgType);
-    void defaultDurationChanged(int defaultDuration);
-    void waitKeyChanged(int waitKey);
-    void dummyScanCountChanged(int dummyScanCount);
-    void emulateScannerPulsesChanged(bool emulateScannerPulses);
-    void serialTriggerChanged(QVariantMap serialTrigger);
-    void keepSlidesInStepChanged(bool keepSlidesInStep);
-    void photodiodeCornerChanged(int photodiodeCorner);
-    void archivePathChanged(QString archivePath);
-    void tempArchivePathChanged(QString tempArchivePath);
     void imagesArchivePathChanged(QString imagesArchivePath);
     void audioArchivePathChanged(QString audioArchivePath);
     void textArchivePathChanged(QString textArchivePath);
     void tempImagesArchivePathChanged(QString tempImagesArchivePath);
     void tempAudioArchivePathChanged(QString tempAudioArchivePath);
     void tempTextArchivePathChanged(QString tempTextArchivePath);
-    void slideTemplatesPathChanged(QString slideTemplatesPath);
-    void slideTemplatesThumbnailsPathChanged(QString slideTemplatesThumbnailsPath);
     void logManagerChanged(LogManager* logManager);
-    // The blocking requests below are connected to the GUI thread's slot of the same name; the
-    // parts now make their items themselves, and the names stay for whoever still calls them.
-    void signalDeleteAllArray(QList<QObject*>* list);
-    void signalDeleteAllArrayVariant(QList<QVariant>* list);
 
     // Media archive
     void archiveImagesChanged(QList<QObject*> archiveImages);
@@ -473,12 +294,6 @@ signals:
     void tempArchiveImagesChanged(QList<QObject*> tempArchiveImages);
     void tempArchiveAudioChanged(QList<QObject*> tempArchiveAudio);
     void tempArchiveTextChanged(QList<QObject*> tempArchiveText);
-    ArchiveImage* signalAddImageToArchive(QString imagePath);
-    ArchiveAudio* signalAddAudioToArchive(QString audioPath);
-    ArchiveText* signalAddTextToArchive(QString textPath);
-    ArchiveImage* signalAddImageToTempArchive(QString imagePath);
-    ArchiveAudio* signalAddAudioToTempArchive(QString audioPath);
-    ArchiveText* signalAddTextToTempArchive(QString textPath);
 
     // Tags and filters
     void avaialableSlideTagsChanged(QStringList avaialableSlideTags);
@@ -489,7 +304,6 @@ signals:
     // Slide library
     void templateSlidesChanged(QList<QObject*> templateSlides);
     void tempSlideChanged(QObject* tempSlide);
-    TemplateSlide* signalAddTemplateSlide(QString templateSlide);
 
     // Timeline
     void editSlidesChanged(QVariantList editingSlides);
@@ -502,24 +316,9 @@ signals:
     void currElementsCountChanged(int currElementsCount);
     void currentProjectTRDurationChanged(int currentProjectTRDuration);
 
-    // Project file
-    void currentProjectFileChanged(QString currentProjectFile);
-    void projectSavedChanged(bool projectSaved);
-    void currentProjectIsExportedChanged(bool currentProjectIsExported);
-    bool signalReadProjectFromXml(QString projectXml, bool projectExported, bool crypted);
 
     // Run control
-    void runningChanged(bool running);
-    void previewChanged(bool preview);
-    void engineWaitingChanged(bool engineWaiting);
-    void dummyCountDownChanged(QString dummyCountDown);
-    void currentRuntimeMsecChanged(QString currentRuntimeMsec);
     void runtomeSlidesChanged(QVariantList editingSlides);
-    void startPrefetch();
-
-    // Response devices
-    void userDevicesChanged(QVariantMap userDevices);
-    void currentUserDeviceChanged(QString currentUserDevice);
 
     // Selection
     void modelMultuSelectChanged(QList<QObject*> modelMultuSelect);

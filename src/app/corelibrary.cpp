@@ -172,34 +172,9 @@ void ApplicationCore::setTempArchiveText(QList<QObject*> tempArchiveText)
     m_texts->setTempItems(tempArchiveText);
 }
 
-ArchiveImage* ApplicationCore::addImageToArchive(QString imagePath)
-{
-    return static_cast<ArchiveImage*>(m_images->addItem(imagePath));
-}
-
-ArchiveAudio* ApplicationCore::addAudioToArchive(QString audioPath)
-{
-    return static_cast<ArchiveAudio*>(m_audio->addItem(audioPath));
-}
-
-ArchiveText* ApplicationCore::addTextToArchive(QString textPath)
-{
-    return static_cast<ArchiveText*>(m_texts->addItem(textPath));
-}
-
 ArchiveImage* ApplicationCore::addImageToTempArchive(QString imagePath)
 {
     return static_cast<ArchiveImage*>(m_images->addTempItem(imagePath));
-}
-
-ArchiveAudio* ApplicationCore::addAudioToTempArchive(QString audioPath)
-{
-    return static_cast<ArchiveAudio*>(m_audio->addTempItem(audioPath));
-}
-
-ArchiveText* ApplicationCore::addTextToTempArchive(QString textPath)
-{
-    return static_cast<ArchiveText*>(m_texts->addTempItem(textPath));
 }
 
 bool ApplicationCore::importImages(QList<QUrl> p)

@@ -38,10 +38,10 @@ void openStartProject(ApplicationCore* core, const QStringList& arguments, bool 
     if (!arguments.isEmpty()) {
         const QFileInfo project(arguments.first());
         if (project.exists() && (project.suffix() == QLatin1String("kpx") || project.suffix() == QLatin1String("ekpx")))
-            core->openProject(arguments.first());
+            core->project()->openProject(arguments.first());
     } else if (firstStart) {
         // Something to preview and run at once, without filling the user's archive.
-        core->openDemoProject();
+        core->project()->openDemoProject();
     }
 }
 

@@ -33,6 +33,11 @@ class CurrentProject : public QObject
 {
     Q_OBJECT
 
+    Q_PROPERTY(QString currentProjectFile READ currentProjectFile WRITE setCurrentProjectFile NOTIFY currentProjectFileChanged)
+    Q_PROPERTY(bool projectSaved READ projectSaved WRITE setProjectSaved NOTIFY projectSavedChanged)
+    Q_PROPERTY(bool currentProjectIsExported READ currentProjectIsExported WRITE setCurrentProjectIsExported
+                   NOTIFY currentProjectIsExportedChanged)
+
 public:
     // What the project needs of the media archive and the slide library.
     struct Hooks
@@ -72,21 +77,21 @@ public:
     // again what a new project is.
     void markChanged();
 
-    void newProject();
+    Q_INVOKABLE void newProject();
     // False when the project file could not be written (it keeps its previous content); an
     // exported project is written in the background and reports through failed. Either way
     // saveFinished follows, and the project counts as saved only once its file is written.
-    bool saveProject(const QString& name);
-    void openProject(const QString& path);
+    Q_INVOKABLE bool saveProject(const QString& name = QString());
+    Q_INVOKABLE void openProject(const QString& path);
     // After openIncomplete: keep what could be read as a project without a file (true), or
     // leave the project open before as it is.
     void finishOpen(bool keep);
     // The demo project of the resources, opened like an exported project: its media stay in
     // the temporary archive, and it has no file of its own, so a Save asks where to write.
-    void openDemoProject();
+    Q_INVOKABLE void openDemoProject();
     static constexpr char demoProjectPath[] = ":/demo/VorelianDemo.ekpx";
-    void exportProject(const QString& name);
-    void importTempArchive();
+    Q_INVOKABLE void exportProject(const QString& name);
+    Q_INVOKABLE void importTempArchive();
     // Appends the slides of a project description to the timeline; true when one of them names
     // a slide the library does not hold.
     bool readProjectFromXml(const QString& projectXml, bool projectExported, bool crypted);

@@ -2,17 +2,21 @@
 
 #include "util/preferences.h"
 #include "logs/logmanager.h"
+#include "logs/runlogfiles.h"
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/objecttype.h"
 #include "model/slide.h"
 #include "run/userdevices.h"
+#include "util/filenames.h"
 #include "util/logcategories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QKeySequence>
 #include <QSerialPortInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QTime>
 
@@ -28,6 +32,12 @@ const QString kSeparator = QStringLiteral("@@-@@");
 
 const QString kSerialArray = QStringLiteral("serialInputDevices");
 const QString kReleases = QStringLiteral("releases");
+
+// Where the runs of projects without a folder of their own are kept.
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
 
 const QString kKeyboardDevice = QStringLiteral("Keyboard");
 const QVariantMap kKeyboardButtons{{QStringLiteral("1"), QString()}, {QStringLiteral("2"), QString()},
@@ -358,13 +368,38 @@ void RunControl::serialLost(const QString& reason, qint64 clockTime)
     emit serialFailed(message);
 }
 
-QStringList RunControl::serialPortNames()
+QStringList RunControl::serialPortNames() const
 {
     QStringList names;
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
         names.append(port.systemLocation());
     names.sort();
     return names;
+}
+
+QString RunControl::getStringKey(int key) const
+{
+    return QKeySequence(key).toString(QKeySequence::PortableText);
+}
+
+QUrl RunControl::runLogFolder() const
+{
+    const QString project = m_programme ? m_programme().projectFile : QString();
+    return QUrl::fromLocalFile(runlogfiles::folder(project, dataFolder()));
+}
+
+QVariantMap RunControl::readRunLog(const QString& path)
+{
+    QVariantMap run;
+    QString error;
+    const QString file = localPathOf(path);
+    if (!runlogfiles::readRecords(file, &run, &error)) {
+        const QString message = QStringLiteral("Cannot open the run %1: %2.").arg(file, error);
+        qWarning().noquote() << message;
+        emit failed(message);
+        return QVariantMap();
+    }
+    return run;
 }
 
 QStringList RunControl::absentSerialPorts() const
@@ -421,13 +456,19 @@ void RunControl::finishEffectiveStamps()
                                             screenMeasured ? frames.refreshMs : 0);
 }
 
-void RunControl::pause()
+void RunControl::startAdministration(bool preview)
+{
+    const Programme programme = m_programme ? m_programme() : Programme();
+    start(programme.slides, preview, programme.projectTr, programme.projectFile);
+}
+
+void RunControl::pauseAdministration()
 {
     if (m_engine.isRunning())
         m_engine.setPaused(true);
 }
 
-void RunControl::stop()
+void RunControl::stopAdministration()
 {
     if (m_engine.isRunning())
         m_engine.requestStop();

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -28,6 +29,14 @@ class RunControl : public QObject
 {
     Q_OBJECT
 
+    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    Q_PROPERTY(bool preview READ preview WRITE setPreview NOTIFY previewChanged)
+    Q_PROPERTY(bool engineWaiting READ engineWaiting WRITE setEngineWaiting NOTIFY engineWaitingChanged)
+    Q_PROPERTY(QString dummyCountDown READ dummyCountDown WRITE setDummyCountDown NOTIFY dummyCountDownChanged)
+    Q_PROPERTY(QString currentRuntimeMsec READ currentRuntimeMsec WRITE setCurrentRuntimeMsec NOTIFY currentRuntimeMsecChanged)
+    Q_PROPERTY(QVariantMap userDevices READ userDevices NOTIFY userDevicesChanged)
+    Q_PROPERTY(QString currentUserDevice READ currentUserDevice WRITE setCurrentUserDevice NOTIFY currentUserDeviceChanged)
+
 public:
     explicit RunControl(Preferences* preferences, QObject* parent = nullptr);
     // Deletes the run copies; the caller has stopped the run first (stopAndWait).
@@ -44,6 +53,16 @@ public:
     using LogKeeper = std::function<void(const QString& project, const QDateTime& started, bool preview)>;
     void setLogKeeper(LogKeeper keeper) { m_logKeeper = std::move(keeper); }
 
+    // What a run of the open project plays: the timeline's slides, the project's TR (ms) and
+    // its file (empty when it has none).
+    struct Programme
+    {
+        QVariantList slides;
+        int projectTr = 0;
+        QString projectFile;
+    };
+    void setProgramme(std::function<Programme()> programme) { m_programme = std::move(programme); }
+
     bool running() const { return m_running; }
     bool preview() const { return m_preview; }
     bool engineWaiting() const { return m_engineWaiting; }
@@ -54,9 +73,17 @@ public:
     // Starts a run (or a preview) of the timeline slides given, in the project's TR (ms), of
     // the project saved in projectFile (empty when it has no file); resumes one in pause.
     void start(const QVariantList& timelineSlides, bool preview, int projectTr, const QString& projectFile = QString());
-    void pause();
-    void stop();
-    void keyPressed(int key);
+    // A run (or preview) of the open project's programme.
+    Q_INVOKABLE void startAdministration(bool preview);
+    Q_INVOKABLE void pauseAdministration();
+    Q_INVOKABLE void stopAdministration();
+    Q_INVOKABLE void keyPressed(int key);
+    // Where the logs of the open project's runs are kept, as a file URL.
+    Q_INVOKABLE QUrl runLogFolder() const;
+    // A run kept earlier, read back from its "_log.json" (a file URL or path) in the log
+    // window's form (name, totalDuration, slideList, mediaList); empty, with the failure
+    // announced, when it cannot be read.
+    Q_INVOKABLE QVariantMap readRunLog(const QString& path);
     // Stops a run in progress and waits for the engine thread to end, running the event loop
     // since the end of a run calls into this thread through blocking signals.
     void stopAndWait();
@@ -76,18 +103,24 @@ public:
     // the byte the box sends when the button goes up. With port settings in serial
     // (SerialPortSettings::toMap()) the device is a serial port whose buttons are bytes,
     // entered as a character or a number ("a", "97", "0x61"); without, it is the keyboard.
-    void addUserInputDevice(const QString& deviceName, const QStringList& keys, const QVariantMap& serial = {});
+    Q_INVOKABLE void addUserInputDevice(const QString& deviceName, const QStringList& keys,
+                                        const QVariantMap& serial = QVariantMap());
     // A serial device's port settings and "releases" (button -> release byte); empty for a
     // keyboard device.
-    QVariantMap serialDevice(const QString& deviceName) const { return m_serialDevices.value(deviceName).toMap(); }
+    Q_INVOKABLE QVariantMap serialDevice(const QString& deviceName) const
+    {
+        return m_serialDevices.value(deviceName).toMap();
+    }
     // The serial ports the system offers, by name.
-    static QStringList serialPortNames();
+    Q_INVOKABLE QStringList serialPortNames() const;
     // What is missing for a run as set up: the serial trigger's port and the selected
     // device's port when the system does not offer them; empty when all is present.
     QStringList absentSerialPorts() const;
-    void removeUserInputDevice(const QString& deviceName);
-    void userInputDevicePressed(const QString& key);
-    void userInputDeviceReleased(const QString& key);
+    Q_INVOKABLE void removeUserInputDevice(const QString& deviceName);
+    Q_INVOKABLE void userInputDevicePressed(const QString& key);
+    Q_INVOKABLE void userInputDeviceReleased(const QString& key);
+    // A key code as the interface shows it ("Space", "F5").
+    Q_INVOKABLE QString getStringKey(int key) const;
 
     void setRunning(bool running);
     void setPreview(bool preview);
@@ -102,6 +135,8 @@ signals:
     // A serial port that could not be opened as a run started, or went away during it, in
     // words for the user.
     void serialFailed(QString message);
+    // A kept run that could not be read back, in words for the user.
+    void failed(QString message);
     void runningChanged(bool running);
     void previewChanged(bool preview);
     void engineWaitingChanged(bool engineWaiting);
@@ -130,6 +165,7 @@ private:
     SoundOutput m_sound;
     RunTimeEngine m_engine;
     LogKeeper m_logKeeper;
+    std::function<Programme()> m_programme;
     // A run was started whose log is not kept yet.
     bool m_logPending = false;
     QDateTime m_runStarted;

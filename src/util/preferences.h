@@ -15,10 +15,42 @@ void writeDefaultPreferences(QSettings& settings);
 // The user's preferences: the settings store, the folders of the archive and the slide library,
 // the screens and the defaults of new slides and runs. Setters of stored preferences write the
 // new value to the store and keep it only once it is on the disk; the folders and the
-// presentation screen are handed on to the session context. GUI thread.
+// presentation screen are handed on to the session context. The interface reads and writes
+// them as appCore.preferences. GUI thread.
 class Preferences : public QObject
 {
     Q_OBJECT
+
+    Q_PROPERTY(QUrl lastUsedPath READ lastUsedPath WRITE setLastUsedPath NOTIFY lastUsedPathChanged)
+    Q_PROPERTY(QRect mainScreenGeometry READ mainScreenGeometry WRITE setMainScreenGeometry NOTIFY mainScreenGeometryChanged)
+    Q_PROPERTY(QRect secondScreenGeoemtry READ secondScreenGeoemtry WRITE setSecondScreenGeoemtry NOTIFY secondScreenGeoemtryChanged)
+    Q_PROPERTY(int screenCount READ screenCount WRITE setScreenCount NOTIFY screenCountChanged)
+    Q_PROPERTY(bool expandSecondScreen READ expandSecondScreen WRITE setExpandSecondScreen NOTIFY expandSecondScreenChanged)
+    Q_PROPERTY(QRect editingDefaultSize READ editingDefaultSize WRITE setEditingDefaultSize NOTIFY editingDefaultSizeChanged)
+    Q_PROPERTY(QString windowBgColor READ windowBgColor WRITE setWindowBgColor NOTIFY windowBgColorChanged)
+    Q_PROPERTY(QString defaultSlideBgColor READ defaultSlideBgColor WRITE setDefaultSlideBgColor NOTIFY defaultSlideBgColorChanged)
+    Q_PROPERTY(QString defaultSlideColorFrom READ defaultSlideColorFrom WRITE setDefaultSlideColorFrom NOTIFY defaultSlideColorFromChanged)
+    Q_PROPERTY(QString defaultSlideColorTo READ defaultSlideColorTo WRITE setDefaultSlideColorTo NOTIFY defaultSlideColorToChanged)
+    Q_PROPERTY(QString defaultBgImage READ defaultBgImage WRITE setDefaultBgImage NOTIFY defaultBgImageChanged)
+    Q_PROPERTY(int defaultBgFillMode READ defaultBgFillMode WRITE setDefaultBgFillMode NOTIFY defaultBgFillModeChanged)
+    Q_PROPERTY(bool defaultBgType READ defaultBgType WRITE setDefaultBgType NOTIFY defaultBgTypeChanged)
+    Q_PROPERTY(int defaultDuration READ defaultDuration WRITE setDefaultDuration NOTIFY defaultDurationChanged)
+    Q_PROPERTY(int waitKey READ waitKey WRITE setWaitKey NOTIFY waitKeyChanged)
+    Q_PROPERTY(int dummyScanCount READ dummyScanCount WRITE setDummyScanCount NOTIFY dummyScanCountChanged)
+    Q_PROPERTY(bool emulateScannerPulses READ emulateScannerPulses WRITE setEmulateScannerPulses NOTIFY emulateScannerPulsesChanged)
+    Q_PROPERTY(QVariantMap serialTrigger READ serialTrigger WRITE setSerialTrigger NOTIFY serialTriggerChanged)
+    Q_PROPERTY(bool keepSlidesInStep READ keepSlidesInStep WRITE setKeepSlidesInStep NOTIFY keepSlidesInStepChanged)
+    Q_PROPERTY(int photodiodeCorner READ photodiodeCorner WRITE setPhotodiodeCorner NOTIFY photodiodeCornerChanged)
+    Q_PROPERTY(QString archivePath READ archivePath WRITE setArchivePath NOTIFY archivePathChanged)
+    Q_PROPERTY(QString tempArchivePath READ tempArchivePath WRITE setTempArchivePath NOTIFY tempArchivePathChanged)
+    Q_PROPERTY(QString imagesArchivePath READ imagesArchivePath WRITE setImagesArchivePath NOTIFY imagesArchivePathChanged)
+    Q_PROPERTY(QString audioArchivePath READ audioArchivePath WRITE setAudioArchivePath NOTIFY audioArchivePathChanged)
+    Q_PROPERTY(QString textArchivePath READ textArchivePath WRITE setTextArchivePath NOTIFY textArchivePathChanged)
+    Q_PROPERTY(QString tempImagesArchivePath READ tempImagesArchivePath WRITE setTempImagesArchivePath NOTIFY tempImagesArchivePathChanged)
+    Q_PROPERTY(QString tempAudioArchivePath READ tempAudioArchivePath WRITE setTempAudioArchivePath NOTIFY tempAudioArchivePathChanged)
+    Q_PROPERTY(QString tempTextArchivePath READ tempTextArchivePath WRITE setTempTextArchivePath NOTIFY tempTextArchivePathChanged)
+    Q_PROPERTY(QString slideTemplatesPath READ slideTemplatesPath WRITE setSlideTemplatesPath NOTIFY slideTemplatesPathChanged)
+    Q_PROPERTY(QString slideTemplatesThumbnailsPath READ slideTemplatesThumbnailsPath WRITE setSlideTemplatesThumbnailsPath NOTIFY slideTemplatesThumbnailsPathChanged)
 
 public:
     explicit Preferences(SessionContext* context, QObject* parent = nullptr);

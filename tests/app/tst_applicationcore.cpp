@@ -13,7 +13,6 @@
 #include <QQmlEngine>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QtConcurrent>
 
 namespace {
 
@@ -85,7 +84,9 @@ private slots:
     void unsafeWipeRefused_data();
     void unsafeWipeRefused();
     void qmlReadsTempSlideAndCannotCreateTypes();
-    void deleteRequestsFromAWorker();
+    void documentFoldersFollowThePreferences_data();
+    void documentFoldersFollowThePreferences();
+    void qmlWritesPreferencesThroughThePart();
     void startUpLoadsTheLibrary();
 };
 
@@ -147,24 +148,25 @@ void TestApplicationCore::firstStartWritesDefaults()
     QCOMPARE(s.value("deviceName").toString(), QString("No User Input Device"));
     s.endArray();
 
-    for (const QString& folder : {core->archivePath(), core->tempArchivePath(), core->slideTemplatesPath(),
-                                  core->slideTemplatesThumbnailsPath(), core->imagesArchivePath(),
-                                  core->audioArchivePath(), core->textArchivePath(), core->tempImagesArchivePath(),
-                                  core->tempAudioArchivePath(), core->tempTextArchivePath()})
+    const Preferences* p = core->preferences();
+    for (const QString& folder : {p->archivePath(), p->tempArchivePath(), p->slideTemplatesPath(),
+                                  p->slideTemplatesThumbnailsPath(), p->imagesArchivePath(), p->audioArchivePath(),
+                                  p->textArchivePath(), p->tempImagesArchivePath(), p->tempAudioArchivePath(),
+                                  p->tempTextArchivePath()})
         QVERIFY2(QDir(folder).exists(), qPrintable(folder));
 
-    QCOMPARE(core->currentUserDevice(), QString("Keyboard"));
-    QVERIFY(core->userDevices().contains("No User Input Device"));
-    QCOMPARE(core->editingDefaultSize(), QRect(0, 0, 1366, 768));
+    QCOMPARE(core->run()->currentUserDevice(), QString("Keyboard"));
+    QVERIFY(core->run()->userDevices().contains("No User Input Device"));
+    QCOMPARE(core->preferences()->editingDefaultSize(), QRect(0, 0, 1366, 768));
     QCOMPARE(core->currentProjectTRDuration(), 4000);
-    QCOMPARE(core->defaultDuration(), 4000);
-    QCOMPARE(core->windowBgColor(), QString("black"));
-    QCOMPARE(core->waitKey(), 32);
-    QCOMPARE(core->defaultBgFillMode(), 1);
-    QCOMPARE(core->lastUsedPath(), QUrl::fromLocalFile(QDir::homePath()));
+    QCOMPARE(core->preferences()->defaultDuration(), 4000);
+    QCOMPARE(core->preferences()->windowBgColor(), QString("black"));
+    QCOMPARE(core->preferences()->waitKey(), 32);
+    QCOMPARE(core->preferences()->defaultBgFillMode(), 1);
+    QCOMPARE(core->preferences()->lastUsedPath(), QUrl::fromLocalFile(QDir::homePath()));
     QCOMPARE(core->version(), QString("0.202004.2959"));
-    QVERIFY(core->projectSaved());
-    QCOMPARE(core->currentRuntimeMsec(), QString("00:00.000"));
+    QVERIFY(core->project()->projectSaved());
+    QCOMPARE(core->run()->currentRuntimeMsec(), QString("00:00.000"));
     // The overlay went up once and came down once.
     QCOMPARE(busyChanges(), (QList<bool>{true, false}));
 }
@@ -182,20 +184,20 @@ void TestApplicationCore::storedValuesOverrideDefaults()
         s.setValue("defaultSlideUseBackgroundImage", "true");
     }
     ApplicationCore* core = restartCore();
-    QCOMPARE(core->editingDefaultSize(), QRect(0, 0, 1024, 600));
-    QCOMPARE(core->waitKey(), 0);
+    QCOMPARE(core->preferences()->editingDefaultSize(), QRect(0, 0, 1024, 600));
+    QCOMPARE(core->preferences()->waitKey(), 0);
     QCOMPARE(store().value("defaultWaitKey").toInt(), 0);
-    QCOMPARE(core->defaultDuration(), 2500);
+    QCOMPARE(core->preferences()->defaultDuration(), 2500);
     QCOMPARE(core->currentProjectTRDuration(), 2500);
-    QCOMPARE(core->windowBgColor(), QString("#102030"));
-    QCOMPARE(core->lastUsedPath(), QUrl::fromLocalFile(last));
-    QVERIFY(core->lastUsedPath().isLocalFile());
-    QVERIFY(core->defaultBgType());
+    QCOMPARE(core->preferences()->windowBgColor(), QString("#102030"));
+    QCOMPARE(core->preferences()->lastUsedPath(), QUrl::fromLocalFile(last));
+    QVERIFY(core->preferences()->lastUsedPath().isLocalFile());
+    QVERIFY(core->preferences()->defaultBgType());
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(core->secondScreenGeoemtry(),
+    QCOMPARE(core->preferences()->secondScreenGeoemtry(),
              QRect(screen.width() / 2 - 512, screen.height() / 2 - 300, 1024, 600));
-    QCOMPARE(core->screenCount(), 1);
+    QCOMPARE(core->preferences()->screenCount(), 1);
 }
 
 void TestApplicationCore::settersPersistAndEmitOnce()
@@ -203,32 +205,32 @@ void TestApplicationCore::settersPersistAndEmitOnce()
     ApplicationCore* core = restartCore();
     const int tr = core->currentProjectTRDuration();
 
-    QSignalSpy duration(core, &ApplicationCore::defaultDurationChanged);
-    core->setDefaultDuration(2000);
-    core->setDefaultDuration(2000);
+    QSignalSpy duration(core->preferences(), &Preferences::defaultDurationChanged);
+    core->preferences()->setDefaultDuration(2000);
+    core->preferences()->setDefaultDuration(2000);
     QCOMPARE(duration.count(), 1);
     QCOMPARE(store().value("defaultDuration").toInt(), 2000);
     QCOMPARE(core->currentProjectTRDuration(), tr);
 
-    QSignalSpy size(core, &ApplicationCore::editingDefaultSizeChanged);
-    QSignalSpy second(core, &ApplicationCore::secondScreenGeoemtryChanged);
-    core->setEditingDefaultSize(QRect(0, 0, 400, 300));
-    core->setEditingDefaultSize(QRect(0, 0, 400, 300));
+    QSignalSpy size(core->preferences(), &Preferences::editingDefaultSizeChanged);
+    QSignalSpy second(core->preferences(), &Preferences::secondScreenGeoemtryChanged);
+    core->preferences()->setEditingDefaultSize(QRect(0, 0, 400, 300));
+    core->preferences()->setEditingDefaultSize(QRect(0, 0, 400, 300));
     QCOMPARE(size.count(), 1);
     QCOMPARE(second.count(), 1);
     QCOMPARE(store().value("defaultEditSize").toString(), QString("400x300"));
 
-    QSignalSpy last(core, &ApplicationCore::lastUsedPathChanged);
-    core->setLastUsedPath(QUrl::fromLocalFile("/data/run1"));
+    QSignalSpy last(core->preferences(), &Preferences::lastUsedPathChanged);
+    core->preferences()->setLastUsedPath(QUrl::fromLocalFile("/data/run1"));
     QCOMPARE(last.count(), 1);
     QCOMPARE(store().value("lastUsedPath").toString(), QString("/data/run1"));
 
     // Only the archive folder persists among the folders; moving it moves nothing else.
     const QString images = core->imagesArchivePath();
-    core->setArchivePath(QDir::homePath() + "/moved");
+    core->preferences()->setArchivePath(QDir::homePath() + "/moved");
     QCOMPARE(store().value("archivePath").toString(), QDir::homePath() + "/moved");
     QCOMPARE(core->imagesArchivePath(), images);
-    core->setImagesArchivePath(images + "2");
+    core->preferences()->setImagesArchivePath(images + "2");
     QCOMPARE(store().value("imagesArchivePath").toString(), images);
     store().remove("archivePath");
 }
@@ -249,23 +251,23 @@ void TestApplicationCore::unwritablePreferenceIsAnnouncedAndKept()
     // The settings store on that disk.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, disk.path());
     ApplicationCore* core = restartCore();
-    const int duration = core->defaultDuration();
+    const int duration = core->preferences()->defaultDuration();
     const QString file = core->settings()->fileName();
     QVERIFY(file.startsWith(disk.path()));
     QSignalSpy failed(core, &ApplicationCore::operationFailed);
-    QSignalSpy changed(core, &ApplicationCore::defaultDurationChanged);
+    QSignalSpy changed(core->preferences(), &Preferences::defaultDurationChanged);
     QVERIFY(disk.engage());
-    core->setDefaultDuration(duration + 500);
+    core->preferences()->setDefaultDuration(duration + 500);
     disk.release();
 
     QCOMPARE(failed.count(), 1);
     QVERIFY2(failed.first().first().toString().contains(QStringLiteral("\"defaultDuration\"")),
              qPrintable(failed.first().first().toString()));
-    QCOMPARE(core->defaultDuration(), duration);
+    QCOMPARE(core->preferences()->defaultDuration(), duration);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().first().toInt(), duration);
     // The next write carries only itself: the refused value never reaches the disk.
-    core->setWaitKey(65);
+    core->preferences()->setWaitKey(65);
     QCOMPARE(failed.count(), 1);
     const QSettings onDisk(file, QSettings::IniFormat);
     QCOMPARE(onDisk.value("defaultDuration").toInt(), duration);
@@ -298,16 +300,16 @@ void TestApplicationCore::busyCounter()
 void TestApplicationCore::screenUpdate()
 {
     ApplicationCore* core = restartCore();
-    core->setEditingDefaultSize(QRect(0, 0, 400, 300));
-    QSignalSpy expand(core, &ApplicationCore::expandSecondScreenChanged);
-    core->setExpandSecondScreen(true);
+    core->preferences()->setEditingDefaultSize(QRect(0, 0, 400, 300));
+    QSignalSpy expand(core->preferences(), &Preferences::expandSecondScreenChanged);
+    core->preferences()->setExpandSecondScreen(true);
     // One screen here: asking for a second screen switches the setting back off.
-    QVERIFY(!core->expandSecondScreen());
+    QVERIFY(!core->preferences()->expandSecondScreen());
     QCOMPARE(store().value("useSecondScreen").toBool(), false);
-    QCOMPARE(core->screenCount(), 1);
+    QCOMPARE(core->preferences()->screenCount(), 1);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(core->mainScreenGeometry(), screen);
-    QCOMPARE(core->secondScreenGeoemtry(), QRect(screen.width() / 2 - 200, screen.height() / 2 - 150, 400, 300));
+    QCOMPARE(core->preferences()->mainScreenGeometry(), screen);
+    QCOMPARE(core->preferences()->secondScreenGeoemtry(), QRect(screen.width() / 2 - 200, screen.height() / 2 - 150, 400, 300));
 }
 
 void TestApplicationCore::temporaryArchiveEmptiedAtStart()
@@ -335,7 +337,7 @@ void TestApplicationCore::unsafeWipeRefused()
 {
     QFETCH(QString, which);
     ApplicationCore* core = restartCore();
-    const QString archive = core->archivePath();
+    const QString archive = core->preferences()->archivePath();
     const QString kept = core->imagesArchivePath() + "/kept.png";
     touch(kept);
     const QString homeFile = QDir::homePath() + "/notes.txt";
@@ -347,7 +349,7 @@ void TestApplicationCore::unsafeWipeRefused()
     core = restartCore();
     QVERIFY(QFile::exists(kept));
     QVERIFY(QFile::exists(homeFile));
-    QCOMPARE(core->tempArchivePath(), target);
+    QCOMPARE(core->preferences()->tempArchivePath(), target);
     store().remove("tempArchivePath");
 }
 
@@ -371,27 +373,54 @@ void TestApplicationCore::qmlReadsTempSlideAndCannotCreateTypes()
     QVERIFY2(creator.errorString().contains("Can not instatiate GenericObject in Qml"), qPrintable(creator.errorString()));
 }
 
-void TestApplicationCore::deleteRequestsFromAWorker()
+void TestApplicationCore::documentFoldersFollowThePreferences_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"imagesArchivePath", "audioArchivePath", "textArchivePath", "tempImagesArchivePath",
+                             "tempAudioArchivePath", "tempTextArchivePath"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Stored slide documents bind to these names on appCore: they follow the preference and only
+// the preferences write them.
+void TestApplicationCore::documentFoldersFollowThePreferences()
+{
+    QFETCH(QString, name);
+    ApplicationCore* core = restartCore();
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("appCore", core);
+    QQmlComponent reader(&engine);
+    reader.setData(QStringLiteral("import QtQuick 2.12\nQtObject { property string folder: appCore.%1 }").arg(name).toUtf8(),
+                   QUrl());
+    QScopedPointer<QObject> item(reader.create());
+    QVERIFY2(item, qPrintable(reader.errorString()));
+    const QString before = core->preferences()->property(qPrintable(name)).toString();
+    QCOMPARE(item->property("folder").toString(), before);
+
+    QVERIFY(core->preferences()->setProperty(qPrintable(name), before + "/moved"));
+    QCOMPARE(item->property("folder").toString(), before + "/moved");
+    QVERIFY(!core->setProperty(qPrintable(name), before));
+    QCOMPARE(core->preferences()->property(qPrintable(name)).toString(), before + "/moved");
+    QVERIFY(core->preferences()->setProperty(qPrintable(name), before));
+}
+
+void TestApplicationCore::qmlWritesPreferencesThroughThePart()
 {
     ApplicationCore* core = restartCore();
-    QPointer<QObject> plain = new QObject;
-    QPointer<Slide> slide = new Slide;
-    QObject keep;
-    QList<QObject*> objects{plain.data(), nullptr};
-    QList<QVariant> slides{QVariant::fromValue<QObject*>(slide.data()), QVariant::fromValue<QObject*>(&keep)};
-
-    QThread* deletingThread = nullptr;
-    connect(plain.data(), &QObject::destroyed, this, [&] { deletingThread = QThread::currentThread(); }, Qt::DirectConnection);
-    QFuture<void> job = QtConcurrent::run([&] {
-        emit core->signalDeleteAllArray(&objects);
-        emit core->signalDeleteAllArrayVariant(&slides);
-    });
-    QTRY_VERIFY(job.isFinished());
-    QVERIFY(plain.isNull());
-    QVERIFY(slide.isNull());
-    QCOMPARE(deletingThread, QThread::currentThread());
-    QVERIFY(objects.isEmpty());
-    QVERIFY(slides.isEmpty()); // the non-slide entry was skipped, not deleted, and the list emptied
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("appCore", core);
+    QQmlComponent writer(&engine);
+    writer.setData("import QtQuick 2.12\nQtObject { property int key: appCore.preferences.waitKey\n"
+                   "function press() { appCore.preferences.waitKey = 84 } }",
+                   QUrl());
+    QScopedPointer<QObject> item(writer.create());
+    QVERIFY2(item, qPrintable(writer.errorString()));
+    QSignalSpy changed(core->preferences(), &Preferences::waitKeyChanged);
+    QVERIFY(QMetaObject::invokeMethod(item.data(), "press"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(core->preferences()->waitKey(), 84);
+    QCOMPARE(item->property("key").toInt(), 84);
+    QCOMPARE(core->settings()->value("defaultWaitKey").toInt(), 84);
 }
 
 void TestApplicationCore::startUpLoadsTheLibrary()
@@ -405,7 +434,7 @@ void TestApplicationCore::startUpLoadsTheLibrary()
     }
     QImage picture(300, 169, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    QVERIFY(picture.save(core->slideTemplatesPath() + "/Thumbnails/A.jpg", "JPG"));
+    QVERIFY(picture.save(core->preferences()->slideTemplatesPath() + "/Thumbnails/A.jpg", "JPG"));
 
     core = restartCore();
     QMap<QString, TemplateSlide*> entries;

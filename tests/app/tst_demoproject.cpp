@@ -39,15 +39,15 @@ void TestDemoProject::initTestCase()
     QVERIFY(m_core->waitForInitialisation());
     QVERIFY(m_firstStartBeforeController);
     QVERIFY(!isFirstStart());
-    QVERIFY(QFile::exists(ApplicationCore::demoProjectPath));
+    QVERIFY(QFile::exists(QString::fromLatin1(CurrentProject::demoProjectPath)));
 }
 
 void TestDemoProject::cleanup()
 {
-    m_core->stopAdministration();
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }));
+    m_core->run()->stopAdministration();
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }));
     m_ui.reset();
-    m_core->newProject();
+    m_core->project()->newProject();
 }
 
 bool TestDemoProject::openDemoFromMenu()
@@ -64,10 +64,10 @@ void TestDemoProject::opensFromTheMenuWithoutTouchingTheArchive()
     QVERIFY(openDemoFromMenu());
 
     QCOMPARE(m_core->currentProjectTRDuration(), 2000);
-    QVERIFY(m_core->projectSaved());
-    QVERIFY(m_core->currentProjectIsExported());
+    QVERIFY(m_core->project()->projectSaved());
+    QVERIFY(m_core->project()->currentProjectIsExported());
     // No file of its own: a Save asks where to write.
-    QCOMPARE(m_core->currentProjectFile(), QString());
+    QCOMPARE(m_core->project()->currentProjectFile(), QString());
     QCOMPARE(m_ui->mainWindow()->title(), QStringLiteral("Vorelian"));
 
     // Rest and stimulus alternate, two TRs each.
@@ -115,19 +115,19 @@ void TestDemoProject::playsWithTheStartKey()
 {
     QVERIFY(openDemoFromMenu());
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->run()->engineWaiting(); }));
     // The run window, shown by Play on one screen, has the keys.
     auto* runWindow = qobject_cast<QWindow*>(m_ui->object(QStringLiteral("runtimeViewer")));
     QVERIFY(runWindow && runWindow->isVisible());
-    QVERIFY(m_ui->keyClick(m_core->waitKey(), {}, runWindow));
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->engineWaiting(); }));
-    RunTimeEngine* engine = m_core->runTimeEngine();
+    QVERIFY(m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->engineWaiting(); }));
+    RunTimeEngine* engine = m_core->run()->engine();
     // Past the rest slide to the checkerboard with its tone.
     QVERIFY(vorelian_test::waitUntil([&] { return engine->currentRuntimeIndex() == 1; }, 15000));
     const QVariantList copies = m_core->runtimeSlides();
     QCOMPARE(copies.size(), 8);
     QVERIFY(m_ui->click(QStringLiteral("stopButton")));
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }, 10000));
 }
 
 VORELIAN_TEST_MAIN(TestDemoProject)

@@ -163,11 +163,11 @@ void TestExperiment::fromMediaToExportedLog()
     QCOMPARE(m_core->currRestCount(), 1);
     QCOMPARE(m_core->currTotalDuration(), 1000);
     const QString projectPath = m_files.filePath(QStringLiteral("study.kpx"));
-    m_core->saveProject(projectPath);
-    QVERIFY(m_core->projectSaved());
+    m_core->project()->saveProject(projectPath);
+    QVERIFY(m_core->project()->projectSaved());
     QPointer<Slide> before = slidesOf(m_core->editingSlides()).first();
     m_core->setCurrentProjectTRDuration(4000);
-    QVERIFY(runJob([&] { m_core->openProject(projectPath); }));
+    QVERIFY(runJob([&] { m_core->project()->openProject(projectPath); }));
     QVERIFY(!before);
     QCOMPARE(m_core->currentProjectTRDuration(), 200);
     const QList<Slide*> timeline = slidesOf(m_core->editingSlides());
@@ -179,17 +179,17 @@ void TestExperiment::fromMediaToExportedLog()
     QCOMPARE(m_core->currTotalDuration(), 1000);
 
     // A two-button response box.
-    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@Right")});
-    m_core->setCurrentUserDevice(QStringLiteral("Box"));
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@Right")});
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Box"));
 
     // The run: trigger, then one button press during the second slide.
-    RunTimeEngine* engine = m_core->runTimeEngine();
-    m_core->startAdministration(false);
-    QVERIFY(!m_core->preview());
+    RunTimeEngine* engine = m_core->run()->engine();
+    m_core->run()->startAdministration(false);
+    QVERIFY(!m_core->run()->preview());
     const QList<Slide*> copies = slidesOf(m_core->runtimeSlides());
     QCOMPARE(copies.size(), 3);
-    QTRY_VERIFY(m_core->engineWaiting());
-    m_core->keyPressed(m_core->waitKey());
+    QTRY_VERIFY(m_core->run()->engineWaiting());
+    m_core->run()->keyPressed(m_core->preferences()->waitKey());
     // Pressed once the second slide is shown and the engine's clock has reached its start
     // (the index advances a moment before the slide's start is stamped).
     QVERIFY(QTest::qWaitFor([&] {
@@ -197,13 +197,13 @@ void TestExperiment::fromMediaToExportedLog()
         return engine->currentRuntimeIndex() == 1 && shownAt >= 0 && engine->currentMsec() >= shownAt;
     }, 5000));
     const qint64 pressFrom = engine->currentMsec();
-    m_core->userInputDevicePressed(QStringLiteral("1"));
+    m_core->run()->userInputDevicePressed(QStringLiteral("1"));
     const qint64 pressTo = engine->currentMsec();
     QTest::qWait(80);
     const qint64 releaseFrom = engine->currentMsec();
-    m_core->userInputDeviceReleased(QStringLiteral("1"));
+    m_core->run()->userInputDeviceReleased(QStringLiteral("1"));
     const qint64 releaseTo = engine->currentMsec();
-    QVERIFY(QTest::qWaitFor([&] { return !engine->isRunning() && !m_core->running(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !engine->isRunning() && !m_core->run()->running(); }, 5000));
 
     // The log: three slides in order, each medium once per stimulus slide, one response.
     LogManager* logs = m_core->logManager();

@@ -125,7 +125,7 @@ QPoint TestExperimentWindows::centreOf(const QString& name) const
 QPoint TestExperimentWindows::canvasPoint(const QPointF& stored) const
 {
     QQuickItem* canvas = m_ui->item(QStringLiteral("slideCanvas"));
-    const QSize screen = m_core->secondScreenGeoemtry().size();
+    const QSize screen = m_core->preferences()->secondScreenGeoemtry().size();
     return canvas->mapToScene(QPointF(stored.x() * canvas->width() / screen.width(), stored.y() * canvas->height() / screen.height()))
         .toPoint();
 }
@@ -199,7 +199,7 @@ void TestExperimentWindows::composeSlides()
     QCOMPARE(qobject_cast<ContainerElement*>(temp->elementList().first())->elementList().size(), 2);
     QVERIFY(m_ui->click(QStringLiteral("editorTabText")));
     QVERIFY(m_ui->waitShown(tile(QStringLiteral("editorTextArchive"), 0)));
-    const QSize screen = m_core->secondScreenGeoemtry().size();
+    const QSize screen = m_core->preferences()->secondScreenGeoemtry().size();
     mouseDrag(editor, centreOf(tile(QStringLiteral("editorTextArchive"), 0)),
               canvasPoint(QPointF(screen.width() - 500, screen.height() - 400)));
     QCOMPARE(temp->elementList().size(), 2);
@@ -245,7 +245,7 @@ void TestExperimentWindows::buildTimeline()
     QVERIFY(m_ui->click(QStringLiteral("menuFileTitle")));
     QVERIFY(m_ui->click(QStringLiteral("menuFileSaveAs")));
     QVERIFY(m_ui->chooseFile(path(QStringLiteral("study.kpx"))));
-    QVERIFY(waitUntil([&] { return m_core->projectSaved() && QFile::exists(path(QStringLiteral("study.kpx"))); }));
+    QVERIFY(waitUntil([&] { return m_core->project()->projectSaved() && QFile::exists(path(QStringLiteral("study.kpx"))); }));
     QVERIFY(m_ui->mainWindow()->title().endsWith(QStringLiteral("study.kpx")));
 }
 
@@ -275,20 +275,20 @@ void TestExperimentWindows::setPreferences()
     QVERIFY(m_ui->waitShown(QStringLiteral("propertiesDevice_Box")));
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
     QVERIFY(waitUntil([&] { return !m_ui->isShown(QStringLiteral("propertiesDlg_Ok")); }));
-    QCOMPARE(m_core->dummyScanCount(), 1);
-    QCOMPARE(m_core->waitKey(), int(Qt::Key_T));
+    QCOMPARE(m_core->preferences()->dummyScanCount(), 1);
+    QCOMPARE(m_core->preferences()->waitKey(), int(Qt::Key_T));
 
     QVERIFY(m_ui->click(QStringLiteral("menuProjectTitle")));
     QVERIFY(m_ui->click(QStringLiteral("menuProjectSettings")));
     QVERIFY(m_ui->click(QStringLiteral("projectDevice_Box")));
     QVERIFY(m_ui->click(QStringLiteral("projectDlg_Ok")));
-    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Box"));
+    QCOMPARE(m_core->run()->currentUserDevice(), QStringLiteral("Box"));
 }
 
 void TestExperimentWindows::runWithTrigger()
 {
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QWindow* runWindow = qobject_cast<QWindow*>(m_ui->object(QStringLiteral("runtimeViewer")));
     QVERIFY(runWindow && runWindow->isVisible());
     QVERIFY(m_ui->isShown(QStringLiteral("waitingOverlay")));
@@ -297,19 +297,19 @@ void TestExperimentWindows::runWithTrigger()
     // The overlay waits for the trigger, whatever else is typed.
     QTest::keyClick(runWindow, Qt::Key_X);
     QTest::qWait(100);
-    QVERIFY(m_core->engineWaiting());
+    QVERIFY(m_core->run()->engineWaiting());
     QTest::keyClick(runWindow, Qt::Key_T);
 
     // The countdown of the dummy scan, then the slides.
-    QVERIFY(waitUntil([&] { return !m_core->dummyCountDown().isEmpty(); }, 3000));
-    RunTimeEngine* engine = m_core->runTimeEngine();
-    QVERIFY(waitUntil([&] { return engine->currentRuntimeIndex() == 2 && !m_core->engineWaiting(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->dummyCountDown().isEmpty(); }, 3000));
+    RunTimeEngine* engine = m_core->run()->engine();
+    QVERIFY(waitUntil([&] { return engine->currentRuntimeIndex() == 2 && !m_core->run()->engineWaiting(); }, 10000));
     QTest::qWait(100);
     m_pressAt = engine->currentMsec();
     QTest::keyPress(runWindow, Qt::Key_1);
     QTest::qWait(60);
     QTest::keyRelease(runWindow, Qt::Key_1);
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
     // The report that fills the log's lists is the engine's last act after the run.
     QVERIFY(waitUntil([&] { return engine->isFinished(); }, 10000));
 }
@@ -365,7 +365,7 @@ void TestExperimentWindows::reopenProject()
     QVERIFY(m_ui->chooseFile(path(QStringLiteral("study.kpx"))));
     QVERIFY(waitUntil([&] { return m_core->editingSlides().size() == 3 && !m_core->loading(); }, 10000));
     QCOMPARE(m_core->currentProjectTRDuration(), 500);
-    QVERIFY(!m_core->currentProjectIsExported());
+    QVERIFY(!m_core->project()->currentProjectIsExported());
     const QVariantList slides = m_core->editingSlides();
     const QStringList kinds{QStringLiteral("faces"), QStringLiteral("rest"), QStringLiteral("faces")};
     for (int i = 0; i < 3; ++i) {
@@ -457,7 +457,7 @@ void TestExperimentWindows::fromMediaToExportedLog()
         return;
 
     // Closing asks nothing: the project is saved.
-    QVERIFY(m_core->projectSaved());
+    QVERIFY(m_core->project()->projectSaved());
     QVERIFY(m_ui->requestClose());
     QVERIFY(!m_ui->isShown(QStringLiteral("projectSaveDlg_Yes")));
 

@@ -44,26 +44,26 @@ void TestFirstSession::initTestCase()
 void TestFirstSession::demoRunLogsAPress()
 {
     // The keyboard's number keys answer from the first start.
-    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Keyboard"));
+    QCOMPARE(m_core->run()->currentUserDevice(), QStringLiteral("Keyboard"));
     QCOMPARE(m_ui->object(QStringLiteral("inputDeviceField"))->property("text").toString(), QStringLiteral("Keyboard"));
     QVERIFY(!m_ui->isShown(QStringLiteral("noResponseNotice")));
 
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     auto* runWindow = qobject_cast<QQuickWindow*>(m_ui->object(QStringLiteral("runtimeViewer")));
     QVERIFY(runWindow && runWindow->isVisible());
     m_ui->keyClick(Qt::Key_Space, {}, runWindow);
-    QVERIFY(waitUntil([&] { return m_core->running() && !m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->running() && !m_core->run()->engineWaiting(); }));
 
     // As the instruction asks: 1 when the checkerboard of the second slide appears.
-    RunTimeEngine* engine = m_core->runTimeEngine();
+    RunTimeEngine* engine = m_core->run()->engine();
     QVERIFY(waitUntil([&] { return engine->currentRuntimeIndex() == 1; }, 10000));
     QTest::qWait(300);
     m_ui->keyPress(Qt::Key_1, {}, runWindow);
     QTest::qWait(120);
     m_ui->keyRelease(Qt::Key_1, {}, runWindow);
     // The whole demo, 32 s, to its end; the log is filled by the engine's last act.
-    QVERIFY(waitUntil([&] { return !m_core->running() && engine->isFinished(); }, 60000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->running() && engine->isFinished(); }, 60000));
     QVERIFY(waitUntil([&] { return m_ui->item(QStringLiteral("viewLogButton"))->isEnabled(); }));
     QVERIFY(m_ui->click(QStringLiteral("viewLogButton")));
     QVERIFY(m_ui->waitShown(QStringLiteral("logHeader")));
@@ -92,11 +92,11 @@ void TestFirstSession::exitIsQuiet()
     // quits; then the application ends its interface and its controller.
     QVERIFY(m_ui->requestClose(qobject_cast<QWindow*>(m_ui->object(QStringLiteral("logDlg")))));
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     // The trigger goes where the keyboard is: the run window, opened again over this one.
     QVERIFY(QGuiApplication::focusWindow());
     m_ui->keyClick(Qt::Key_Space, {}, QGuiApplication::focusWindow());
-    QVERIFY(waitUntil([&] { return m_core->running() && !m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->running() && !m_core->run()->engineWaiting(); }));
     QTest::qWait(500);
     QVERIFY(!m_ui->requestClose());
     QVERIFY(waitUntil([&] { return m_ui->quitRequests() == 1; }, 10000));

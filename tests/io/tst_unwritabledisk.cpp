@@ -87,10 +87,10 @@ void TestUnwritableDisk::initTestCase()
 {
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
-    m_core->setDefaultDuration(2000);
+    m_core->preferences()->setDefaultDuration(2000);
     Slide slide;
     QVERIFY(m_core->slideCreator()->saveSlideFile(QStringLiteral("alpha"), &slide));
-    m_librarySlide = m_core->slideTemplatesPath() + QStringLiteral("/alpha.vql");
+    m_librarySlide = m_core->preferences()->slideTemplatesPath() + QStringLiteral("/alpha.vql");
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     m_sourceImage = QDir::homePath() + QStringLiteral("/face.png");
@@ -189,19 +189,19 @@ QString TestUnwritableDisk::prepare(Operation operation, const QString& folder)
     switch (operation) {
     case ProjectSave:
         m_core->addSlideToTimeLine(m_librarySlide);
-        m_core->saveProject(folder + QStringLiteral("/p.kpx"));
+        m_core->project()->saveProject(folder + QStringLiteral("/p.kpx"));
         m_core->addSlideToTimeLine(m_librarySlide);
         return folder + QStringLiteral("/p.kpx");
     case ProjectExport:
         m_core->addSlideToTimeLine(m_librarySlide);
-        vorelian_test::runTask(m_core, [&] { m_core->exportProject(folder + QStringLiteral("/p.ekpx")); });
+        vorelian_test::runTask(m_core, [&] { m_core->project()->exportProject(folder + QStringLiteral("/p.ekpx")); });
         m_core->addSlideToTimeLine(m_librarySlide);
         return folder + QStringLiteral("/p.ekpx");
     case LibrarySlideReplaced:
     case LibrarySlideAdded:
     case SlideTag: {
-        m_core->setSlideTemplatesPath(slides);
-        m_core->setSlideTemplatesThumbnailsPath(slides + QStringLiteral("/Thumbnails"));
+        m_core->preferences()->setSlideTemplatesPath(slides);
+        m_core->preferences()->setSlideTemplatesThumbnailsPath(slides + QStringLiteral("/Thumbnails"));
         Slide slide;
         m_core->slideCreator()->saveSlideFile(QStringLiteral("s"), &slide);
         vorelian_test::runTask(m_core, [&] { m_core->asyncLoadTemplateSlides(); });
@@ -214,11 +214,11 @@ QString TestUnwritableDisk::prepare(Operation operation, const QString& folder)
     }
     case TextCreated:
     case TextChanged:
-        m_core->setTextArchivePath(texts);
+        m_core->preferences()->setTextArchivePath(texts);
         m_core->createNewText(QStringLiteral("old"), QStringLiteral("old text"));
         return texts + (operation == TextCreated ? QStringLiteral("/new.txt") : QStringLiteral("/old.txt"));
     case MediaTag:
-        m_core->setImagesArchivePath(images);
+        m_core->preferences()->setImagesArchivePath(images);
         m_core->importImages({QUrl::fromLocalFile(m_sourceImage)});
         return images + QStringLiteral("/face.png");
     case Spreadsheet:
@@ -235,13 +235,13 @@ bool TestUnwritableDisk::act(Operation operation, const QString& target)
 {
     switch (operation) {
     case ProjectSave: {
-        const bool saved = m_core->saveProject();
-        return saved || m_core->projectSaved();
+        const bool saved = m_core->project()->saveProject();
+        return saved || m_core->project()->projectSaved();
     }
     case ProjectExport: {
         // Written in the background: only the announcement tells.
         QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
-        vorelian_test::runTask(m_core, [&] { m_core->exportProject(target); });
+        vorelian_test::runTask(m_core, [&] { m_core->project()->exportProject(target); });
         return failed.isEmpty();
     }
     case LibrarySlideReplaced:

@@ -56,7 +56,7 @@ void TestTagEditing::init()
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
     for (const QString& folder : {m_core->imagesArchivePath(), m_core->audioArchivePath(),
-                                  m_core->textArchivePath(), m_core->slideTemplatesPath()}) {
+                                  m_core->textArchivePath(), m_core->preferences()->slideTemplatesPath()}) {
         QDir dir(folder);
         for (const QString& f : dir.entryList(QDir::Files))
             QVERIFY(dir.remove(f));
@@ -193,7 +193,7 @@ QString TestTagEditing::saveSlide(const QString& name, const QStringList& tags)
     slide.setTags(tags);
     if (!m_core->slideCreator()->saveSlideFile(name, &slide))
         return QString();
-    return m_core->slideTemplatesPath() + "/" + name + ".vql";
+    return m_core->preferences()->slideTemplatesPath() + "/" + name + ".vql";
 }
 
 void TestTagEditing::slideTagPersistsInSlideFile()
@@ -232,15 +232,15 @@ void TestTagEditing::removeAllTagSlideStopsAtUnreadableSlide()
         entry->setTags({"All", "Drop"});
         entries.append(entry);
     }
-    writeFile(m_core->slideTemplatesPath() + "/b_broken.vql", "not a slide file");
+    writeFile(m_core->preferences()->slideTemplatesPath() + "/b_broken.vql", "not a slide file");
 
     QSignalSpy reloaded(m_core, &ApplicationCore::templateSlidesChanged);
     m_core->removeAllTagSlide("Drop");
     QVERIFY(!m_core->avaialableSlideTags().contains("Drop"));
     // The library is rebuilt in the background; wait for the rebuild to finish.
     QTRY_VERIFY(reloaded.count() > 0 && !m_core->loading());
-    std::unique_ptr<Slide> first(m_core->slideCreator()->loadSlideFile(m_core->slideTemplatesPath() + "/a_first.vql"));
-    std::unique_ptr<Slide> last(m_core->slideCreator()->loadSlideFile(m_core->slideTemplatesPath() + "/c_last.vql"));
+    std::unique_ptr<Slide> first(m_core->slideCreator()->loadSlideFile(m_core->preferences()->slideTemplatesPath() + "/a_first.vql"));
+    std::unique_ptr<Slide> last(m_core->slideCreator()->loadSlideFile(m_core->preferences()->slideTemplatesPath() + "/c_last.vql"));
     QVERIFY(first && last);
     QCOMPARE(first->tags(), QStringList{"All"});
     QCOMPARE(last->tags(), QStringList({"All", "Drop"}));

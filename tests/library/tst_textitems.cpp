@@ -123,11 +123,11 @@ void TestTextItems::nonAsciiRoundTrips()
 void TestTextItems::unwritableFileChangesNothing()
 {
     const QString folder = m_core->textArchivePath();
-    m_core->setTextArchivePath(folder + "/missing-folder");
+    m_core->preferences()->setTextArchivePath(folder + "/missing-folder");
     QSignalSpy changed(m_core, &ApplicationCore::archiveTextChanged);
     QTest::ignoreMessage(QtDebugMsg, "createNewText, Error setting contain: lost.txt");
     m_core->createNewText("lost", "never written");
-    m_core->setTextArchivePath(folder);
+    m_core->preferences()->setTextArchivePath(folder);
     QCOMPARE(changed.count(), 0);
     QVERIFY(m_core->archiveText().isEmpty());
     QVERIFY(!QFile::exists(folder + "/missing-folder/textArchive.ini"));

@@ -83,7 +83,7 @@ inline void storeLibrarySlide(ApplicationCore* core, const QString& name, Slide*
         qFatal("cannot save slide file %s", qPrintable(name));
     QImage thumbnail(30, 17, QImage::Format_RGB32);
     thumbnail.fill(colour);
-    thumbnail.save(core->slideTemplatesThumbnailsPath() + QLatin1Char('/') + name + QStringLiteral(".jpg"), "JPG");
+    thumbnail.save(core->preferences()->slideTemplatesThumbnailsPath() + QLatin1Char('/') + name + QStringLiteral(".jpg"), "JPG");
 }
 
 inline QString cipher(const QString& document)

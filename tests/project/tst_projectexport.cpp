@@ -159,12 +159,12 @@ void TestProjectExport::exportWritesEachMediumAsAsked()
     for (const char* name : {"sharedA", "sharedB", "resource"})
         m_core->addSlideToTimeLine(path(name));
     const QString name = m_dir.path() + "/exp";
-    QVERIFY(runTask(m_core, [&] { m_core->exportProject(name); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->exportProject(name); }));
 
     const QString file = name + ".ekpx";
-    QCOMPARE(m_core->currentProjectFile(), file);
-    QCOMPARE(m_core->projectSaved(), false);
-    QCOMPARE(m_core->currentProjectIsExported(), false);
+    QCOMPARE(m_core->project()->currentProjectFile(), file);
+    QCOMPARE(m_core->project()->projectSaved(), false);
+    QCOMPARE(m_core->project()->currentProjectIsExported(), false);
     const QList<ProjectRecord> records = recordsOf(file);
     QVERIFY(readFile(file).startsWith("exported\nProject "));
     QCOMPARE(records.size(), 2 + 3 + 4);
@@ -197,25 +197,25 @@ void TestProjectExport::saveWithExportSuffixExports_data()
 void TestProjectExport::saveWithExportSuffixExports()
 {
     QFETCH(bool, writable);
-    m_core->newProject();
+    m_core->project()->newProject();
     m_core->addSlideToTimeLine(path("resource"));
     const QString file = m_dir.path() + (writable ? "/viaSave.ekpx" : "/missing/viaSave.ekpx");
     QSignalSpy finished(m_core->findChild<CurrentProject*>(), &CurrentProject::saveFinished);
     if (!writable)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot export the project"));
     QVERIFY(runTask(m_core, [&] {
-        m_core->saveProject(file);
+        m_core->project()->saveProject(file);
         // Written in the background: not saved before it is.
-        QVERIFY(!m_core->projectSaved());
+        QVERIFY(!m_core->project()->projectSaved());
     }));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toBool(), writable);
-    QCOMPARE(m_core->projectSaved(), writable);
+    QCOMPARE(m_core->project()->projectSaved(), writable);
     if (!writable) {
-        QVERIFY(m_core->currentProjectFile().isEmpty());
+        QVERIFY(m_core->project()->currentProjectFile().isEmpty());
         return;
     }
-    QCOMPARE(m_core->currentProjectFile(), file);
+    QCOMPARE(m_core->project()->currentProjectFile(), file);
     const QList<ProjectRecord> records = recordsOf(file);
     QCOMPARE(records.size(), 3);
     QCOMPARE(records.first().kind, ProjectRecord::Exported);
@@ -225,13 +225,13 @@ void TestProjectExport::saveWithExportSuffixExports()
 void TestProjectExport::saveAndCloseWaitsForTheExport()
 {
     // The project's file is an exported one: "save, then close" quits once it is written.
-    m_core->newProject();
+    m_core->project()->newProject();
     m_core->addSlideToTimeLine(path("resource"));
     const QString file = m_dir.path() + "/closing.ekpx";
-    QVERIFY(runTask(m_core, [&] { m_core->exportProject(file); }));
-    QCOMPARE(m_core->currentProjectFile(), file);
+    QVERIFY(runTask(m_core, [&] { m_core->project()->exportProject(file); }));
+    QCOMPARE(m_core->project()->currentProjectFile(), file);
     QVERIFY(QFile::remove(file));
-    QVERIFY(!m_core->projectSaved());
+    QVERIFY(!m_core->project()->projectSaved());
 
     ProjectFlow* flow = m_core->projectFlow();
     bool writtenAtQuit = false;
@@ -244,7 +244,7 @@ void TestProjectExport::saveAndCloseWaitsForTheExport()
     }));
     QCOMPARE(quit.count(), 1);
     QVERIFY(writtenAtQuit);
-    QVERIFY(m_core->projectSaved());
+    QVERIFY(m_core->project()->projectSaved());
 }
 
 void TestProjectExport::exportTakesOnlyFilesOfTheArchive()
@@ -260,10 +260,10 @@ void TestProjectExport::exportTakesOnlyFilesOfTheArchive()
     auto* face = qobject_cast<ImageElement*>(box->elementList().first());
     face->setImage(QUrl::fromLocalFile(outside).toString());
     const QString file = m_dir.path() + "/leak.ekpx";
-    QVERIFY(runTask(m_core, [&] { m_core->exportProject(file); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->exportProject(file); }));
     QFile::remove(secret);
 
-    QCOMPARE(m_core->currentProjectFile(), file);
+    QCOMPARE(m_core->project()->currentProjectFile(), file);
     for (const ProjectRecord& record : media(recordsOf(file))) {
         QVERIFY2(record.payload != "SECRET" && record.payload != "OUTSIDE", qPrintable(record.name));
         QVERIFY(record.payload == "BG-BYTES" || record.payload == "FACE");
@@ -275,7 +275,7 @@ void TestProjectExport::importOnCleanInstallation()
     m_core->addSlideToTimeLine(path("sharedB"));
     m_core->addSlideToTimeLine(path("texty"));
     const QString file = m_dir.path() + "/carry.ekpx";
-    QVERIFY(runTask(m_core, [&] { m_core->exportProject(file); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->exportProject(file); }));
 
     // A second installation with nothing in its archive and library.
     QTemporaryDir other;
@@ -296,9 +296,9 @@ void TestProjectExport::importOnCleanInstallation()
     QVERIFY(m_core->archiveImages().isEmpty());
     QVERIFY(m_core->templateSlides().isEmpty());
 
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(file); }));
     QCOMPARE(timeline(m_core).size(), 2);
-    QCOMPARE(m_core->currentProjectIsExported(), true);
+    QCOMPARE(m_core->project()->currentProjectIsExported(), true);
     QCOMPARE(originalNames(m_core->tempArchiveImages()), QStringList({QStringLiteral("Bühne.png"), "face.jpg"}));
     QCOMPARE(readFile(m_core->tempImagesArchivePath() + "/" + m_face.name), pngFile("FACE"));
     auto* faces = qobject_cast<ContainerElement*>(timeline(m_core).first()->elementList().first());
@@ -306,7 +306,7 @@ void TestProjectExport::importOnCleanInstallation()
     QVERIFY2(face->image().contains(m_core->tempImagesArchivePath()), qPrintable(face->image()));
     QCOMPARE(face->archiveResource(), false);
 
-    QVERIFY(runTask(m_core, [&] { m_core->importTempArchive(); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->importTempArchive(); }));
     QCOMPARE(originalNames(m_core->archiveImages()), QStringList({QStringLiteral("Bühne.png"), "face.jpg"}));
     QCOMPARE(originalNames(m_core->archiveAudio()), QStringList{"voice.wav"});
     QCOMPARE(originalNames(m_core->archiveText()), QStringList{"note.txt"});
@@ -314,14 +314,14 @@ void TestProjectExport::importOnCleanInstallation()
     QCOMPARE(readFile(m_core->imagesArchivePath() + "/" + m_face.name), pngFile("FACE"));
     QVERIFY(libraryEntry(m_core, "sharedB"));
     QVERIFY(libraryEntry(m_core, "texty"));
-    QCOMPARE(m_core->currentProjectIsExported(), false);
+    QCOMPARE(m_core->project()->currentProjectIsExported(), false);
     for (Slide* s : timeline(m_core))
         QCOMPARE(s->archiveResource(), true);
 
     // Now everything it carries is at home: it opens as an ordinary project.
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(file); }));
     QCOMPARE(timeline(m_core).size(), 2);
-    QCOMPARE(m_core->currentProjectIsExported(), false);
+    QCOMPARE(m_core->project()->currentProjectIsExported(), false);
 
     useFolders(m_home);
     QVERIFY(libraryEntry(m_core, "sharedA"));

@@ -96,7 +96,7 @@ void TestProjectFile::initTestCase()
     QVERIFY(m_dir.isValid());
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
-    m_core->setDefaultDuration(2000);
+    m_core->preferences()->setDefaultDuration(2000);
     storeLibrarySlide(m_core, "alpha", QScopedPointer<Slide>(plainSlide(2)).data(), Qt::red);
     storeLibrarySlide(m_core, "beta", QScopedPointer<Slide>(plainSlide(3)).data(), Qt::green);
     storeLibrarySlide(m_core, QStringLiteral("Café_日本"), QScopedPointer<Slide>(plainSlide(1)).data(), Qt::blue);
@@ -126,9 +126,9 @@ void TestProjectFile::saveAndOpenRoundTrip()
     // As the save dialog hands it over: a "file:///" address without the suffix.
     const QString projectPath = QUrl::fromLocalFile(m_dir.path() + "/roundtrip").toString();
     const QString file = m_dir.path() + "/roundtrip.kpx";
-    m_core->saveProject(projectPath);
-    QCOMPARE(m_core->projectSaved(), true);
-    QCOMPARE(m_core->currentProjectFile(), file);
+    m_core->project()->saveProject(projectPath);
+    QCOMPARE(m_core->project()->projectSaved(), true);
+    QCOMPARE(m_core->project()->currentProjectFile(), file);
 
     const QByteArray bytes = readFile(file);
     QVERIFY(bytes.startsWith("saved\nProject "));
@@ -143,12 +143,12 @@ void TestProjectFile::saveAndOpenRoundTrip()
     QVERIFY(green.loadFromData(records.at(2).payload, "PNG"));
     QVERIFY(qGreen(green.pixel(3, 3)) > 200 && qRed(green.pixel(3, 3)) < 50);
 
-    m_core->newProject();
+    m_core->project()->newProject();
     QVERIFY(m_core->editingSlides().isEmpty());
     QCOMPARE(m_core->currentProjectTRDuration(), 2000);
-    QVERIFY(m_core->currentProjectFile().isEmpty());
+    QVERIFY(m_core->project()->currentProjectFile().isEmpty());
 
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(QUrl::fromLocalFile(file).toString()); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(QUrl::fromLocalFile(file).toString()); }));
     const QList<Slide*> after = timeline(m_core);
     QCOMPARE(names(after), savedNames);
     QCOMPARE(originalNames(after), QStringList({"beta", "alpha"}));
@@ -156,9 +156,9 @@ void TestProjectFile::saveAndOpenRoundTrip()
     QCOMPARE(after.at(1)->trCount(), 2);
     QCOMPARE(m_core->currentProjectTRDuration(), 1800);
     QCOMPARE(m_core->currTotalDuration(), 5 * 1800);
-    QCOMPARE(m_core->projectSaved(), true);
-    QCOMPARE(m_core->currentProjectIsExported(), false);
-    QCOMPARE(m_core->currentProjectFile(), file);
+    QCOMPARE(m_core->project()->projectSaved(), true);
+    QCOMPARE(m_core->project()->currentProjectIsExported(), false);
+    QCOMPARE(m_core->project()->currentProjectFile(), file);
     for (int i = 0; i < 2; ++i)
         QCOMPARE(m_core->timelineImageProvider()->bytes(savedNames.at(i)), records.at(2 + i).payload);
 }
@@ -189,7 +189,7 @@ void TestProjectFile::trTimeFromFileOrDefault()
     const QString document = timeline(m_core).first()->qmlCode();
     const QString file = writeFile(m_dir.path() + "/tr.kpx",
                                    projectFile(projectXml({{"a_1", "alpha"}}, {cipher(document)}, attribute)));
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(file); }));
     QCOMPARE(timeline(m_core).size(), 1);
     QCOMPARE(m_core->currentProjectTRDuration(), tr);
     QCOMPARE(m_core->currTotalDuration(), 2 * tr);
@@ -202,17 +202,17 @@ void TestProjectFile::exportedFlagFollowsLibrary()
     m_core->addSlideToTimeLine(path("alpha"));
     m_core->addSlideToTimeLine(path("doomed"));
     const QString file = m_dir.path() + "/flag.kpx";
-    m_core->saveProject(file);
+    m_core->project()->saveProject(file);
 
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(file); }));
     QCOMPARE(timeline(m_core).size(), 2);
-    QCOMPARE(m_core->currentProjectIsExported(), false);
+    QCOMPARE(m_core->project()->currentProjectIsExported(), false);
 
     m_core->deleteSlide(path("doomed"));
     QVERIFY(!libraryEntry(m_core, "doomed"));
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(file); }));
     QCOMPARE(timeline(m_core).size(), 2);
-    QCOMPARE(m_core->currentProjectIsExported(), true);
+    QCOMPARE(m_core->project()->currentProjectIsExported(), true);
 }
 
 bool TestProjectFile::openAnswering(const QString& file, bool keep)
@@ -220,7 +220,7 @@ bool TestProjectFile::openAnswering(const QString& file, bool keep)
     ProjectFlow* flow = m_core->projectFlow();
     const QMetaObject::Connection answer =
         connect(flow, &ProjectFlow::askToKeep, this, [flow, keep] { flow->answerKeep(keep); });
-    const bool ran = runTask(m_core, [&] { m_core->openProject(file); }, 20000);
+    const bool ran = runTask(m_core, [&] { m_core->project()->openProject(file); }, 20000);
     // The question comes once the file has been read.
     QCoreApplication::processEvents();
     disconnect(answer);
@@ -244,7 +244,7 @@ void TestProjectFile::unreadableFileChangesNothing()
     QFETCH(QString, why);
     m_core->addSlideToTimeLine(path("alpha"));
     const QString current = m_dir.path() + "/current.kpx";
-    QVERIFY(m_core->saveProject(current));
+    QVERIFY(m_core->project()->saveProject(current));
     m_core->addSlideToTimeLine(path("beta"));
     m_core->setCurrentProjectTRDuration(1700);
     const QList<Slide*> before = timeline(m_core);
@@ -262,8 +262,8 @@ void TestProjectFile::unreadableFileChangesNothing()
     QCOMPARE(asked.count(), 0);
     QCOMPARE(timeline(m_core), before);
     QCOMPARE(m_core->currentProjectTRDuration(), 1700);
-    QCOMPARE(m_core->currentProjectFile(), current);
-    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->project()->currentProjectFile(), current);
+    QCOMPARE(m_core->project()->projectSaved(), false);
 }
 
 void TestProjectFile::damagedFileIsKeptOnlyWhenAsked_data()
@@ -280,16 +280,16 @@ void TestProjectFile::damagedFileIsKeptOnlyWhenAsked()
     m_core->addSlideToTimeLine(path("alpha"));
     m_core->addSlideToTimeLine(path("beta"));
     const QString whole = m_dir.path() + "/whole.kpx";
-    QVERIFY(m_core->saveProject(whole));
+    QVERIFY(m_core->project()->saveProject(whole));
     const QString first = timeline(m_core).first()->name();
     const QByteArray bytes = readFile(whole);
     const int cut = bytes.indexOf("<slide", bytes.indexOf("</slide>")) + 100;
     const QString damaged = writeFile(m_dir.path() + "/damaged.kpx", bytes.left(cut));
 
-    m_core->newProject();
+    m_core->project()->newProject();
     m_core->addSlideToTimeLine(path("beta"));
     const QString current = m_dir.path() + "/current.kpx";
-    QVERIFY(m_core->saveProject(current));
+    QVERIFY(m_core->project()->saveProject(current));
     const QList<Slide*> before = timeline(m_core);
 
     QSignalSpy asked(m_core->projectFlow(), &ProjectFlow::askToKeep);
@@ -298,17 +298,17 @@ void TestProjectFile::damagedFileIsKeptOnlyWhenAsked()
     QVERIFY(asked.first().first().toString().contains(damaged));
     if (!keep) {
         QCOMPARE(timeline(m_core), before);
-        QCOMPARE(m_core->currentProjectFile(), current);
-        QCOMPARE(m_core->projectSaved(), true);
+        QCOMPARE(m_core->project()->currentProjectFile(), current);
+        QCOMPARE(m_core->project()->projectSaved(), true);
         return;
     }
     QCOMPARE(names(timeline(m_core)), QStringList{first});
     QCOMPARE(originalNames(timeline(m_core)), QStringList{"alpha"});
     // What was kept is not the damaged file: it is unsaved, and a save must be told where.
-    QVERIFY(m_core->currentProjectFile().isEmpty());
-    QCOMPARE(m_core->projectSaved(), false);
+    QVERIFY(m_core->project()->currentProjectFile().isEmpty());
+    QCOMPARE(m_core->project()->projectSaved(), false);
     QTest::ignoreMessage(QtWarningMsg, "Cannot save the project: no file name given");
-    QVERIFY(!m_core->saveProject());
+    QVERIFY(!m_core->project()->saveProject());
     QCOMPARE(readFile(damaged), bytes.left(cut));
 }
 
@@ -316,20 +316,20 @@ void TestProjectFile::failedSaveStaysUnsaved()
 {
     const QString good = m_dir.path() + "/good.kpx";
     m_core->addSlideToTimeLine(path("alpha"));
-    m_core->saveProject(good);
+    m_core->project()->saveProject(good);
     const QByteArray saved = readFile(good);
     m_core->addSlideToTimeLine(path("beta"));
 
     const QString bad = m_dir.path() + "/no/such/folder/p.kpx";
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot save the project to " + QRegularExpression::escape(bad)));
-    m_core->saveProject(bad);
-    QCOMPARE(m_core->projectSaved(), false);
-    QCOMPARE(m_core->currentProjectFile(), good);
+    m_core->project()->saveProject(bad);
+    QCOMPARE(m_core->project()->projectSaved(), false);
+    QCOMPARE(m_core->project()->currentProjectFile(), good);
     QVERIFY(!QFile::exists(bad));
 
     // Saving again over the good file replaces it whole.
-    m_core->saveProject();
-    QCOMPARE(m_core->projectSaved(), true);
+    m_core->project()->saveProject();
+    QCOMPARE(m_core->project()->projectSaved(), true);
     QCOMPARE(recordsOf(good).size(), 4);
     QVERIFY(readFile(good) != saved);
     QCOMPARE(QDir(m_dir.path()).entryList({"good*"}, QDir::Files), QStringList{"good.kpx"});
@@ -342,17 +342,17 @@ void TestProjectFile::nonAsciiNamesSurvive()
     const QString name = timeline(m_core).first()->name();
     QVERIFY(name.startsWith(library + "_"));
     const QString file = m_dir.path() + QStringLiteral("/Projekt ü.kpx");
-    m_core->saveProject(file);
+    m_core->project()->saveProject(file);
 
     const QList<ProjectRecord> records = recordsOf(file);
     QCOMPARE(records.size(), 3);
     for (const char c : records.at(1).payload)
         QVERIFY(static_cast<unsigned char>(c) < 0x80);
 
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(file); }));
     QCOMPARE(names(timeline(m_core)), QStringList{name});
     QCOMPARE(originalNames(timeline(m_core)), QStringList{library});
-    QCOMPARE(m_core->currentProjectIsExported(), false);
+    QCOMPARE(m_core->project()->currentProjectIsExported(), false);
     QVERIFY(!m_core->timelineImageProvider()->bytes(name).isEmpty());
 }
 
@@ -365,7 +365,7 @@ void TestProjectFile::oldLatin1FileReads()
                            + "</code>\n    </slide>\n</project>\n";
     const QString file = writeFile(m_dir.path() + "/latin1.kpx",
                                    projectFile(xml, "SlideName Caf\xe9_7\nThumbnail 3\nabc\n"));
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(file); }));
     QCOMPARE(names(timeline(m_core)), QStringList{QStringLiteral("Café_7")});
     QCOMPARE(originalNames(timeline(m_core)), QStringList{QStringLiteral("Café")});
     QCOMPARE(m_core->timelineImageProvider()->bytes(QStringLiteral("Café_7")), QByteArray("abc"));
@@ -503,7 +503,7 @@ void TestProjectFile::largeProjectOpensInTurns()
         }
     });
     turn.start();
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(file); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(file); }));
     turn.stop();
     QCOMPARE(timeline(m_core).size(), count);
     QVERIFY2(partial.size() >= 2, qPrintable(QStringLiteral("%1 intermediate sizes seen").arg(partial.size())));
@@ -547,9 +547,9 @@ void TestProjectFile::openingForgetsTheSlideUnderEditAtOnce()
     // edit) must not reach the deleted slide.
     connect(edited, &QObject::destroyed, m_core, [this] { m_core->acceptTempSlide(); }, Qt::QueuedConnection);
     const QString empty = writeFile(m_dir.path() + "/empty.kpx", projectFile(projectXml({}, {})));
-    QVERIFY(runTask(m_core, [&] { m_core->openProject(empty); }));
+    QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(empty); }));
     QVERIFY(timeline(m_core).isEmpty());
-    QVERIFY(m_core->projectSaved());
+    QVERIFY(m_core->project()->projectSaved());
 }
 
 void TestProjectFile::clearWaitsForProjectsOpenedMeanwhile()
@@ -557,12 +557,12 @@ void TestProjectFile::clearWaitsForProjectsOpenedMeanwhile()
     // clear() serves the event loop while it waits for a project task; projects opened from
     // there are waited for as well, before anything is deleted.
     const QString missing = m_dir.path() + "/missing.kpx";
-    m_core->openProject(missing);
-    m_core->openProject(missing);
+    m_core->project()->openProject(missing);
+    m_core->project()->openProject(missing);
     int opened = 0;
     QTimer::singleShot(0, m_core, [&] {
         for (; opened < 40; ++opened)
-            m_core->openProject(missing);
+            m_core->project()->openProject(missing);
     });
     m_core->clear();
     QCOMPARE(opened, 40);

@@ -65,7 +65,7 @@ void TestTimeline::initTestCase()
 {
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
-    m_core->setDefaultDuration(2000);
+    m_core->preferences()->setDefaultDuration(2000);
 
     storeLibrarySlide(m_core, "alpha", QScopedPointer<Slide>(plainSlide(2)).data(), Qt::red);
     storeLibrarySlide(m_core, "beta", QScopedPointer<Slide>(plainSlide(3)).data(), Qt::green);
@@ -112,7 +112,7 @@ void TestTimeline::sameLibrarySlideTwiceGivesIndependentSlides()
         QCOMPARE(thumbnail.size(), QSize(30, 17));
         QVERIFY(qRed(thumbnail.pixel(5, 5)) > 200);
     }
-    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->project()->projectSaved(), false);
     QCOMPARE(m_core->currSlideCount(), 2);
 
     slides.at(0)->setTrCount(7);
@@ -124,11 +124,11 @@ void TestTimeline::unloadableFileChangesNothing()
 {
     QSignalSpy changed(m_core, &ApplicationCore::editSlidesChanged);
     QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
-    m_core->addSlideToTimeLine(m_core->slideTemplatesPath() + "/missing.vql");
+    m_core->addSlideToTimeLine(m_core->preferences()->slideTemplatesPath() + "/missing.vql");
     m_core->replaceSlide(0, path("alpha"));
     QVERIFY(m_core->editingSlides().isEmpty());
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(m_core->project()->projectSaved(), true);
     QCOMPARE(failed.count(), 1);
     QVERIFY(failed.first().first().toString().contains("missing.vql"));
 }
@@ -137,27 +137,27 @@ void TestTimeline::moveToSameIndexOnlyLogs()
 {
     for (const char* name : {"alpha", "beta", "gamma"})
         m_core->addSlideToTimeLine(path(name));
-    m_core->setProjectSaved(true);
+    m_core->project()->setProjectSaved(true);
     QSignalSpy changed(m_core, &ApplicationCore::editSlidesChanged);
-    QSignalSpy saved(m_core, &ApplicationCore::projectSavedChanged);
+    QSignalSpy saved(m_core->project(), &CurrentProject::projectSavedChanged);
     const QList<Slide*> before = timeline(m_core);
     QTest::ignoreMessage(QtDebugMsg, "MOVE FROM 2 TO 2");
     m_core->moveSlide(2, 2);
     QCOMPARE(timeline(m_core), before);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(saved.count(), 0);
-    QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(m_core->project()->projectSaved(), true);
 }
 
 void TestTimeline::moveReordersAndMarksUnsaved()
 {
     for (const char* name : {"alpha", "beta", "gamma"})
         m_core->addSlideToTimeLine(path(name));
-    m_core->setProjectSaved(true);
+    m_core->project()->setProjectSaved(true);
     const QList<Slide*> before = timeline(m_core);
     m_core->moveSlide(0, 2);
     QCOMPARE(timeline(m_core), (QList<Slide*>{before.at(1), before.at(2), before.at(0)}));
-    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->project()->projectSaved(), false);
 }
 
 void TestTimeline::positionsOutsideTimelineRefused_data()
@@ -181,7 +181,7 @@ void TestTimeline::positionsOutsideTimelineRefused()
     QFETCH(int, b);
     m_core->addSlideToTimeLine(path("alpha"));
     m_core->addSlideToTimeLine(path("beta"));
-    m_core->setProjectSaved(true);
+    m_core->project()->setProjectSaved(true);
     const QList<Slide*> before = timeline(m_core);
     QSignalSpy changed(m_core, &ApplicationCore::editSlidesChanged);
     if (operation == "replace")
@@ -192,14 +192,14 @@ void TestTimeline::positionsOutsideTimelineRefused()
         m_core->removeSlide(a);
     QCOMPARE(timeline(m_core), before);
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(m_core->project()->projectSaved(), true);
 }
 
 void TestTimeline::replaceKeepsPositionWithoutAddedSlide()
 {
     m_core->addSlideToTimeLine(path("alpha"));
     m_core->addSlideToTimeLine(path("beta"));
-    m_core->setProjectSaved(true);
+    m_core->project()->setProjectSaved(true);
     QPointer<Slide> replaced = timeline(m_core).at(0);
     m_core->replaceSlide(0, path("gamma"));
     QVERIFY(replaced.isNull());
@@ -208,7 +208,7 @@ void TestTimeline::replaceKeepsPositionWithoutAddedSlide()
     QCOMPARE(slides.at(0)->originalFileName(), QStringLiteral("gamma"));
     QVERIFY(slides.at(0)->name().startsWith("gamma_"));
     QCOMPARE(slides.at(1)->originalFileName(), QStringLiteral("beta"));
-    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->project()->projectSaved(), false);
     QCOMPARE(m_core->currTotalDuration(), (5 + 3) * 2000);
 }
 
@@ -219,10 +219,10 @@ void TestTimeline::removingLastSlideMarksSaved()
     QPointer<Slide> first = timeline(m_core).at(0);
     m_core->removeSlide(0);
     QVERIFY(first.isNull());
-    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->project()->projectSaved(), false);
     m_core->removeSlide(0);
     QVERIFY(m_core->editingSlides().isEmpty());
-    QCOMPARE(m_core->projectSaved(), true);
+    QCOMPARE(m_core->project()->projectSaved(), true);
     QCOMPARE(m_core->currSlideCount(), 0);
     QCOMPARE(m_core->currTotalDuration(), 0);
 }
@@ -307,7 +307,7 @@ void TestTimeline::editedTimelineSlideWrittenBack()
 {
     m_core->addSlideToTimeLine(path("alpha"));
     m_core->addSlideToTimeLine(path("beta"));
-    m_core->setProjectSaved(true);
+    m_core->project()->setProjectSaved(true);
     Slide* second = timeline(m_core).at(1);
     const QString name = second->name();
     m_core->editTimelineSlide(second);
@@ -323,7 +323,7 @@ void TestTimeline::editedTimelineSlideWrittenBack()
     QCOMPARE(second->originalFileName(), QStringLiteral("beta"));
     QCOMPARE(second->templateSlide(), false);
     QCOMPARE(m_core->currTotalDuration(), (2 + 4) * 2000);
-    QCOMPARE(m_core->projectSaved(), false);
+    QCOMPARE(m_core->project()->projectSaved(), false);
 }
 
 void TestTimeline::clearDeletesSharedArchiveItemOnce()

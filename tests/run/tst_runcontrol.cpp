@@ -64,6 +64,7 @@ private slots:
     void everyRunKeepsItsLog_data();
     void everyRunKeepsItsLog();
     void nextRunKeepsThePreviousLog();
+    void unreadableRunIsAnnounced();
 
 private:
     // A library slide file of trCount TRs; returns its path.
@@ -112,25 +113,25 @@ QString TestRunControl::storeSlide(const QString& name, Slide* slide)
     if (!m_core->slideCreator()->saveSlideFile(name, slide))
         qFatal("cannot store %s", qPrintable(name));
     delete slide;
-    return m_core->slideTemplatesPath() + QLatin1Char('/') + name + QStringLiteral(".vql");
+    return m_core->preferences()->slideTemplatesPath() + QLatin1Char('/') + name + QStringLiteral(".vql");
 }
 
 bool TestRunControl::finishRun(int timeoutMs)
 {
-    return QTest::qWaitFor([this] { return !m_core->runTimeEngine()->isRunning() && !m_core->running(); },
+    return QTest::qWaitFor([this] { return !m_core->run()->engine()->isRunning() && !m_core->run()->running(); },
                            timeoutMs);
 }
 
 void TestRunControl::cleanup()
 {
-    m_core->stopAdministration();
+    m_core->run()->stopAdministration();
     QVERIFY(finishRun());
     while (!m_core->editingSlides().isEmpty())
         m_core->removeSlide(0);
-    m_core->setDummyScanCount(0);
+    m_core->preferences()->setDummyScanCount(0);
     m_core->setCurrentProjectTRDuration(20);
-    m_core->setEmulateScannerPulses(false);
-    m_core->setKeepSlidesInStep(false);
+    m_core->preferences()->setEmulateScannerPulses(false);
+    m_core->preferences()->setKeepSlidesInStep(false);
 }
 
 void TestRunControl::runCopiesAreShownFromTheirOwnModel()
@@ -144,8 +145,8 @@ void TestRunControl::runCopiesAreShownFromTheirOwnModel()
     slideAt(timeline, 0)->setQmlCode(code);
     slideAt(timeline, 1)->setQmlCode(code);
 
-    QSignalSpy prefetch(m_core, &ApplicationCore::startPrefetch);
-    m_core->startAdministration(true);
+    QSignalSpy prefetch(m_core->run(), &RunControl::startPrefetch);
+    m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
 
     const QVariantList copies = m_core->runtimeSlides();
@@ -163,7 +164,7 @@ void TestRunControl::runCopiesAreShownFromTheirOwnModel()
         QCOMPARE(shown->property("trCount").toInt(), copy->trCount());
     }
     QCOMPARE(QCoreApplication::applicationName(), name);
-    QVERIFY(m_core->preview());
+    QVERIFY(m_core->run()->preview());
 }
 
 void TestRunControl::shuffleChangesOnlyRandomContainersOfTheCopy()
@@ -179,7 +180,7 @@ void TestRunControl::shuffleChangesOnlyRandomContainersOfTheCopy()
 
     bool reordered = false;
     for (int run = 0; run < 10 && !reordered; ++run) {
-        m_core->startAdministration(true);
+        m_core->run()->startAdministration(true);
         QVERIFY(finishRun());
         Slide* copy = slideAt(m_core->runtimeSlides(), 1);
         const QStringList copied = namesIn(containerAt(copy, 0));
@@ -212,42 +213,42 @@ void TestRunControl::countdownUsesTheProjectTr()
     QFETCH(int, preferencesTr);
     QFETCH(int, projectTr);
     QFETCH(int, countdown);
-    const int duration = m_core->defaultDuration();
-    m_core->setDummyScanCount(dummyScans);
-    m_core->setDefaultDuration(preferencesTr);
+    const int duration = m_core->preferences()->defaultDuration();
+    m_core->preferences()->setDummyScanCount(dummyScans);
+    m_core->preferences()->setDefaultDuration(preferencesTr);
     m_core->setCurrentProjectTRDuration(projectTr);
     m_core->addSlideToTimeLine(m_plainPath);
 
-    m_core->startAdministration(false);
-    QCOMPARE(m_core->runTimeEngine()->dummyScanTime(), countdown);
-    QCOMPARE(m_core->runTimeEngine()->startKey(), m_core->waitKey());
-    QTRY_VERIFY(m_core->engineWaiting());
-    QVERIFY(!m_core->preview());
-    m_core->setDefaultDuration(duration);
+    m_core->run()->startAdministration(false);
+    QCOMPARE(m_core->run()->engine()->dummyScanTime(), countdown);
+    QCOMPARE(m_core->run()->engine()->startKey(), m_core->preferences()->waitKey());
+    QTRY_VERIFY(m_core->run()->engineWaiting());
+    QVERIFY(!m_core->run()->preview());
+    m_core->preferences()->setDefaultDuration(duration);
 }
 
 void TestRunControl::startKeyReleasesARealRun()
 {
-    m_core->setWaitKey(Qt::Key_T);
+    m_core->preferences()->setWaitKey(Qt::Key_T);
     m_core->addSlideToTimeLine(m_plainPath);
     m_core->addSlideToTimeLine(m_plainPath);
-    QSignalSpy msec(m_core, &ApplicationCore::currentRuntimeMsecChanged);
+    QSignalSpy msec(m_core->run(), &RunControl::currentRuntimeMsecChanged);
 
-    m_core->startAdministration(false);
-    QTRY_VERIFY(m_core->running());
-    QTRY_VERIFY(m_core->engineWaiting());
-    m_core->keyPressed(Qt::Key_Space);
+    m_core->run()->startAdministration(false);
+    QTRY_VERIFY(m_core->run()->running());
+    QTRY_VERIFY(m_core->run()->engineWaiting());
+    m_core->run()->keyPressed(Qt::Key_Space);
     QTest::qWait(50);
-    QVERIFY(m_core->engineWaiting());
-    QVERIFY(m_core->runTimeEngine()->waiting());
+    QVERIFY(m_core->run()->engineWaiting());
+    QVERIFY(m_core->run()->engine()->waiting());
 
-    m_core->keyPressed(Qt::Key_T);
-    QTRY_VERIFY(!m_core->engineWaiting());
+    m_core->run()->keyPressed(Qt::Key_T);
+    QTRY_VERIFY(!m_core->run()->engineWaiting());
     QVERIFY(finishRun());
-    QCOMPARE(m_core->runTimeEngine()->currentRuntimeIndex(), 2);
+    QCOMPARE(m_core->run()->engine()->currentRuntimeIndex(), 2);
     QVERIFY(msec.count() > 0);
-    QCOMPARE(m_core->currentRuntimeMsec(), QStringLiteral("00:00.000"));
-    m_core->setWaitKey(Qt::Key_Space);
+    QCOMPARE(m_core->run()->currentRuntimeMsec(), QStringLiteral("00:00.000"));
+    m_core->preferences()->setWaitKey(Qt::Key_Space);
 }
 
 void TestRunControl::runtimeText_data()
@@ -264,30 +265,30 @@ void TestRunControl::runtimeText()
 {
     QFETCH(qint64, msec);
     QFETCH(QString, text);
-    m_core->onCurrentRuntimeMsec(1);
-    QSignalSpy changed(m_core, &ApplicationCore::currentRuntimeMsecChanged);
-    m_core->onCurrentRuntimeMsec(msec);
-    QCOMPARE(m_core->currentRuntimeMsec(), text);
+    m_core->run()->onCurrentRuntimeMsec(1);
+    QSignalSpy changed(m_core->run(), &RunControl::currentRuntimeMsecChanged);
+    m_core->run()->onCurrentRuntimeMsec(msec);
+    QCOMPARE(m_core->run()->currentRuntimeMsec(), text);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().first().toString(), text);
-    m_core->onCurrentRuntimeMsec(msec);
+    m_core->run()->onCurrentRuntimeMsec(msec);
     QCOMPARE(changed.count(), 1);
-    m_core->onCurrentRuntimeMsec(0);
+    m_core->run()->onCurrentRuntimeMsec(0);
 }
 
 void TestRunControl::pauseAndStopWithoutRunAreIgnored()
 {
-    RunTimeEngine* engine = m_core->runTimeEngine();
+    RunTimeEngine* engine = m_core->run()->engine();
     QSignalSpy pause(engine, &RunTimeEngine::isInPauseChanged);
-    m_core->pauseAdministration();
-    m_core->stopAdministration();
+    m_core->run()->pauseAdministration();
+    m_core->run()->stopAdministration();
     QVERIFY(!engine->isInPause());
     QCOMPARE(pause.count(), 0);
 
     // Neither request lingers into the next run.
     m_core->addSlideToTimeLine(m_plainPath);
     QSignalSpy index(engine, &RunTimeEngine::currentRuntimeIndexChanged);
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
     QCOMPARE(index.count(), 1);
     QCOMPARE(engine->currentRuntimeIndex(), 1);
@@ -296,20 +297,20 @@ void TestRunControl::pauseAndStopWithoutRunAreIgnored()
 void TestRunControl::emptyTimelineStartsNothing()
 {
     m_core->addSlideToTimeLine(m_plainPath);
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
     const QVariantList before = m_core->runtimeSlides();
     m_core->removeSlide(0);
 
-    QSignalSpy prefetch(m_core, &ApplicationCore::startPrefetch);
-    QSignalSpy running(m_core->runTimeEngine(), &RunTimeEngine::runningChanged);
-    m_core->startAdministration(false);
-    QVERIFY(!m_core->runTimeEngine()->isRunning());
+    QSignalSpy prefetch(m_core->run(), &RunControl::startPrefetch);
+    QSignalSpy running(m_core->run()->engine(), &RunTimeEngine::runningChanged);
+    m_core->run()->startAdministration(false);
+    QVERIFY(!m_core->run()->engine()->isRunning());
     QCOMPARE(m_core->runtimeSlides(), before);
     QCOMPARE(prefetch.count(), 0);
     QTest::qWait(20);
     QCOMPARE(running.count(), 0);
-    QVERIFY(m_core->preview());
+    QVERIFY(m_core->run()->preview());
 }
 
 void TestRunControl::playWhilePausedResumes_data()
@@ -324,29 +325,29 @@ void TestRunControl::playWhilePausedResumes()
     QFETCH(bool, startedAsPreview);
     m_core->setCurrentProjectTRDuration(300);
     m_core->addSlideToTimeLine(m_plainPath);
-    m_core->startAdministration(startedAsPreview);
+    m_core->run()->startAdministration(startedAsPreview);
     if (!startedAsPreview) {
-        QTRY_VERIFY(m_core->engineWaiting());
-        m_core->keyPressed(m_core->waitKey());
+        QTRY_VERIFY(m_core->run()->engineWaiting());
+        m_core->run()->keyPressed(m_core->preferences()->waitKey());
     }
-    QTRY_VERIFY(m_core->runTimeEngine()->currentRuntimeIndex() == 0);
+    QTRY_VERIFY(m_core->run()->engine()->currentRuntimeIndex() == 0);
     const QVariantList copies = m_core->runtimeSlides();
-    QSignalSpy prefetch(m_core, &ApplicationCore::startPrefetch);
+    QSignalSpy prefetch(m_core->run(), &RunControl::startPrefetch);
 
     // Starting again while the run goes on changes nothing.
-    m_core->startAdministration(!startedAsPreview);
+    m_core->run()->startAdministration(!startedAsPreview);
     QCOMPARE(m_core->runtimeSlides(), copies);
-    QCOMPARE(m_core->preview(), startedAsPreview);
+    QCOMPARE(m_core->run()->preview(), startedAsPreview);
 
-    m_core->pauseAdministration();
-    QVERIFY(m_core->runTimeEngine()->isInPause());
+    m_core->run()->pauseAdministration();
+    QVERIFY(m_core->run()->engine()->isInPause());
     QTest::qWait(400);
-    QVERIFY(m_core->runTimeEngine()->isRunning());
+    QVERIFY(m_core->run()->engine()->isRunning());
 
-    m_core->startAdministration(false);
-    QVERIFY(!m_core->runTimeEngine()->isInPause());
+    m_core->run()->startAdministration(false);
+    QVERIFY(!m_core->run()->engine()->isInPause());
     QCOMPARE(m_core->runtimeSlides(), copies);
-    QCOMPARE(m_core->preview(), startedAsPreview);
+    QCOMPARE(m_core->run()->preview(), startedAsPreview);
     QCOMPARE(prefetch.count(), 0);
     QVERIFY(finishRun());
 }
@@ -354,12 +355,12 @@ void TestRunControl::playWhilePausedResumes()
 void TestRunControl::clearDuringARunStopsItFirst()
 {
     m_core->addSlideToTimeLine(m_plainPath);
-    m_core->startAdministration(false);
-    QTRY_VERIFY(m_core->engineWaiting());
+    m_core->run()->startAdministration(false);
+    QTRY_VERIFY(m_core->run()->engineWaiting());
     // Closing the window during a run ends in clear(): the engine must not be left driving
     // deleted run copies.
     m_core->clear();
-    QVERIFY(!m_core->runTimeEngine()->isRunning());
+    QVERIFY(!m_core->run()->engine()->isRunning());
     QVERIFY(m_core->runtimeSlides().isEmpty());
     QVERIFY(m_core->editingSlides().isEmpty());
 }
@@ -383,7 +384,7 @@ void TestRunControl::logHoldsOnlyWhatTheRunPresented()
     m_core->editTags(entry, QStringLiteral("Faces"));
     m_core->editTimelineSlide(timelineSlide);
 
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
 
     // The run copy and the one picture it showed, nothing else.
@@ -424,10 +425,10 @@ void TestRunControl::recordsNeverShownAreMarked()
     m_core->addSlideToTimeLine(storeSlide(QStringLiteral("face"), face));
 
     // Nothing shows the run: no run window is open here.
-    m_core->startAdministration(preview);
+    m_core->run()->startAdministration(preview);
     if (!preview) {
-        QTRY_VERIFY(m_core->engineWaiting());
-        m_core->keyPressed(m_core->waitKey());
+        QTRY_VERIFY(m_core->run()->engineWaiting());
+        m_core->run()->keyPressed(m_core->preferences()->waitKey());
     }
     QVERIFY(finishRun());
 
@@ -445,15 +446,15 @@ void TestRunControl::recordsNeverShownAreMarked()
 
 void TestRunControl::scannerPreferencesReachTheRun()
 {
-    m_core->setEmulateScannerPulses(true);
-    m_core->setKeepSlidesInStep(true);
+    m_core->preferences()->setEmulateScannerPulses(true);
+    m_core->preferences()->setKeepSlidesInStep(true);
     m_core->setCurrentProjectTRDuration(50);
     for (int i = 0; i < 3; ++i)
         m_core->addSlideToTimeLine(m_plainPath);
 
     // Nobody presses the start key: the emulator's first pulse releases the run.
-    m_core->startAdministration(false);
-    QTRY_VERIFY(m_core->running());
+    m_core->run()->startAdministration(false);
+    QTRY_VERIFY(m_core->run()->running());
     QVERIFY(finishRun());
 
     const QVector<ScannerPulse> pulses = m_core->logManager()->pulses();
@@ -497,25 +498,25 @@ void TestRunControl::everyRunKeepsItsLog()
     QFETCH(QString, end);
     QFETCH(bool, named);
     QTemporaryDir dir;
-    m_core->newProject();
+    m_core->project()->newProject();
     m_core->setCurrentProjectTRDuration(20);
     m_core->addSlideToTimeLine(m_plainPath);
     const QString project = dir.filePath(QStringLiteral("study.kpx"));
     if (named)
-        QVERIFY(m_core->saveProject(project));
-    const QString folder = m_core->runLogFolder().toLocalFile();
+        QVERIFY(m_core->project()->saveProject(project));
+    const QString folder = m_core->run()->runLogFolder().toLocalFile();
     QCOMPARE(folder, named ? dir.filePath(QStringLiteral("Runs"))
                            : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Runs"));
     const QStringList before = keptRuns(folder);
 
     const bool preview = end == QLatin1String("end");
-    m_core->startAdministration(preview);
+    m_core->run()->startAdministration(preview);
     if (end == QLatin1String("end")) {
         QVERIFY(finishRun());
     } else {
-        QTRY_VERIFY(m_core->engineWaiting());
+        QTRY_VERIFY(m_core->run()->engineWaiting());
         if (end == QLatin1String("stop")) {
-            m_core->stopAdministration();
+            m_core->run()->stopAdministration();
             QVERIFY(finishRun());
         } else {
             // What the window does when closed during a run; nothing is left to the event loop.
@@ -543,21 +544,24 @@ void TestRunControl::everyRunKeepsItsLog()
     QString error;
     QVERIFY2(runlogfiles::readRecords(base + QStringLiteral("_log.json"), &run, &error), qPrintable(error));
     QCOMPARE(run.value(QStringLiteral("slideList")).toList().size(), 1);
+    // The log window opens it by its URL.
+    const QVariantMap opened = m_core->run()->readRunLog(QUrl::fromLocalFile(base + QStringLiteral("_log.json")).toString());
+    QCOMPARE(opened.value(QStringLiteral("slideList")).toList().size(), 1);
 }
 
 void TestRunControl::nextRunKeepsThePreviousLog()
 {
     QTemporaryDir dir;
-    m_core->newProject();
+    m_core->project()->newProject();
     m_core->setCurrentProjectTRDuration(20);
     m_core->addSlideToTimeLine(m_plainPath);
-    QVERIFY(m_core->saveProject(dir.filePath(QStringLiteral("twice.kpx"))));
-    const QString folder = m_core->runLogFolder().toLocalFile();
+    QVERIFY(m_core->project()->saveProject(dir.filePath(QStringLiteral("twice.kpx"))));
+    const QString folder = m_core->run()->runLogFolder().toLocalFile();
 
     // The second run deletes the first one's copies and records as it starts.
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
     QTRY_COMPARE(keptRuns(folder).size(), 2);
     for (const QString& name : keptRuns(folder)) {
@@ -566,6 +570,18 @@ void TestRunControl::nextRunKeepsThePreviousLog()
         QVERIFY(runlogfiles::readRecords(folder + QLatin1Char('/') + name, &run, &error));
         QCOMPARE(run.value(QStringLiteral("slideList")).toList().size(), 1);
     }
+}
+
+void TestRunControl::unreadableRunIsAnnounced()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone_log.json"));
+    QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot open the run .*gone_log\\.json")));
+    QVERIFY(m_core->run()->readRunLog(QUrl::fromLocalFile(missing).toString()).isEmpty());
+    QCOMPARE(failed.count(), 1);
+    QVERIFY2(failed.first().first().toString().startsWith(QStringLiteral("Cannot open the run ") + missing),
+             qPrintable(failed.first().first().toString()));
 }
 
 VORELIAN_TEST_MAIN(TestRunControl)

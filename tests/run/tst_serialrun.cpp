@@ -108,7 +108,7 @@ void TestSerialRun::initTestCase()
     slide->setTrCount(1);
     QVERIFY(m_core->slideCreator()->saveSlideFile(QStringLiteral("plain"), slide));
     delete slide;
-    m_slidePath = m_core->slideTemplatesPath() + QStringLiteral("/plain.vql");
+    m_slidePath = m_core->preferences()->slideTemplatesPath() + QStringLiteral("/plain.vql");
 }
 
 void TestSerialRun::addSlides(int count)
@@ -120,19 +120,19 @@ void TestSerialRun::addSlides(int count)
 
 bool TestSerialRun::finishRun(int timeoutMs)
 {
-    return QTest::qWaitFor([this] { return !m_core->runTimeEngine()->isRunning() && !m_core->running(); }, timeoutMs);
+    return QTest::qWaitFor([this] { return !m_core->run()->engine()->isRunning() && !m_core->run()->running(); }, timeoutMs);
 }
 
 void TestSerialRun::cleanup()
 {
-    m_core->stopAdministration();
+    m_core->run()->stopAdministration();
     QVERIFY(finishRun());
     while (!m_core->editingSlides().isEmpty())
         m_core->removeSlide(0);
-    m_core->setSerialTrigger(QVariantMap());
-    m_core->setEmulateScannerPulses(false);
-    m_core->setCurrentUserDevice(QStringLiteral("Keyboard"));
-    m_core->removeUserInputDevice(QStringLiteral("Box"));
+    m_core->preferences()->setSerialTrigger(QVariantMap());
+    m_core->preferences()->setEmulateScannerPulses(false);
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Keyboard"));
+    m_core->run()->removeUserInputDevice(QStringLiteral("Box"));
 }
 
 void TestSerialRun::scannerAndBoxOnSerialPorts_data()
@@ -157,14 +157,14 @@ void TestSerialRun::scannerAndBoxOnSerialPorts()
         QVERIFY(boxLine.openWriter(boxLine.b()));
         box = &boxLine;
     }
-    m_core->setSerialTrigger(trigger(scannerLine.a()));
+    m_core->preferences()->setSerialTrigger(trigger(scannerLine.a()));
     // Button 1 sends "1" down and "a" up; button 2, entered as a number, sends only "2".
-    m_core->addUserInputDevice(QStringLiteral("Box"), {"1@@-@@Left@@-@@a", "0x32@@-@@Right"}, portSettings(box->a()));
-    m_core->setCurrentUserDevice(QStringLiteral("Box"));
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {"1@@-@@Left@@-@@a", "0x32@@-@@Right"}, portSettings(box->a()));
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Box"));
     addSlides(8);
 
-    m_core->startAdministration(false);
-    QTRY_VERIFY(m_core->engineWaiting());
+    m_core->run()->startAdministration(false);
+    QTRY_VERIFY(m_core->run()->engineWaiting());
     Player scanner;
     for (int i = 0; i < 8; ++i)
         scanner.script.push_back({'5', i * kTr});
@@ -212,20 +212,20 @@ void TestSerialRun::scannerAndBoxOnSerialPorts()
 void TestSerialRun::portThatCannotOpenIsSaidBeforeTheWait()
 {
     const QString missing = QStringLiteral("/nonexistent/ttyUSB0");
-    m_core->setSerialTrigger(trigger(missing));
+    m_core->preferences()->setSerialTrigger(trigger(missing));
     addSlides(2);
     QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
-    QSignalSpy waiting(m_core, &ApplicationCore::engineWaitingChanged);
+    QSignalSpy waiting(m_core->run(), &RunControl::engineWaitingChanged);
 
-    m_core->startAdministration(false);
+    m_core->run()->startAdministration(false);
     // Said as the run starts, before it waits, with the port and the reason.
     QCOMPARE(failed.size(), 1);
     QCOMPARE(waiting.size(), 0);
     const QString message = failed.at(0).at(0).toString();
     QVERIFY2(message.contains(missing) && message.contains("start key"), qPrintable(message));
     // The run waits for the keyboard's start key instead.
-    QTRY_VERIFY(m_core->engineWaiting());
-    m_core->keyPressed(m_core->waitKey());
+    QTRY_VERIFY(m_core->run()->engineWaiting());
+    m_core->run()->keyPressed(m_core->preferences()->waitKey());
     QVERIFY(finishRun());
     QCOMPARE(m_core->logManager()->pulses().size(), 1);
     QVERIFY(!m_core->logManager()->pulses().first().serial);
@@ -239,24 +239,24 @@ void TestSerialRun::portThatVanishesIsLoggedAndTheRunGoesOn()
     PtyPair pty;
     QVERIFY(pty.start());
     QVERIFY(pty.openWriter(pty.b()));
-    m_core->setSerialTrigger(trigger(pty.a()));
+    m_core->preferences()->setSerialTrigger(trigger(pty.a()));
     addSlides(20);
     QSignalSpy failed(m_core, &ApplicationCore::operationFailed);
 
-    m_core->startAdministration(false);
-    QTRY_VERIFY(m_core->engineWaiting());
+    m_core->run()->startAdministration(false);
+    QTRY_VERIFY(m_core->run()->engineWaiting());
     QVERIFY(pty.write('5'));
-    QTRY_VERIFY(!m_core->engineWaiting());
-    QTRY_VERIFY(m_core->runTimeEngine()->currentMsec() > 150);
+    QTRY_VERIFY(!m_core->run()->engineWaiting());
+    QTRY_VERIFY(m_core->run()->engine()->currentMsec() > 150);
     pty.stop(); // the adapter pulled out
     QTRY_COMPARE(failed.size(), 1);
     const QString message = failed.at(0).at(0).toString();
     QVERIFY2(message.contains(pty.a()) && message.contains("lost") && message.contains("at run time"), qPrintable(message));
     // The run goes on to its end, and the keyboard's start key still counts.
-    QVERIFY(m_core->running());
-    m_core->keyPressed(m_core->waitKey());
+    QVERIFY(m_core->run()->running());
+    m_core->run()->keyPressed(m_core->preferences()->waitKey());
     QVERIFY(finishRun());
-    QCOMPARE(m_core->runTimeEngine()->currentRuntimeIndex(), 20);
+    QCOMPARE(m_core->run()->engine()->currentRuntimeIndex(), 20);
     QCOMPARE(m_core->logManager()->pulses().size(), 2);
     QCOMPARE(m_core->logManager()->runNotes(), QStringList{message});
     // When: between the moment it was pulled and the end of the run.
@@ -271,12 +271,12 @@ void TestSerialRun::emulatorDrivesTheSerialPath()
     QVERIFY(pty.start());
     QVariantMap settings = trigger(pty.a());
     settings.insert("emulatorPort", pty.b());
-    m_core->setSerialTrigger(settings);
-    m_core->setEmulateScannerPulses(true);
+    m_core->preferences()->setSerialTrigger(settings);
+    m_core->preferences()->setEmulateScannerPulses(true);
     addSlides(4);
 
     // Nobody presses a key: the emulator's bytes come back through the trigger.
-    m_core->startAdministration(false);
+    m_core->run()->startAdministration(false);
     QVERIFY(finishRun());
     const QVector<ScannerPulse> pulses = m_core->logManager()->pulses();
     QVERIFY(pulses.size() >= 4);
@@ -304,29 +304,29 @@ void TestSerialRun::emulatorDrivesTheSerialPath()
 
 void TestSerialRun::serialSettingsSurviveARestart()
 {
-    m_core->setSerialTrigger(trigger(QStringLiteral("/dev/ttyS3"), QStringLiteral("0x54")));
-    m_core->addUserInputDevice(QStringLiteral("Box"), {"97@@-@@Left@@-@@0x41", "b@@-@@Right", "nonsense@@-@@x"},
+    m_core->preferences()->setSerialTrigger(trigger(QStringLiteral("/dev/ttyS3"), QStringLiteral("0x54")));
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {"97@@-@@Left@@-@@0x41", "b@@-@@Right", "nonsense@@-@@x"},
                                portSettings(QStringLiteral("/dev/ttyUSB9")));
-    m_core->setCurrentUserDevice(QStringLiteral("Box"));
-    m_core->setEmulateScannerPulses(true);
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Box"));
+    m_core->preferences()->setEmulateScannerPulses(true);
 
     delete ApplicationCore::instance();
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
 
-    QCOMPARE(m_core->serialTrigger(), trigger(QStringLiteral("/dev/ttyS3"), QStringLiteral("0x54")));
+    QCOMPARE(m_core->preferences()->serialTrigger(), trigger(QStringLiteral("/dev/ttyS3"), QStringLiteral("0x54")));
     // One name per byte, whatever way it was entered; a button that is no byte is left out.
-    QCOMPARE(m_core->userDevices().value("Box").toMap(), (QVariantMap{{"a", "Left"}, {"b", "Right"}}));
+    QCOMPARE(m_core->run()->userDevices().value("Box").toMap(), (QVariantMap{{"a", "Left"}, {"b", "Right"}}));
     QVariantMap device = portSettings(QStringLiteral("/dev/ttyUSB9"));
     device.insert("releases", QVariantMap{{"a", "A"}});
-    QCOMPARE(m_core->serialDevice("Box"), device);
-    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Box"));
+    QCOMPARE(m_core->run()->serialDevice("Box"), device);
+    QCOMPARE(m_core->run()->currentUserDevice(), QStringLiteral("Box"));
     // Emulation is for the session that chose it.
-    QVERIFY(!m_core->emulateScannerPulses());
+    QVERIFY(!m_core->preferences()->emulateScannerPulses());
 
     // A keyboard device of the same name drops the port.
-    m_core->addUserInputDevice(QStringLiteral("Box"), {"1@@-@@Left"});
-    QCOMPARE(m_core->serialDevice("Box"), QVariantMap());
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {"1@@-@@Left"});
+    QCOMPARE(m_core->run()->serialDevice("Box"), QVariantMap());
 }
 
 VORELIAN_TEST_MAIN(TestSerialRun)

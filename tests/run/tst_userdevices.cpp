@@ -82,53 +82,53 @@ void TestUserDevices::initTestCase()
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
     // A first start selects the keyboard.
-    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Keyboard"));
+    QCOMPARE(m_core->run()->currentUserDevice(), QStringLiteral("Keyboard"));
 }
 
 void TestUserDevices::firstStartAnswersWithTheKeyboard()
 {
     // Made by the first start of initTestCase, beside the placeholder, which heads the table.
     const QVariantMap keyboard{{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}};
-    QCOMPARE(m_core->userDevices().value(kNone).toMap(), QVariantMap());
-    QCOMPARE(m_core->userDevices().value(QStringLiteral("Keyboard")).toMap(), keyboard);
+    QCOMPARE(m_core->run()->userDevices().value(kNone).toMap(), QVariantMap());
+    QCOMPARE(m_core->run()->userDevices().value(QStringLiteral("Keyboard")).toMap(), keyboard);
     const auto table = storedTable(m_core->settings());
     QCOMPARE(table.at(0).first, kNone);
     QVERIFY(table.contains(qMakePair(QStringLiteral("Keyboard"), keyboard)));
 
     // Chosen by the user, no device stays so: the keyboard is not made again.
-    m_core->removeUserInputDevice(QStringLiteral("Box"));
-    m_core->removeUserInputDevice(QStringLiteral("Keyboard"));
-    QCOMPARE(m_core->currentUserDevice(), kNone);
+    m_core->run()->removeUserInputDevice(QStringLiteral("Box"));
+    m_core->run()->removeUserInputDevice(QStringLiteral("Keyboard"));
+    QCOMPARE(m_core->run()->currentUserDevice(), kNone);
     delete ApplicationCore::instance();
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
-    QCOMPARE(m_core->currentUserDevice(), kNone);
-    QCOMPARE(m_core->userDevices().keys(), QStringList{kNone});
+    QCOMPARE(m_core->run()->currentUserDevice(), kNone);
+    QCOMPARE(m_core->run()->userDevices().keys(), QStringList{kNone});
 }
 
 void TestUserDevices::init()
 {
-    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@Right")});
-    m_core->setCurrentUserDevice(QStringLiteral("Box"));
-    m_core->runTimeEngine()->onRemoveUserInputInfoLogs();
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@Right")});
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Box"));
+    m_core->run()->engine()->onRemoveUserInputInfoLogs();
 }
 
 void TestUserDevices::cleanup()
 {
-    m_core->setRunning(false);
-    m_core->runTimeEngine()->onRemoveUserInputInfoLogs();
-    m_core->runTimeEngine()->setCurrentMsec(0);
-    for (const QString& name : m_core->userDevices().keys()) {
+    m_core->run()->setRunning(false);
+    m_core->run()->engine()->onRemoveUserInputInfoLogs();
+    m_core->run()->engine()->setCurrentMsec(0);
+    for (const QString& name : m_core->run()->userDevices().keys()) {
         if (name != kNone)
-            m_core->removeUserInputDevice(name);
+            m_core->run()->removeUserInputDevice(name);
     }
-    m_core->setCurrentUserDevice(kNone);
-    m_core->setWaitKey(Qt::Key_Space);
+    m_core->run()->setCurrentUserDevice(kNone);
+    m_core->preferences()->setWaitKey(Qt::Key_Space);
 }
 
 void TestUserDevices::play(const QStringList& events)
 {
-    RunTimeEngine* engine = m_core->runTimeEngine();
+    RunTimeEngine* engine = m_core->run()->engine();
     for (const QString& event : events) {
         const QChar kind = event.at(0);
         if (kind == QLatin1Char('W')) {
@@ -143,16 +143,16 @@ void TestUserDevices::play(const QStringList& events)
             continue;
         }
         if (kind == QLatin1Char('X')) {
-            m_core->userInputDevicePressed(QStringLiteral("3"));
-            m_core->userInputDeviceReleased(QStringLiteral("3"));
+            m_core->run()->userInputDevicePressed(QStringLiteral("3"));
+            m_core->run()->userInputDeviceReleased(QStringLiteral("3"));
             continue;
         }
         engine->setCurrentMsec(event.midRef(1).toLongLong());
         const QString button = (kind == QLatin1Char('P') || kind == QLatin1Char('R')) ? QStringLiteral("1") : QStringLiteral("2");
         if (kind == QLatin1Char('P') || kind == QLatin1Char('Q'))
-            m_core->userInputDevicePressed(button);
+            m_core->run()->userInputDevicePressed(button);
         else
-            m_core->userInputDeviceReleased(button);
+            m_core->run()->userInputDeviceReleased(button);
     }
 }
 
@@ -172,19 +172,19 @@ void TestUserDevices::buttonsSplitAtSeparator()
 {
     QFETCH(QStringList, entries);
     QFETCH(QVariantMap, buttons);
-    QSignalSpy changed(m_core, &ApplicationCore::userDevicesChanged);
-    m_core->addUserInputDevice(QStringLiteral("Pad"), entries);
-    QCOMPARE(m_core->userDevices().value(QStringLiteral("Pad")).toMap(), buttons);
+    QSignalSpy changed(m_core->run(), &RunControl::userDevicesChanged);
+    m_core->run()->addUserInputDevice(QStringLiteral("Pad"), entries);
+    QCOMPARE(m_core->run()->userDevices().value(QStringLiteral("Pad")).toMap(), buttons);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.first().first().toMap(), m_core->userDevices());
+    QCOMPARE(changed.first().first().toMap(), m_core->run()->userDevices());
 }
 
 void TestUserDevices::tableIsStoredByNameAndSurvivesRestart()
 {
-    m_core->addUserInputDevice(QStringLiteral("Alpha"), {QStringLiteral("a@@-@@Up"), QStringLiteral("b")});
+    m_core->run()->addUserInputDevice(QStringLiteral("Alpha"), {QStringLiteral("a@@-@@Up"), QStringLiteral("b")});
     // A device given again replaces the old one.
-    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("3@@-@@Middle")});
-    const QVariantMap devices = m_core->userDevices();
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("3@@-@@Middle")});
+    const QVariantMap devices = m_core->run()->userDevices();
 
     const auto table = storedTable(m_core->settings());
     QCOMPARE(table.size(), 4);
@@ -199,24 +199,24 @@ void TestUserDevices::tableIsStoredByNameAndSurvivesRestart()
     delete ApplicationCore::instance();
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
-    QCOMPARE(m_core->userDevices(), devices);
-    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Box"));
+    QCOMPARE(m_core->run()->userDevices(), devices);
+    QCOMPARE(m_core->run()->currentUserDevice(), QStringLiteral("Box"));
 }
 
 void TestUserDevices::removingTheSelectedDeviceFallsBack()
 {
-    m_core->addUserInputDevice(QStringLiteral("Other"), {QStringLiteral("o")});
-    QSignalSpy changed(m_core, &ApplicationCore::userDevicesChanged);
+    m_core->run()->addUserInputDevice(QStringLiteral("Other"), {QStringLiteral("o")});
+    QSignalSpy changed(m_core->run(), &RunControl::userDevicesChanged);
 
-    m_core->removeUserInputDevice(QStringLiteral("Other"));
-    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Box"));
-    m_core->removeUserInputDevice(QStringLiteral("Missing"));
+    m_core->run()->removeUserInputDevice(QStringLiteral("Other"));
+    QCOMPARE(m_core->run()->currentUserDevice(), QStringLiteral("Box"));
+    m_core->run()->removeUserInputDevice(QStringLiteral("Missing"));
     QCOMPARE(changed.count(), 2);
 
-    m_core->removeUserInputDevice(QStringLiteral("Box"));
-    QCOMPARE(m_core->currentUserDevice(), kNone);
+    m_core->run()->removeUserInputDevice(QStringLiteral("Box"));
+    QCOMPARE(m_core->run()->currentUserDevice(), kNone);
     QCOMPARE(m_core->settings()->value(QStringLiteral("currentUserDevice")).toString(), kNone);
-    QVERIFY(!m_core->userDevices().contains(QStringLiteral("Box")));
+    QVERIFY(!m_core->run()->userDevices().contains(QStringLiteral("Box")));
     const auto table = storedTable(m_core->settings());
     for (const auto& entry : table)
         QCOMPARE(entry.first, kNone);
@@ -236,7 +236,7 @@ void TestUserDevices::stringKey()
 {
     QFETCH(int, key);
     QFETCH(QString, text);
-    QCOMPARE(m_core->getStringKey(key), text);
+    QCOMPARE(m_core->run()->getStringKey(key), text);
 }
 
 void TestUserDevices::pressesBecomeRecords_data()
@@ -269,11 +269,11 @@ void TestUserDevices::pressesBecomeRecords()
     QFETCH(bool, running);
     QFETCH(QStringList, events);
     QFETCH(QStringList, records);
-    m_core->setCurrentUserDevice(device);
-    m_core->setRunning(running);
+    m_core->run()->setCurrentUserDevice(device);
+    m_core->run()->setRunning(running);
 
     play(events);
-    m_core->runTimeEngine()->onCreateUserInputInfoLogs();
+    m_core->run()->engine()->onCreateUserInputInfoLogs();
 
     QStringList made;
     for (InfoLog* record : responseRecords()) {
@@ -285,11 +285,11 @@ void TestUserDevices::pressesBecomeRecords()
 
 void TestUserDevices::recordCarriesButtonAndDevice()
 {
-    m_core->setRunning(true);
+    m_core->run()->setRunning(true);
     QTest::ignoreMessage(QtDebugMsg, "PRESSED USER Left");
     QTest::ignoreMessage(QtDebugMsg, "RELEASED USER Left");
     play({"P1000", "R1200", "W"});
-    m_core->runTimeEngine()->onCreateUserInputInfoLogs();
+    m_core->run()->engine()->onCreateUserInputInfoLogs();
 
     const QList<InfoLog*> records = responseRecords();
     QCOMPARE(records.size(), 1);
@@ -306,13 +306,13 @@ void TestUserDevices::recordCarriesButtonAndDevice()
 
 void TestUserDevices::unlabelledButtonLogsItsText()
 {
-    m_core->addUserInputDevice(QStringLiteral("Plain"), {QStringLiteral("2")});
-    m_core->setCurrentUserDevice(QStringLiteral("Plain"));
-    m_core->setRunning(true);
+    m_core->run()->addUserInputDevice(QStringLiteral("Plain"), {QStringLiteral("2")});
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Plain"));
+    m_core->run()->setRunning(true);
     QTest::ignoreMessage(QtDebugMsg, "PRESSED USER 2");
     QTest::ignoreMessage(QtDebugMsg, "RELEASED USER 2");
     play({"Q100", "S300", "W"});
-    m_core->runTimeEngine()->onCreateUserInputInfoLogs();
+    m_core->run()->engine()->onCreateUserInputInfoLogs();
     const QList<InfoLog*> records = responseRecords();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.first()->extraData().value("device").toString(), QStringLiteral("Plain"));
@@ -321,9 +321,9 @@ void TestUserDevices::unlabelledButtonLogsItsText()
 
 void TestUserDevices::nextRunStartDropsRecordsAndPendingReleases()
 {
-    m_core->setRunning(true);
+    m_core->run()->setRunning(true);
     play({"P1000", "R1200", "W"});
-    RunTimeEngine* engine = m_core->runTimeEngine();
+    RunTimeEngine* engine = m_core->run()->engine();
     engine->onCreateUserInputInfoLogs();
     QPointer<InfoLog> record = responseRecords().value(0);
     QVERIFY(record);
@@ -350,16 +350,16 @@ void TestUserDevices::recordsLiveFromRunEndToNextRunStart()
     QVERIFY(m_core->slideCreator()->saveSlideFile(QStringLiteral("short"), slide));
     delete slide;
     m_core->setCurrentProjectTRDuration(300);
-    m_core->addSlideToTimeLine(m_core->slideTemplatesPath() + QStringLiteral("/short.vql"));
-    RunTimeEngine* engine = m_core->runTimeEngine();
-    auto finished = [&] { return !engine->isRunning() && !m_core->running(); };
+    m_core->addSlideToTimeLine(m_core->preferences()->slideTemplatesPath() + QStringLiteral("/short.vql"));
+    RunTimeEngine* engine = m_core->run()->engine();
+    auto finished = [&] { return !engine->isRunning() && !m_core->run()->running(); };
 
-    m_core->startAdministration(true);
-    QTRY_VERIFY(m_core->running() && engine->currentRuntimeIndex() == 0);
+    m_core->run()->startAdministration(true);
+    QTRY_VERIFY(m_core->run()->running() && engine->currentRuntimeIndex() == 0);
     QTRY_VERIFY(engine->currentMsec() > 0);
-    m_core->userInputDevicePressed(QStringLiteral("1"));
+    m_core->run()->userInputDevicePressed(QStringLiteral("1"));
     QTest::qWait(40);
-    m_core->userInputDeviceReleased(QStringLiteral("1"));
+    m_core->run()->userInputDeviceReleased(QStringLiteral("1"));
     QTRY_VERIFY(finished());
 
     // Made in the GUI thread while the engine thread waited, before the report.
@@ -372,7 +372,7 @@ void TestUserDevices::recordsLiveFromRunEndToNextRunStart()
     QVERIFY(record->endTime() <= 300);
     QVERIFY(LogManager::instance()->mediaList().contains(QStringLiteral("1")));
 
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QTRY_VERIFY(!record);
     QTRY_VERIFY(finished());
     QVERIFY(responseRecords().isEmpty());
@@ -382,10 +382,10 @@ void TestUserDevices::recordsLiveFromRunEndToNextRunStart()
 void TestUserDevices::startKeyIsNeverAResponse()
 {
     // The scanner's trigger types "1", which is also a button of the box.
-    m_core->setWaitKey(Qt::Key_1);
-    m_core->setRunning(true);
+    m_core->preferences()->setWaitKey(Qt::Key_1);
+    m_core->run()->setRunning(true);
     play({"P1000", "R1200", "Q1300", "S1400", "W"});
-    m_core->runTimeEngine()->onCreateUserInputInfoLogs();
+    m_core->run()->engine()->onCreateUserInputInfoLogs();
     const QList<InfoLog*> records = responseRecords();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.first()->referenceObjectName(), QStringLiteral("2"));

@@ -53,7 +53,7 @@ bool buildDemoProject(ApplicationCore* core)
         return false;
 
     auto* temp = qobject_cast<Slide*>(core->tempSlide());
-    const QRect screen = core->secondScreenGeoemtry();
+    const QRect screen = core->preferences()->secondScreenGeoemtry();
     for (int i = 0; i <= names.size(); ++i) {
         const bool rest = i == names.size();
         core->editTemplateSlide();
@@ -75,7 +75,7 @@ bool buildDemoProject(ApplicationCore* core)
         // The thumbnail, as the slide editor grabs it.
         const QImage thumbnail = rest ? demoPicture(Qt::black, QStringLiteral("+"), QSize(300, 169))
                                       : demoPicture(colours[i], QStringLiteral("S%1").arg(i + 1), QSize(300, 169));
-        thumbnail.save(core->slideTemplatesThumbnailsPath() + QLatin1Char('/') + name + QStringLiteral(".jpg"), "JPG");
+        thumbnail.save(core->preferences()->slideTemplatesThumbnailsPath() + QLatin1Char('/') + name + QStringLiteral(".jpg"), "JPG");
     }
     core->editTemplateSlide();
     if (!vorelian_test::runTask(core, [&] { core->asyncLoadTemplateSlides(); }))
@@ -86,7 +86,7 @@ bool buildDemoProject(ApplicationCore* core)
                 return entry->sourcePath();
         return QString();
     };
-    core->newProject();
+    core->project()->newProject();
     core->setCurrentProjectTRDuration(2000);
     for (const char* name : {"rest", "faces", "houses", "rest", "tools", "faces", "rest", "houses", "tools", "rest",
                              "faces", "rest"})

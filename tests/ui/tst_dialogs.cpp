@@ -85,14 +85,14 @@ void TestDialogs::init()
 void TestDialogs::cleanup()
 {
     m_ui.reset();
-    for (const QString& device : m_core->userDevices().keys())
+    for (const QString& device : m_core->run()->userDevices().keys())
         if (device != QLatin1String("No User Input Device"))
-            m_core->removeUserInputDevice(device);
-    m_core->setCurrentUserDevice(QStringLiteral("No User Input Device"));
-    m_core->setWaitKey(Qt::Key_Space);
-    m_core->setEmulateScannerPulses(false);
-    m_core->setKeepSlidesInStep(false);
-    m_core->setSerialTrigger(QVariantMap());
+            m_core->run()->removeUserInputDevice(device);
+    m_core->run()->setCurrentUserDevice(QStringLiteral("No User Input Device"));
+    m_core->preferences()->setWaitKey(Qt::Key_Space);
+    m_core->preferences()->setEmulateScannerPulses(false);
+    m_core->preferences()->setKeepSlidesInStep(false);
+    m_core->preferences()->setSerialTrigger(QVariantMap());
 }
 
 bool TestDialogs::openPreferences(const QString& tab)
@@ -194,9 +194,9 @@ void TestDialogs::addSerialDevice()
 
     QVERIFY(m_ui->click(QStringLiteral("addUserInputDeviceDlg_Ok")));
     QVERIFY(!m_ui->isShown(QStringLiteral("addUserInputDeviceDlg_Ok")));
-    QCOMPARE(m_core->userDevices().value(QStringLiteral("Fibre")).toMap(),
+    QCOMPARE(m_core->run()->userDevices().value(QStringLiteral("Fibre")).toMap(),
              (QVariantMap{{QStringLiteral("1"), QStringLiteral("Left")}, {QStringLiteral("2"), QString()}}));
-    const QVariantMap port = m_core->serialDevice(QStringLiteral("Fibre"));
+    const QVariantMap port = m_core->run()->serialDevice(QStringLiteral("Fibre"));
     QCOMPARE(port.value("port").toString(), QStringLiteral("/dev/ttyUSB0"));
     QCOMPARE(port.value("baudRate").toInt(), 115200);
     QCOMPARE(port.value("dataBits").toInt(), 8);
@@ -223,10 +223,10 @@ void TestDialogs::serialTriggerIsStoredOnOk()
     QTRY_VERIFY(lastRowClearsButtons());
     QVERIFY(m_ui->replaceText(QStringLiteral("triggerPortBox"), QStringLiteral("/dev/ttyS0")));
     typeInto(QStringLiteral("pulseCharacterField"), QStringLiteral("5"));
-    QVERIFY(m_core->serialTrigger().isEmpty());
+    QVERIFY(m_core->preferences()->serialTrigger().isEmpty());
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
 
-    const QVariantMap trigger = m_core->serialTrigger();
+    const QVariantMap trigger = m_core->preferences()->serialTrigger();
     QCOMPARE(trigger.value("enabled").toBool(), true);
     QCOMPARE(trigger.value("port").toString(), QStringLiteral("/dev/ttyS0"));
     QCOMPARE(trigger.value("pulse").toString(), QStringLiteral("5"));
@@ -237,8 +237,8 @@ void TestDialogs::serialTriggerIsStoredOnOk()
     QVERIFY(m_ui->waitShown(QStringLiteral("pulseCharacterField")));
     QVERIFY(choose(QStringLiteral("startOptionBox"), QStringLiteral("Start key")));
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
-    QCOMPARE(m_core->serialTrigger().value("enabled").toBool(), false);
-    QCOMPARE(m_core->serialTrigger().value("port").toString(), QStringLiteral("/dev/ttyS0"));
+    QCOMPARE(m_core->preferences()->serialTrigger().value("enabled").toBool(), false);
+    QCOMPARE(m_core->preferences()->serialTrigger().value("port").toString(), QStringLiteral("/dev/ttyS0"));
 }
 
 void TestDialogs::startKeyIsStoredOnOkOnly()
@@ -250,10 +250,10 @@ void TestDialogs::startKeyIsStoredOnOkOnly()
     QVERIFY(m_ui->click(QStringLiteral("startKeyField")));
     keyClick(QStringLiteral("startKeyField"), Qt::Key_F5);
     QCOMPARE(text(QStringLiteral("startKeyField")), QStringLiteral("F5"));
-    QCOMPARE(m_core->waitKey(), int(Qt::Key_Space));
+    QCOMPARE(m_core->preferences()->waitKey(), int(Qt::Key_Space));
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
     QVERIFY(!m_ui->isShown(QStringLiteral("propertiesDlg_Ok")));
-    QCOMPARE(m_core->waitKey(), int(Qt::Key_F5));
+    QCOMPARE(m_core->preferences()->waitKey(), int(Qt::Key_F5));
 
     // Cancel forgets a key pressed since; reopening shows what is stored.
     QVERIFY(openPreferences());
@@ -262,7 +262,7 @@ void TestDialogs::startKeyIsStoredOnOkOnly()
     keyClick(QStringLiteral("startKeyField"), Qt::Key_T);
     QCOMPARE(text(QStringLiteral("startKeyField")), QStringLiteral("T"));
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Cancel")));
-    QCOMPARE(m_core->waitKey(), int(Qt::Key_F5));
+    QCOMPARE(m_core->preferences()->waitKey(), int(Qt::Key_F5));
     QVERIFY(openPreferences());
     QCOMPARE(text(QStringLiteral("startKeyField")), QStringLiteral("F5"));
 }
@@ -281,8 +281,8 @@ void TestDialogs::scannerOptionsAreStoredOnOkOnly()
         QVERIFY(checked(box));
     }
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Cancel")));
-    QVERIFY(!m_core->emulateScannerPulses());
-    QVERIFY(!m_core->keepSlidesInStep());
+    QVERIFY(!m_core->preferences()->emulateScannerPulses());
+    QVERIFY(!m_core->preferences()->keepSlidesInStep());
 
     QVERIFY(openPreferences());
     for (const QString& box : boxes) {
@@ -290,8 +290,8 @@ void TestDialogs::scannerOptionsAreStoredOnOkOnly()
         QVERIFY(m_ui->click(box));
     }
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
-    QVERIFY(m_core->emulateScannerPulses());
-    QVERIFY(m_core->keepSlidesInStep());
+    QVERIFY(m_core->preferences()->emulateScannerPulses());
+    QVERIFY(m_core->preferences()->keepSlidesInStep());
     // Said in the run tool bar while on.
     QVERIFY(m_ui->object(QStringLiteral("emulatedPulsesNotice"))->property("visible").toBool());
     // Emulation holds for this session only: nothing of it is stored.
@@ -303,14 +303,14 @@ void TestDialogs::scannerOptionsAreStoredOnOkOnly()
     QVERIFY(checked(boxes.at(0)) && checked(boxes.at(1)));
     QVERIFY(m_ui->click(boxes.at(0)));
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
-    QVERIFY(!m_core->emulateScannerPulses());
-    QVERIFY(m_core->keepSlidesInStep());
+    QVERIFY(!m_core->preferences()->emulateScannerPulses());
+    QVERIFY(m_core->preferences()->keepSlidesInStep());
     QVERIFY(!m_ui->object(QStringLiteral("emulatedPulsesNotice"))->property("visible").toBool());
 }
 
 void TestDialogs::sizeFieldsWrittenWhileSecondScreenDisablesThem()
 {
-    m_core->setExpandSecondScreen(false);
+    m_core->preferences()->setExpandSecondScreen(false);
     QVERIFY(m_ui->load());
     QVERIFY(openPreferences());
     QVERIFY(enabled(QStringLiteral("editingWidthField")));
@@ -320,7 +320,7 @@ void TestDialogs::sizeFieldsWrittenWhileSecondScreenDisablesThem()
     QVERIFY(!enabled(QStringLiteral("editingWidthField")));
     QVERIFY(!enabled(QStringLiteral("editingHeightField")));
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
-    QCOMPARE(m_core->editingDefaultSize(), QRect(0, 0, 1024, 600));
+    QCOMPARE(m_core->preferences()->editingDefaultSize(), QRect(0, 0, 1024, 600));
 }
 
 void TestDialogs::outOfRangeValueDisablesOk_data()
@@ -343,9 +343,9 @@ void TestDialogs::outOfRangeValueDisablesOk()
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(QString, problem);
-    const int duration = m_core->defaultDuration();
-    const QRect size = m_core->editingDefaultSize();
-    const int dummyScans = m_core->dummyScanCount();
+    const int duration = m_core->preferences()->defaultDuration();
+    const QRect size = m_core->preferences()->editingDefaultSize();
+    const int dummyScans = m_core->preferences()->dummyScanCount();
     QVERIFY(m_ui->load());
     QVERIFY(openPreferences());
     QVERIFY(enabled(QStringLiteral("propertiesDlg_Ok")));
@@ -362,9 +362,9 @@ void TestDialogs::outOfRangeValueDisablesOk()
     QTest::mouseClick(ok->window(), Qt::LeftButton, {}, ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
     QVERIFY(m_ui->isShown(QStringLiteral("propertiesDlg_Ok")));
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Cancel")));
-    QCOMPARE(m_core->defaultDuration(), duration);
-    QCOMPARE(m_core->editingDefaultSize(), size);
-    QCOMPARE(m_core->dummyScanCount(), dummyScans);
+    QCOMPARE(m_core->preferences()->defaultDuration(), duration);
+    QCOMPARE(m_core->preferences()->editingDefaultSize(), size);
+    QCOMPARE(m_core->preferences()->dummyScanCount(), dummyScans);
 }
 
 void TestDialogs::coloursAndBackgroundImage()
@@ -381,7 +381,7 @@ void TestDialogs::coloursAndBackgroundImage()
     QVERIFY(m_ui->click(QStringLiteral("windowBgColorSwatch")));
     QColorDialog* colours = colorDialog();
     QVERIFY(colours);
-    QCOMPARE(colours->currentColor(), QColor(m_core->windowBgColor()));
+    QCOMPARE(colours->currentColor(), QColor(m_core->preferences()->windowBgColor()));
     colours->setCurrentColor(QColor(QStringLiteral("#123456")));
     colours->accept();
     QTRY_COMPARE(m_ui->object(QStringLiteral("windowBgColorSwatch"))->property("color").value<QColor>(), QColor("#123456"));
@@ -390,7 +390,7 @@ void TestDialogs::coloursAndBackgroundImage()
     QVERIFY(m_ui->click(QStringLiteral("slideColorToSwatch")));
     colours = colorDialog();
     QVERIFY(colours);
-    QCOMPARE(colours->currentColor(), QColor(m_core->defaultSlideColorTo()));
+    QCOMPARE(colours->currentColor(), QColor(m_core->preferences()->defaultSlideColorTo()));
     colours->setCurrentColor(QColor(QStringLiteral("#00ff00")));
     colours->accept();
 
@@ -401,12 +401,12 @@ void TestDialogs::coloursAndBackgroundImage()
     QVERIFY(m_ui->click(QStringLiteral("imageChooserDlg_Ok")));
     QCOMPARE(m_ui->object(QStringLiteral("bgImagePicture"))->property("source").toUrl(),
              QUrl::fromLocalFile(m_core->imagesArchivePath() + QLatin1Char('/') + stored));
-    QCOMPARE(m_core->defaultBgImage(), QStringLiteral("qrc:/images/red_cross.png"));
+    QCOMPARE(m_core->preferences()->defaultBgImage(), QStringLiteral("qrc:/images/red_cross.png"));
 
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Ok")));
-    QCOMPARE(m_core->windowBgColor(), QStringLiteral("#123456"));
-    QCOMPARE(m_core->defaultSlideColorTo(), QStringLiteral("#00ff00"));
-    QCOMPARE(m_core->defaultBgImage(), stored);
+    QCOMPARE(m_core->preferences()->windowBgColor(), QStringLiteral("#123456"));
+    QCOMPARE(m_core->preferences()->defaultSlideColorTo(), QStringLiteral("#00ff00"));
+    QCOMPARE(m_core->preferences()->defaultBgImage(), stored);
 }
 
 void TestDialogs::addDeviceFromPressedKeys()
@@ -437,14 +437,14 @@ void TestDialogs::addDeviceFromPressedKeys()
     QTest::ignoreMessage(QtDebugMsg, "Added device Box buttons (1@@-@@Left, 2@@-@@)");
     QVERIFY(m_ui->click(QStringLiteral("addUserInputDeviceDlg_Ok")));
     QVERIFY(!m_ui->isShown(QStringLiteral("addUserInputDeviceDlg_Ok")));
-    QCOMPARE(m_core->userDevices().value(QStringLiteral("Box")).toMap(),
+    QCOMPARE(m_core->run()->userDevices().value(QStringLiteral("Box")).toMap(),
              (QVariantMap{{QStringLiteral("1"), QStringLiteral("Left")}, {QStringLiteral("2"), QString()}}));
     QVERIFY(m_ui->waitShown(QStringLiteral("propertiesDevice_Box")));
 }
 
 void TestDialogs::editDeviceShowsAndReplacesIt()
 {
-    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@")});
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@")});
     QVERIFY(m_ui->load());
     QVERIFY(openPreferences(QStringLiteral("UserInput")));
     doubleClick(QStringLiteral("propertiesDevice_Box"));
@@ -460,8 +460,8 @@ void TestDialogs::editDeviceShowsAndReplacesIt()
     keyClick(QStringLiteral("buttonIdCell_0"), Qt::Key_Backspace);
     QCOMPARE(text(QStringLiteral("buttonIdText_0")), QString());
     QVERIFY(m_ui->click(QStringLiteral("addUserInputDeviceDlg_Ok")));
-    QCOMPARE(m_core->userDevices().value(QStringLiteral("Box")).toMap(), (QVariantMap{{QStringLiteral("2"), QString()}}));
-    QCOMPARE(m_core->userDevices().size(), 2);
+    QCOMPARE(m_core->run()->userDevices().value(QStringLiteral("Box")).toMap(), (QVariantMap{{QStringLiteral("2"), QString()}}));
+    QCOMPARE(m_core->run()->userDevices().size(), 2);
 
     // The placeholder is not for editing.
     doubleClick(QStringLiteral("propertiesDevice_No User Input Device"));
@@ -470,7 +470,7 @@ void TestDialogs::editDeviceShowsAndReplacesIt()
 
 void TestDialogs::removeDeviceAtOnce()
 {
-    m_core->addUserInputDevice(QStringLiteral("Gamepad"), {QStringLiteral("a@@-@@A")});
+    m_core->run()->addUserInputDevice(QStringLiteral("Gamepad"), {QStringLiteral("a@@-@@A")});
     QVERIFY(m_ui->load());
     QVERIFY(openPreferences(QStringLiteral("UserInput")));
     QVERIFY(!enabled(QStringLiteral("removeDeviceButton")));
@@ -478,17 +478,17 @@ void TestDialogs::removeDeviceAtOnce()
     QVERIFY(!enabled(QStringLiteral("removeDeviceButton")));
     QVERIFY(m_ui->click(QStringLiteral("propertiesDevice_Gamepad")));
     QVERIFY(m_ui->click(QStringLiteral("removeDeviceButton")));
-    QVERIFY(!m_core->userDevices().contains(QStringLiteral("Gamepad")));
+    QVERIFY(!m_core->run()->userDevices().contains(QStringLiteral("Gamepad")));
     QVERIFY(vorelian_test::waitUntil([&] { return !m_ui->item(QStringLiteral("propertiesDevice_Gamepad")); }));
     QVERIFY(!enabled(QStringLiteral("removeDeviceButton")));
     // Cancel does not bring it back.
     QVERIFY(m_ui->click(QStringLiteral("propertiesDlg_Cancel")));
-    QVERIFY(!m_core->userDevices().contains(QStringLiteral("Gamepad")));
+    QVERIFY(!m_core->run()->userDevices().contains(QStringLiteral("Gamepad")));
 }
 
 void TestDialogs::projectSettings()
 {
-    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left")});
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left")});
     m_core->setCurrentProjectTRDuration(2000);
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->click(QStringLiteral("menuProjectTitle")));
@@ -499,7 +499,7 @@ void TestDialogs::projectSettings()
 
     // The device is taken at once.
     QVERIFY(m_ui->click(QStringLiteral("projectDevice_Box")));
-    QCOMPARE(m_core->currentUserDevice(), QStringLiteral("Box"));
+    QCOMPARE(m_core->run()->currentUserDevice(), QStringLiteral("Box"));
     QCOMPARE(m_ui->object(QStringLiteral("projectDevice_No User Input Device"))->property("checked").toBool(), false);
 
     // No duration: OK does nothing.

@@ -15,7 +15,7 @@ TestCase {
     function test_controllerIsAppCore() {
         compare(appCore.version, "0.202004.2959")
         verify(!appCore.loading, "the controller's start-up has finished")
-        verify(appCore.archivePath.indexOf("vorelian-test-") >= 0, "the home is isolated")
+        verify(appCore.preferences.archivePath.indexOf("vorelian-test-") >= 0, "the home is isolated")
     }
 
     function test_thumbnailsAreServed() {

@@ -89,8 +89,8 @@ void TestLogDlg::initTestCase()
     QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(QStringLiteral("faces")); }));
     m_slideFile = qobject_cast<TemplateSlide*>(m_core->templateSlides().first())->sourcePath();
 
-    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@")});
-    m_core->setCurrentUserDevice(QStringLiteral("Box"));
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@")});
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Box"));
 }
 
 void TestLogDlg::init()
@@ -108,15 +108,15 @@ void TestLogDlg::run()
 {
     if (!m_core->logManager()->slideList().isEmpty())
         return;
-    m_core->newProject();
+    m_core->project()->newProject();
     m_core->setCurrentProjectTRDuration(300);
     m_core->addSlideToTimeLine(m_slideFile);
-    RunTimeEngine* engine = m_core->runTimeEngine();
+    RunTimeEngine* engine = m_core->run()->engine();
     // The engine resets the log at the start and reports at the very end, after the run.
     QSignalSpy arranged(m_core->logManager(), &LogManager::slideListChanged);
-    m_core->startAdministration(false);
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->engineWaiting(); }));
-    m_ui->keyClick(m_core->waitKey());
+    m_core->run()->startAdministration(false);
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->run()->engineWaiting(); }));
+    m_ui->keyClick(m_core->preferences()->waitKey());
     QVERIFY(vorelian_test::waitUntil([&] { return engine->currentMsec() > 0 && engine->currentRuntimeIndex() == 0; }));
     for (int key : {int(Qt::Key_2), int(Qt::Key_1)}) {
         m_ui->keyPress(key);
@@ -268,7 +268,7 @@ void TestLogDlg::wheelZooms()
 void TestLogDlg::exportWritesTheWorkbook()
 {
     run();
-    m_core->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
+    m_core->preferences()->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
     openLog();
     QVERIFY(m_ui->click(QStringLiteral("exportXlsxButton")));
     QFileDialog* dialog = m_ui->fileDialog();
@@ -319,7 +319,7 @@ void TestLogDlg::noticeNames(const QString& written)
 void TestLogDlg::exportWritesBidsEvents()
 {
     run();
-    m_core->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
+    m_core->preferences()->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
     openLog();
     QQuickItem* button = item(QStringLiteral("exportBidsButton"));
     QVERIFY(button->isEnabled());
@@ -358,7 +358,7 @@ void TestLogDlg::earlierRunOpensFromItsFiles()
 {
     run();
     // The run kept its files on its own, in the folder of runs of its project (it has no file).
-    const QString folder = m_core->runLogFolder().toLocalFile();
+    const QString folder = m_core->run()->runLogFolder().toLocalFile();
     QStringList kept;
     QVERIFY(vorelian_test::waitUntil([&] {
         kept = QDir(folder).entryList({QStringLiteral("*_log.json")}, QDir::Files, QDir::Time);

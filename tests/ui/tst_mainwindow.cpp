@@ -80,9 +80,9 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     // A new project at 1 s TR: nothing unsaved.
-    m_core->setDefaultDuration(1000);
-    m_core->newProject();
-    m_core->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
+    m_core->preferences()->setDefaultDuration(1000);
+    m_core->project()->newProject();
+    m_core->preferences()->setLastUsedPath(QUrl::fromLocalFile(m_files.path()));
     m_ui = std::make_unique<MainWindowHarness>();
 }
 
@@ -92,10 +92,10 @@ void TestMainWindow::cleanup()
     flow()->answerSave(ProjectFlow::Cancel);
     flow()->fileCancelled();
     flow()->answerKeep(false);
-    m_core->stopAdministration();
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }));
+    m_core->run()->stopAdministration();
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }));
     m_ui.reset();
-    m_core->setScreenCount(1);
+    m_core->preferences()->setScreenCount(1);
 }
 
 void TestMainWindow::addTimelineSlide()
@@ -126,12 +126,12 @@ void TestMainWindow::titleFollowsTheProject()
     addTimelineSlide();
     QCOMPARE(window->title(), QStringLiteral("Vorelian*"));
     const QString file = path(QStringLiteral("title.kpx"));
-    m_core->saveProject(file);
+    m_core->project()->saveProject(file);
     QCOMPARE(window->title(), QStringLiteral("Vorelian - ") + file);
 
     m_core->addSlideToTimeLine(m_librarySlide);
     QCOMPARE(window->title(), QStringLiteral("Vorelian - ") + file + QStringLiteral("*"));
-    m_core->setProjectSaved(true);
+    m_core->project()->setProjectSaved(true);
     QCOMPARE(window->title(), QStringLiteral("Vorelian - ") + file);
 }
 
@@ -155,7 +155,7 @@ void TestMainWindow::newWithUnsavedChanges()
     QFETCH(bool, written);
     addTimelineSlide();
     const QString file = path(QStringLiteral("new-%1-%2.kpx").arg(answer).arg(byKey));
-    QVERIFY(m_core->saveProject(file));
+    QVERIFY(m_core->project()->saveProject(file));
     QVERIFY(QFile::remove(file));
     m_core->addSlideToTimeLine(m_librarySlide);
     QVERIFY(m_ui->load());
@@ -168,7 +168,7 @@ void TestMainWindow::newWithUnsavedChanges()
     QVERIFY(vorelian_test::waitUntil([&] { return flow()->step() == ProjectFlow::Idle; }));
     QCOMPARE(m_core->editingSlides().isEmpty(), emptied);
     QCOMPARE(QFile::exists(file), written);
-    QCOMPARE(m_core->projectSaved(), emptied);
+    QCOMPARE(m_core->project()->projectSaved(), emptied);
 }
 
 void TestMainWindow::saveWithoutFileAsksForOne_data()
@@ -199,9 +199,9 @@ void TestMainWindow::saveWithoutFileAsksForOne()
     QTemporaryDir elsewhere;
     const QString file = elsewhere.filePath(QStringLiteral("study.kpx"));
     QVERIFY(m_ui->chooseFile(file));
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->projectSaved(); }));
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->project()->projectSaved(); }));
     QVERIFY(QFile::exists(file));
-    QCOMPARE(QDir(m_core->lastUsedPath().toLocalFile()).canonicalPath(), QDir(elsewhere.path()).canonicalPath());
+    QCOMPARE(QDir(m_core->preferences()->lastUsedPath().toLocalFile()).canonicalPath(), QDir(elsewhere.path()).canonicalPath());
     QCOMPARE(m_ui->quitRequests(), 0);
 }
 
@@ -223,14 +223,14 @@ void TestMainWindow::exportSaysWhereTheProjectWent()
 void TestMainWindow::closeSavedProjectDuringRun()
 {
     addTimelineSlide();
-    m_core->saveProject(path(QStringLiteral("running.kpx")));
+    m_core->project()->saveProject(path(QStringLiteral("running.kpx")));
     QVERIFY(m_ui->load());
-    m_core->startAdministration(false);
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->running() && m_core->engineWaiting(); }));
+    m_core->run()->startAdministration(false);
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->run()->running() && m_core->run()->engineWaiting(); }));
 
     QVERIFY(!m_ui->requestClose());
     QVERIFY(m_ui->mainWindow()->isVisible());
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }));
     QVERIFY(vorelian_test::waitUntil([&] { return m_ui->quitRequests() == 1; }));
     QVERIFY(m_core->editingSlides().isEmpty());
     QVERIFY(m_core->runtimeSlides().isEmpty());
@@ -240,15 +240,15 @@ void TestMainWindow::closeUnsavedAnswerNoDuringRun()
 {
     addTimelineSlide();
     QVERIFY(m_ui->load());
-    m_core->startAdministration(false);
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->running(); }));
+    m_core->run()->startAdministration(false);
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->run()->running(); }));
 
     QVERIFY(!m_ui->requestClose());
     QVERIFY(m_ui->waitShown(QStringLiteral("projectSaveDlg_No")));
-    QVERIFY(m_core->running());
+    QVERIFY(m_core->run()->running());
     QVERIFY(m_ui->click(QStringLiteral("projectSaveDlg_No")));
     QVERIFY(vorelian_test::waitUntil([&] { return m_ui->quitRequests() == 1; }));
-    QVERIFY(!m_core->running());
+    QVERIFY(!m_core->run()->running());
     QVERIFY(m_core->editingSlides().isEmpty());
 }
 
@@ -266,7 +266,7 @@ void TestMainWindow::closeUnsavedYesThenCancelSave()
     QVERIFY(m_ui->click(QStringLiteral("menuFileTitle")));
     QVERIFY(m_ui->click(QStringLiteral("menuFileSaveAs")));
     QVERIFY(m_ui->chooseFile(path(QStringLiteral("later.kpx"))));
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->projectSaved(); }));
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->project()->projectSaved(); }));
     QTest::qWait(100);
     QCOMPARE(m_ui->quitRequests(), 0);
     QVERIFY(m_ui->mainWindow()->isVisible());
@@ -282,7 +282,7 @@ void TestMainWindow::closeUnsavedYesSavesThenQuits()
     QVERIFY(m_ui->chooseFile(file));
     QVERIFY(vorelian_test::waitUntil([&] { return m_ui->quitRequests() == 1; }));
     QVERIFY(QFile::exists(file));
-    QCOMPARE(m_core->currentProjectFile(), file);
+    QCOMPARE(m_core->project()->currentProjectFile(), file);
 }
 
 void TestMainWindow::openWithUnsavedChanges_data()
@@ -302,7 +302,7 @@ void TestMainWindow::openWithUnsavedChanges()
     QFETCH(bool, saved);
     const QString file = path(QStringLiteral("open-%1-%2.kpx").arg(answer).arg(hasFile));
     if (hasFile) {
-        m_core->saveProject(file);
+        m_core->project()->saveProject(file);
         QFile::remove(file);
     }
     addTimelineSlide();
@@ -356,11 +356,11 @@ void TestMainWindow::closeWithUnsavedChanges()
     const QString file = path(QStringLiteral("close-%1.kpx").arg(QString::number(qHash(QString::fromLatin1(QTest::currentDataTag())))));
     addTimelineSlide();
     if (hasFile) {
-        QVERIFY(m_core->saveProject(file));
+        QVERIFY(m_core->project()->saveProject(file));
         QVERIFY(QFile::remove(file));
         m_core->addSlideToTimeLine(m_librarySlide);
     }
-    QVERIFY(!m_core->projectSaved());
+    QVERIFY(!m_core->project()->projectSaved());
     QVERIFY(m_ui->load());
 
     if (byKey)
@@ -384,7 +384,7 @@ void TestMainWindow::closeWithUnsavedChanges()
         QCOMPARE(m_ui->quitRequests(), 0);
         QVERIFY(m_ui->mainWindow()->isVisible());
         QCOMPARE(flow()->step(), int(ProjectFlow::Idle));
-        QVERIFY(!m_core->projectSaved());
+        QVERIFY(!m_core->project()->projectSaved());
         QCOMPARE(m_core->editingSlides().size(), hasFile ? 2 : 1);
     }
     QCOMPARE(QFile::exists(file), written);
@@ -395,7 +395,7 @@ void TestMainWindow::abandonedCloseNeverQuitsLater()
     // A saved project of two slides; one block deleted in the timeline.
     addTimelineSlide();
     m_core->addSlideToTimeLine(m_librarySlide);
-    QVERIFY(m_core->saveProject(path(QStringLiteral("abandoned.kpx"))));
+    QVERIFY(m_core->project()->saveProject(path(QStringLiteral("abandoned.kpx"))));
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->click(QStringLiteral("timelineBlock0"), Qt::RightButton));
     QVERIFY(m_ui->click(QStringLiteral("blockMenuDelete")));
@@ -408,10 +408,10 @@ void TestMainWindow::abandonedCloseNeverQuitsLater()
     // Save As, then a preview to its end: the application stays.
     QVERIFY(fileMenu(QStringLiteral("menuFileSaveAs")));
     QVERIFY(m_ui->chooseFile(path(QStringLiteral("saved-as.kpx"))));
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->projectSaved(); }));
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->project()->projectSaved(); }));
     QVERIFY(m_ui->click(QStringLiteral("previewButton")));
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->running(); }));
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }, 15000));
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->run()->running(); }));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }, 15000));
     QTest::qWait(300);
     QCOMPARE(m_ui->quitRequests(), 0);
     QVERIFY(m_ui->mainWindow()->isVisible());
@@ -435,7 +435,7 @@ void TestMainWindow::openingAFileThatFails()
     addTimelineSlide();
     m_core->addSlideToTimeLine(m_librarySlide);
     const QString whole = path(QStringLiteral("whole.kpx"));
-    QVERIFY(m_core->saveProject(whole));
+    QVERIFY(m_core->project()->saveProject(whole));
     QFile wholeFile(whole);
     QVERIFY(wholeFile.open(QIODevice::ReadOnly));
     const QByteArray bytes = wholeFile.readAll();
@@ -447,10 +447,10 @@ void TestMainWindow::openingAFileThatFails()
         out.write(content.second);
     }
     // The project open now: one slide, saved.
-    m_core->newProject();
+    m_core->project()->newProject();
     addTimelineSlide();
     const QString current = path(QStringLiteral("current.kpx"));
-    QVERIFY(m_core->saveProject(current));
+    QVERIFY(m_core->project()->saveProject(current));
     const QVariantList before = m_core->editingSlides();
     QVERIFY(m_ui->load());
 
@@ -491,7 +491,7 @@ void TestMainWindow::openingAFileThatFails()
 void TestMainWindow::typedTrIsUnsavedWork()
 {
     addTimelineSlide();
-    QVERIFY(m_core->saveProject(path(QStringLiteral("tr.kpx"))));
+    QVERIFY(m_core->project()->saveProject(path(QStringLiteral("tr.kpx"))));
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->replaceText(QStringLiteral("trDurationField"), QStringLiteral("2500")));
     m_ui->keyClick(Qt::Key_Return);
@@ -525,7 +525,7 @@ void TestMainWindow::editsAreUnsavedWork()
     addTimelineSlide();
     m_core->addSlideToTimeLine(m_librarySlide);
     const QString file = path(QStringLiteral("edits.kpx"));
-    QVERIFY(m_core->saveProject(file));
+    QVERIFY(m_core->project()->saveProject(file));
     QVERIFY(m_ui->load());
     QCOMPARE(m_ui->mainWindow()->title(), QStringLiteral("Vorelian - ") + file);
 
@@ -556,28 +556,28 @@ void TestMainWindow::editsAreUnsavedWork()
 
 void TestMainWindow::runKeysReachTheRun()
 {
-    m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left")});
-    m_core->setCurrentUserDevice(QStringLiteral("Box"));
+    m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left")});
+    m_core->run()->setCurrentUserDevice(QStringLiteral("Box"));
     addTimelineSlide();
     QVERIFY(m_ui->load());
     QQuickWindow* window = m_ui->mainWindow();
 
-    m_core->startAdministration(false);
-    QVERIFY(vorelian_test::waitUntil([&] { return m_core->engineWaiting(); }));
+    m_core->run()->startAdministration(false);
+    QVERIFY(vorelian_test::waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QVERIFY(!m_ui->item(QStringLiteral("menuBar"))->isEnabled());
 
     // The focus taken away during the run comes back to the key scope.
     m_ui->item(QStringLiteral("browserArea"))->forceActiveFocus();
     QVERIFY(vorelian_test::waitUntil([&] { return window->activeFocusItem() == m_ui->item(QStringLiteral("keyScope")); }));
 
-    m_ui->keyClick(m_core->waitKey());
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->engineWaiting(); }));
-    RunTimeEngine* engine = m_core->runTimeEngine();
+    m_ui->keyClick(m_core->preferences()->waitKey());
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->engineWaiting(); }));
+    RunTimeEngine* engine = m_core->run()->engine();
     QVERIFY(vorelian_test::waitUntil([&] { return engine->currentMsec() >= 0 && engine->currentRuntimeIndex() == 0; }));
     m_ui->keyPress(Qt::Key_1);
     QTest::qWait(50);
     m_ui->keyRelease(Qt::Key_1);
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }, 10000));
     QVERIFY(m_ui->item(QStringLiteral("menuBar"))->isEnabled());
     // The records of the presses are the engine's last act, after running has turned false.
     QVERIFY(vorelian_test::waitUntil([&] { return engine->isFinished(); }, 10000));
@@ -587,12 +587,12 @@ void TestMainWindow::runKeysReachTheRun()
     auto* press = presses.first().value<InfoLog*>();
     QVERIFY(press->endTime() > press->startTime());
     QCOMPARE(press->extraData().value(QStringLiteral("friendlyName")).toString(), QStringLiteral("Left"));
-    m_core->removeUserInputDevice(QStringLiteral("Box"));
+    m_core->run()->removeUserInputDevice(QStringLiteral("Box"));
 }
 
 void TestMainWindow::oneScreenShowsNoRunWindow()
 {
-    QVERIFY(m_ui->load([](ApplicationCore* core) { core->setScreenCount(1); }));
+    QVERIFY(m_ui->load([](ApplicationCore* core) { core->preferences()->setScreenCount(1); }));
     int shown = 0;
     for (QWindow* w : QGuiApplication::topLevelWindows())
         shown += w->isVisible() ? 1 : 0;
@@ -611,9 +611,9 @@ void TestMainWindow::twoScreensCentreTheWindow()
 {
     QFETCH(bool, knownBeforeWindow);
     const auto twoScreens = [](ApplicationCore* core) {
-        core->setMainScreenGeometry(QRect(100, 50, 1920, 1080));
-        core->setSecondScreenGeoemtry(QRect(2020, 50, 1280, 1024));
-        core->setScreenCount(2);
+        core->preferences()->setMainScreenGeometry(QRect(100, 50, 1920, 1080));
+        core->preferences()->setSecondScreenGeoemtry(QRect(2020, 50, 1280, 1024));
+        core->preferences()->setScreenCount(2);
     };
     QVERIFY(m_ui->load([&](ApplicationCore* core) {
         if (knownBeforeWindow)
@@ -631,8 +631,8 @@ void TestMainWindow::twoScreensCentreTheWindow()
 
     // Later changes of the screens (the preferences) leave the window where the user put it.
     window->setPosition(10, 10);
-    m_core->setScreenCount(1);
-    m_core->setScreenCount(2);
+    m_core->preferences()->setScreenCount(1);
+    m_core->preferences()->setScreenCount(2);
     QTest::qWait(50);
     QCOMPARE(window->position(), QPoint(10, 10));
 }

@@ -77,7 +77,7 @@ void TestRunViews::initTestCase()
     prepareInterface();
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
-    m_editingSize = m_core->editingDefaultSize();
+    m_editingSize = m_core->preferences()->editingDefaultSize();
     auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
     for (const auto& [name, stimulus] : {std::pair<QString, bool>{QStringLiteral("rest"), false},
                                          std::pair<QString, bool>{QStringLiteral("faces"), true}}) {
@@ -93,21 +93,21 @@ void TestRunViews::initTestCase()
 
 void TestRunViews::init()
 {
-    m_core->newProject();
+    m_core->project()->newProject();
     m_core->setCurrentProjectTRDuration(300);
     m_ui = std::make_unique<MainWindowHarness>();
 }
 
 void TestRunViews::cleanup()
 {
-    m_core->stopAdministration();
+    m_core->run()->stopAdministration();
     // A run just started may not have said so yet: wait for its thread, then for its word.
-    QVERIFY(waitUntil([&] { return !m_core->runTimeEngine()->isRunning() && !m_core->running(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->engine()->isRunning() && !m_core->run()->running(); }, 10000));
     m_ui.reset();
-    m_core->setScreenCount(1);
-    m_core->setEditingDefaultSize(m_editingSize);
-    m_core->setPhotodiodeCorner(0);
-    m_core->setDummyScanCount(0);
+    m_core->preferences()->setScreenCount(1);
+    m_core->preferences()->setEditingDefaultSize(m_editingSize);
+    m_core->preferences()->setPhotodiodeCorner(0);
+    m_core->preferences()->setDummyScanCount(0);
 }
 
 QString TestRunViews::libraryPath(const QString& name) const
@@ -131,10 +131,10 @@ int TestRunViews::shownSlides(const QString& viewport) const
 void TestRunViews::playToTheEnd()
 {
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QVERIFY(runWindow()->isVisible());
-    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
 }
 
 QString TestRunViews::fieldText(const QString& name) const
@@ -163,11 +163,11 @@ void TestRunViews::projectBuiltInTheInterfaceRuns()
     QVERIFY(m_ui->waitShown(QStringLiteral("timelineBlock1")));
 
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QVERIFY(runWindow()->isVisible());
     QCOMPARE(shownSlides(QStringLiteral("runtimeSlides")), 2);
-    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
     QVERIFY(m_core->logManager()->totalDuration() >= 600);
 }
 
@@ -192,13 +192,13 @@ void TestRunViews::previewShowsOnlyInThePreviewPanel()
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->click(QStringLiteral("previewButton")));
-    QVERIFY(waitUntil([&] { return m_core->running(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->running(); }));
     QCOMPARE(shownSlides(QStringLiteral("previewSlides")), 2);
     QCOMPARE(shownSlides(QStringLiteral("runtimeSlides")), 0);
     QVERIFY(!runWindow()->isVisible());
 
     const QVariantList copies = m_core->runtimeSlides();
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
     for (const QVariant& v : copies) {
         InfoLog* record = qobject_cast<Slide*>(v.value<QObject*>())->infoLog();
         QVERIFY(record->startTime() >= 0);
@@ -213,7 +213,7 @@ void TestRunViews::runShowsInBothAndOnlyTheRunWindowStamps()
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QVERIFY(runWindow()->isVisible());
     QCOMPARE(runWindow()->title(), QStringLiteral("Vorelian - Run Time Viewer"));
     const QVariantList runItems = m_ui->object(QStringLiteral("runtimeSlides"))->property("slideItems").toList();
@@ -227,9 +227,9 @@ void TestRunViews::runShowsInBothAndOnlyTheRunWindowStamps()
 
     // The trigger reaches the run through the run window too.
     const QVariantList copies = m_core->runtimeSlides();
-    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
     QVERIFY(waitUntil([&] { return qobject_cast<QQuickItem*>(runItems.at(0).value<QObject*>())->isVisible(); }));
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
     for (const QVariant& v : copies) {
         InfoLog* record = qobject_cast<Slide*>(v.value<QObject*>())->infoLog();
         QVERIFY(record->startTime() >= 0);
@@ -249,13 +249,13 @@ void TestRunViews::refusedDocumentLeavesTheBackground()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide \"%1\" \\(rest\\) is not shown").arg(first->name())));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide \"%1\" \\(rest\\) is not shown").arg(first->name())));
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QCOMPARE(shownSlides(QStringLiteral("runtimeSlides")), 1);
     QCOMPARE(shownSlides(QStringLiteral("previewSlides")), 1);
 
     const QVariantList copies = m_core->runtimeSlides();
-    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
     const QVariantList logged = m_core->logManager()->slideList();
     QCOMPARE(logged.size(), 2);
     InfoLog* refused = qobject_cast<Slide*>(copies.at(0).value<QObject*>())->infoLog();
@@ -268,7 +268,7 @@ void TestRunViews::refusedDocumentLeavesTheBackground()
 
 void TestRunViews::photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow()
 {
-    m_core->setPhotodiodeCorner(4);
+    m_core->preferences()->setPhotodiodeCorner(4);
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     // The first slide cannot be shown at all (its document is refused): the run says so.
@@ -277,7 +277,7 @@ void TestRunViews::photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide .* is not shown")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide .* is not shown")));
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
 
     // Dark in the bottom right corner while the run waits, lit by the slide that shows.
     auto* square = qobject_cast<QQuickItem*>(m_ui->object(QStringLiteral("photodiodeSquare")));
@@ -286,11 +286,11 @@ void TestRunViews::photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow()
     QCOMPARE(square->x() + square->width(), runWindow()->contentItem()->width());
     QCOMPARE(square->y() + square->height(), runWindow()->contentItem()->height());
     QCOMPARE(square->property("color").value<QColor>(), QColor(Qt::black));
-    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
     QVERIFY(waitUntil([&] { return square->property("lit").toBool(); }, 10000));
     QCOMPARE(square->property("color").value<QColor>(), QColor(Qt::white));
     QVERIFY(waitUntil([&] { return !square->property("lit").toBool(); }));
-    QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+    QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
 
     // The statistics panel gives the run's figures, the one that is off in red.
     // The refused slide and what it holds were never shown.
@@ -318,15 +318,15 @@ void TestRunViews::itemsAreMadeAheadAndLetGoOnceShown()
     QObject* viewport = m_ui->object(QStringLiteral("runtimeSlides"));
     viewport->setProperty("lookaheadMs", 300);
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
-    QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+    QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
     QCOMPARE(viewport->property("slideItems").toList().size(), 3);
 
     const QVariantList copies = m_core->runtimeSlides();
-    m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+    m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
     int most = 0;
     QVERIFY(waitUntil([&] {
         most = std::max(most, int(viewport->property("slideItems").toList().size()));
-        return !m_core->running();
+        return !m_core->run()->running();
     }, 20000));
     m_core->setCurrentProjectTRDuration(tr);
     QVERIFY2(most <= 7, qPrintable(QString::number(most)));
@@ -348,14 +348,14 @@ void TestRunViews::itemsAreMadeAheadAndLetGoOnceShown()
 void TestRunViews::playWithTheSettingOffAndTwoMonitors()
 {
     const QRect editing(0, 0, 1366, 768);
-    m_core->setEditingDefaultSize(editing);
+    m_core->preferences()->setEditingDefaultSize(editing);
     const ScreenLayout layout = computeScreenLayout({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)}, 0, false, editing);
     QCOMPARE(layout.screenCount, 1);
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
     QVERIFY(m_ui->load([&](ApplicationCore* core) {
-        core->setMainScreenGeometry(layout.mainScreenGeometry);
-        core->setSecondScreenGeoemtry(layout.secondScreenGeoemtry);
-        core->setScreenCount(layout.screenCount);
+        core->preferences()->setMainScreenGeometry(layout.mainScreenGeometry);
+        core->preferences()->setSecondScreenGeoemtry(layout.secondScreenGeoemtry);
+        core->preferences()->setScreenCount(layout.screenCount);
     }));
     QVERIFY(!runWindow()->isVisible());
 
@@ -366,7 +366,7 @@ void TestRunViews::playWithTheSettingOffAndTwoMonitors()
     QCOMPARE(runWindow()->position(), layout.secondScreenGeoemtry.topLeft());
 
     // A new editing size resizes the window.
-    m_core->setEditingDefaultSize(QRect(0, 0, 1024, 600));
+    m_core->preferences()->setEditingDefaultSize(QRect(0, 0, 1024, 600));
     QVERIFY(waitUntil([&] { return runWindow()->size() == QSize(924, 500); }));
 }
 
@@ -376,28 +376,28 @@ void TestRunViews::playWithTheSettingOffAndTwoMonitors()
 void TestRunViews::oneScreenRunWindowWaitsCountsDownAndCloses()
 {
     m_core->setCurrentProjectTRDuration(1000);
-    m_core->setDummyScanCount(2);
+    m_core->preferences()->setDummyScanCount(2);
     m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
     QVERIFY(m_ui->load());
-    QCOMPARE(m_core->screenCount(), 1);
+    QCOMPARE(m_core->preferences()->screenCount(), 1);
     const auto waitingText = [&] { return fieldText(QStringLiteral("runWaitingText")); };
 
     for (int play = 1; play <= 2; ++play) {
         QVERIFY2(m_ui->click(QStringLiteral("playButton")), qPrintable(QStringLiteral("Play %1").arg(play)));
-        QVERIFY(waitUntil([&] { return m_core->engineWaiting(); }));
+        QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
         QVERIFY(runWindow()->isVisible());
         QVERIFY(m_ui->waitShown(QStringLiteral("runWaitingText")));
         QCOMPARE(m_ui->item(QStringLiteral("runWaitingText"))->window(), runWindow());
         QCOMPARE(waitingText(), QStringLiteral("Waiting for RM to start"));
 
-        m_ui->keyClick(m_core->waitKey(), {}, runWindow());
+        m_ui->keyClick(m_core->preferences()->waitKey(), {}, runWindow());
         QVERIFY(waitUntil([&] { return waitingText().startsWith(QLatin1String("Waiting for Dummy Scan to end: ")); }));
         QVERIFY(m_ui->isShown(QStringLiteral("runWaitingText")));
         // Once the slides show, the text is gone.
-        QVERIFY(waitUntil([&] { return m_core->running() && !m_core->engineWaiting(); }, 5000));
+        QVERIFY(waitUntil([&] { return m_core->run()->running() && !m_core->run()->engineWaiting(); }, 5000));
         QVERIFY(!m_ui->isShown(QStringLiteral("runWaitingBanner")));
 
-        QVERIFY(waitUntil([&] { return !m_core->running(); }, 10000));
+        QVERIFY(waitUntil([&] { return !m_core->run()->running(); }, 10000));
         QVERIFY(waitUntil([&] { return !runWindow()->isVisible(); }));
         QVERIFY(m_ui->waitShown(QStringLiteral("viewLogButton")));
         QVERIFY(waitUntil([&] { return m_ui->item(QStringLiteral("viewLogButton"))->isEnabled(); }));

@@ -53,9 +53,9 @@ TestCase {
 
     function initTestCase() {
         // One screen: the presentation is the editing size.
-        appCore.editingDefaultSize = Qt.rect(0, 0, 1920, 1080)
-        compare(appCore.secondScreenGeoemtry.width, 1920)
-        compare(appCore.secondScreenGeoemtry.height, 1080)
+        appCore.preferences.editingDefaultSize = Qt.rect(0, 0, 1920, 1080)
+        compare(appCore.preferences.secondScreenGeoemtry.width, 1920)
+        compare(appCore.preferences.secondScreenGeoemtry.height, 1080)
         appCore.currentProjectTRDuration = 1000
         const urls = ["red", "green", "blue"].map(name => Qt.resolvedUrl("data/" + name + ".png"))
         appCore.importImages(urls)

@@ -64,8 +64,8 @@ void TestSlideEditor::initTestCase()
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
     // One screen: the presentation is the editing size.
-    m_core->setEditingDefaultSize(QRect(0, 0, 1920, 1080));
-    QCOMPARE(m_core->secondScreenGeoemtry().size(), QSize(1920, 1080));
+    m_core->preferences()->setEditingDefaultSize(QRect(0, 0, 1920, 1080));
+    QCOMPARE(m_core->preferences()->secondScreenGeoemtry().size(), QSize(1920, 1080));
     const QString data = QStringLiteral(VORELIAN_TEST_DATA);
     m_core->importImages({QUrl::fromLocalFile(data + QStringLiteral("/red.png")),
                           QUrl::fromLocalFile(data + QStringLiteral("/green.png")),
@@ -89,18 +89,18 @@ QObject* TestSlideEditor::picture(int index) const
 void TestSlideEditor::init()
 {
     // A new project at 1 s TR: nothing unsaved.
-    m_core->setDefaultDuration(1000);
-    m_core->newProject();
+    m_core->preferences()->setDefaultDuration(1000);
+    m_core->project()->newProject();
     m_ui = std::make_unique<MainWindowHarness>();
     QVERIFY(m_ui->load());
 }
 
 void TestSlideEditor::cleanup()
 {
-    m_core->stopAdministration();
-    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->running(); }));
+    m_core->run()->stopAdministration();
+    QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }));
     m_ui.reset();
-    m_core->setCurrentProjectIsExported(false);
+    m_core->project()->setCurrentProjectIsExported(false);
 }
 
 void TestSlideEditor::callMainWindow(const char* function, QObject* slide)
@@ -207,7 +207,7 @@ void TestSlideEditor::newLibrarySlideGetsNameAndThumbnail()
     m_ui->keyClick(Qt::Key_Return, {}, m_ui->item(QStringLiteral("slideNameField"))->window());
     QTest::qWait(100);
     QVERIFY(m_ui->isShown(QStringLiteral("slideNameField")));
-    QVERIFY(!QFile::exists(m_core->slideTemplatesPath() + QStringLiteral("/faces.vql")));
+    QVERIFY(!QFile::exists(m_core->preferences()->slideTemplatesPath() + QStringLiteral("/faces.vql")));
 
     typeInto(QStringLiteral("slideNameField"), QStringLiteral("faces"));
     QVERIFY(m_ui->click(QStringLiteral("slideNameDialog_Ok")));
@@ -217,7 +217,7 @@ void TestSlideEditor::newLibrarySlideGetsNameAndThumbnail()
 
     TemplateSlide* entry = librarySlide(QStringLiteral("faces"));
     QVERIFY(!entry->thumbnailPath().isEmpty());
-    const QImage thumbnail(m_core->slideTemplatesThumbnailsPath() + QStringLiteral("/faces.jpg"));
+    const QImage thumbnail(m_core->preferences()->slideTemplatesThumbnailsPath() + QStringLiteral("/faces.jpg"));
     QCOMPARE(thumbnail.size(), QSize(300, 169));
     // The picture fills its container: at the container's left edge, where the selection
     // frame was, the thumbnail shows the picture.
@@ -361,7 +361,7 @@ void TestSlideEditor::timelineSlideGoesBackToItsPlace()
     auto* written = qobject_cast<ContainerElement*>(onTimeline->elementList().first());
     QCOMPARE(QRect(written->x(), written->y(), written->width(), written->height()), QRect(0, 0, 1920, 1080));
     QVERIFY(onTimeline->name() != oldName);
-    QVERIFY(!m_core->projectSaved());
+    QVERIFY(!m_core->project()->projectSaved());
     QSize size;
     const QPixmap picture = m_core->timelineImageProvider()->requestPixmap(onTimeline->name(), &size, QSize());
     QCOMPARE(picture.size(), QSize(300, 169));
@@ -411,11 +411,11 @@ void TestSlideEditor::exportedProjectAsksBeforeEditing()
         TemplateSlide* entry = storedSlide(QStringLiteral("exported"));
         QVERIFY(entry);
         m_core->addSlideToTimeLine(entry->sourcePath());
-        m_core->setCurrentProjectIsExported(true);
+        m_core->project()->setCurrentProjectIsExported(true);
         QVERIFY(m_ui->click(QStringLiteral("timelineBlock0"), Qt::RightButton));
         QVERIFY(m_ui->click(QStringLiteral("blockMenuEdit")));
     } else {
-        m_core->setCurrentProjectIsExported(true);
+        m_core->project()->setCurrentProjectIsExported(true);
         QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_addNewSlide")));
     }
     QVERIFY(m_ui->waitShown(QStringLiteral("editWarningDlg_Ok")));
@@ -429,11 +429,11 @@ void TestSlideEditor::exportedProjectAsksBeforeEditing()
         QVERIFY(m_ui->click(QStringLiteral("editWarningDlg_Cancel")));
         QTest::qWait(100);
         QVERIFY(!m_ui->isShown(QStringLiteral("slideCanvas")));
-        QVERIFY(m_core->currentProjectIsExported());
+        QVERIFY(m_core->project()->currentProjectIsExported());
         return;
     }
     QVERIFY(vorelian_test::runTask(m_core, [&] { QVERIFY(m_ui->click(QStringLiteral("editWarningDlg_Ok"))); }));
-    QVERIFY(!m_core->currentProjectIsExported());
+    QVERIFY(!m_core->project()->currentProjectIsExported());
     QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
     QCOMPARE(tempSlide()->templateSlide(), !onTimeline);
     QCOMPARE(tempSlide()->elementList().size(), onTimeline ? 1 : 0);
@@ -469,7 +469,7 @@ void TestSlideEditor::canvasPlacesContainersAsTheRun()
     QVERIFY(vorelian_test::waitUntil([&] { return !m_ui->isShown(QStringLiteral("slideCanvas")); }));
 
     // The same slide as a run presents it: its run copy's document on a 1920 x 1080 screen.
-    m_core->startAdministration(true);
+    m_core->run()->startAdministration(true);
     QCOMPARE(m_core->runtimeSlides().size(), 1);
     auto* copy = qobject_cast<Slide*>(m_core->runtimeSlides().first().value<QObject*>());
     std::unique_ptr<QObject> presented(m_core->slideCreator()->createSlideItem(m_ui->engine(), copy));

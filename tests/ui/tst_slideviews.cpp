@@ -94,8 +94,8 @@ void TestSlideViews::initTestCase()
 
 bool TestSlideViews::stopRun()
 {
-    m_core->stopAdministration();
-    return QTest::qWaitFor([this] { return !m_core->runTimeEngine()->isRunning() && !m_core->running(); }, 10000);
+    m_core->run()->stopAdministration();
+    return QTest::qWaitFor([this] { return !m_core->run()->engine()->isRunning() && !m_core->run()->running(); }, 10000);
 }
 
 void TestSlideViews::cleanup()
@@ -108,7 +108,7 @@ void TestSlideViews::cleanup()
 
 QList<Slide*> TestSlideViews::runCopiesOf(const QVector<CorpusDocument>& documents, QStringList* names)
 {
-    const QString path = m_core->slideTemplatesPath() + QStringLiteral("/viewed.vql");
+    const QString path = m_core->preferences()->slideTemplatesPath() + QStringLiteral("/viewed.vql");
     for (const CorpusDocument& entry : documents) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -120,8 +120,8 @@ QList<Slide*> TestSlideViews::runCopiesOf(const QVector<CorpusDocument>& documen
         if (m_core->editingSlides().size() > before)
             names->append(entry.name);
     }
-    m_core->startAdministration(true);
-    if (!QTest::qWaitFor([this] { return m_core->running(); }, 10000) || !stopRun())
+    m_core->run()->startAdministration(true);
+    if (!QTest::qWaitFor([this] { return m_core->run()->running(); }, 10000) || !stopRun())
         return {};
     QList<Slide*> copies;
     for (const QVariant& v : m_core->runtimeSlides())
@@ -139,12 +139,12 @@ QString TestSlideViews::showAndCompare(Slide* copy)
     const QString images = m_core->imagesArchivePath();
     for (qint64 t : switchingTimes(copy)) {
         copy->updateRuntime(t, t);
-        const QString problems = slideitemtree::compare(root, copy, m_core->secondScreenGeoemtry(), images);
+        const QString problems = slideitemtree::compare(root, copy, m_core->preferences()->secondScreenGeoemtry(), images);
         if (!problems.isEmpty())
             return QStringLiteral("at %1 ms: %2").arg(t).arg(problems);
     }
     copy->setVisible(false);
-    return slideitemtree::compare(root, copy, m_core->secondScreenGeoemtry(), images);
+    return slideitemtree::compare(root, copy, m_core->preferences()->secondScreenGeoemtry(), images);
 }
 
 void TestSlideViews::whatRunsIsWhatWasRead()
@@ -165,7 +165,7 @@ void TestSlideViews::documentsCarryingTheirOwnCodeShowOnlyTheSlide_data()
 {
     QTest::addColumn<QString>("document");
     // Written for the presentation screen at hand, so that only what each row adds differs.
-    const QRect screen = m_core->secondScreenGeoemtry();
+    const QRect screen = m_core->preferences()->secondScreenGeoemtry();
     const QString base = readData(QStringLiteral("all_kinds.qml"))
                              .replace(QStringLiteral("xRatio: 1920 "), QStringLiteral("xRatio: %1 ").arg(screen.width()))
                              .replace(QStringLiteral("yRatio: 1080 "), QStringLiteral("yRatio: %1 ").arg(screen.height()));

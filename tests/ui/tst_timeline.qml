@@ -71,7 +71,7 @@ TestCase {
     }
 
     function init() {
-        appCore.newProject()
+        appCore.project.newProject()
         appCore.setCurrentProjectTRDuration(2000)
         appCore.clearListMultiSelect()
         timeLine = createTemporaryObject(timelineComponent, testCase)
@@ -79,10 +79,10 @@ TestCase {
     }
 
     function cleanup() {
-        appCore.stopAdministration()
-        tryCompare(appCore, "running", false, 10000)
+        appCore.run.stopAdministration()
+        tryCompare(appCore.run, "running", false, 10000)
         appCore.clearListMultiSelect()
-        appCore.dummyScanCount = 0
+        appCore.preferences.dummyScanCount = 0
     }
 
     // Adds library slides and waits until the track has laid them out.
@@ -214,13 +214,13 @@ TestCase {
             wait(10)
         }
         mouseRelease(timeLine, 130, y)
-        tryCompare(appCore, "projectSaved", false)
+        tryCompare(appCore.project, "projectSaved", false)
         compare(timelineNames(), ["faces", "houses", "rest"])
     }
 
     function test_dragWithoutHoldingMovesNothing() {
         add(["rest", "faces"])
-        appCore.projectSaved = true
+        appCore.project.projectSaved = true
         mousePress(timeLine, 25, 110)
         for (let x = 30; x <= 80; x += 5) {
             mouseMove(timeLine, x, 110)
@@ -229,7 +229,7 @@ TestCase {
         mouseRelease(timeLine, 80, 110)
         wait(100)
         compare(timelineNames(), ["rest", "faces"])
-        verify(appCore.projectSaved)
+        verify(appCore.project.projectSaved)
     }
 
     function test_blockMenu() {
@@ -264,19 +264,19 @@ TestCase {
         appCore.setCurrentProjectTRDuration(500)
         timeLine.timeLineResolution = 10
         add(["rest", "faces"])
-        appCore.dummyScanCount = 1
+        appCore.preferences.dummyScanCount = 1
         const overlay = findChild(timeLine, "waitingOverlay")
         const text = findChild(timeLine, "waitingText")
         verify(!overlay.visible)
 
-        appCore.startAdministration(false)
+        appCore.run.startAdministration(false)
         tryVerify(() => overlay.visible)
         compare(text.text, "Waiting for RM to start")
         // The cover keeps the wheel from the track meanwhile.
         mouseWheel(timeLine, 25, 100, 0, 120)
         compare(timeLine.timeLineResolution, 10)
 
-        appCore.keyPressed(appCore.waitKey)
+        appCore.run.keyPressed(appCore.preferences.waitKey)
         tryVerify(() => text.text.indexOf("Waiting for Dummy Scan to end: 00:0") === 0)
         tryVerify(() => !overlay.visible, 5000)
 
@@ -286,8 +286,8 @@ TestCase {
         tryVerify(() => appCore.runtimeSlides[1].running, 5000)
         tryVerify(() => playHead.x + playHead.width / 2 > 100)
         compare(block(1).model, appCore.runtimeSlides[1])
-        appCore.stopAdministration()
-        tryCompare(appCore, "running", false)
+        appCore.run.stopAdministration()
+        tryCompare(appCore.run, "running", false)
         compare(playHead.x, 0)
         compare(block(0).model, appCore.editingSlides[0])
     }

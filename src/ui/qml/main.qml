@@ -22,9 +22,9 @@ ApplicationWindow {
 
     objectName: "mainWindow"
 
-    property string fileproject: appCore.currentProjectFile
-    property bool projectSaved: appCore.projectSaved
-    property bool running: appCore.running
+    property string fileproject: appCore.project.currentProjectFile
+    property bool projectSaved: appCore.project.projectSaved
+    property bool running: appCore.run.running
     readonly property ProjectFlow projectFlow: appCore.projectFlow
 
     readonly property color colorBackground: Theme.colorBackground
@@ -67,7 +67,7 @@ ApplicationWindow {
             id: menuBar
             objectName: "menuBar"
             Layout.fillWidth: true
-            enabled: !appCore.running
+            enabled: !appCore.run.running
 
             delegate: MenuBarItem {
                 objectName: menu ? menu.objectName + "Title" : ""
@@ -152,8 +152,8 @@ ApplicationWindow {
             Layout.fillHeight: true
             focus: true
 
-            Keys.onPressed: RunKeys.pressed(appCore, event)
-            Keys.onReleased: RunKeys.released(appCore, event)
+            Keys.onPressed: RunKeys.pressed(appCore.run, event)
+            Keys.onReleased: RunKeys.released(appCore.run, event)
 
             CustomSplitView {
                 id: verticalSplit
@@ -207,7 +207,7 @@ ApplicationWindow {
                                 objectName: "slideOrganizer"
                                 anchors.fill: parent
                                 visible: browserTabs.currentIndex === 0
-                                enabled: visible && !appCore.running
+                                enabled: visible && !appCore.run.running
 
                                 onAddNewSlide: mainWindow.editLibrarySlide(null)
                                 onEditSlide: mainWindow.editLibrarySlide(slide)
@@ -219,7 +219,7 @@ ApplicationWindow {
                                 objectName: "imageArchive"
                                 anchors.fill: parent
                                 visible: browserTabs.currentIndex === 1
-                                enabled: visible && !appCore.running
+                                enabled: visible && !appCore.run.running
                                 dragEnabled: false
 
                                 onEditTags: mainWindow.openTagEditor(media, isModel, false)
@@ -229,7 +229,7 @@ ApplicationWindow {
                                 objectName: "audioArchive"
                                 anchors.fill: parent
                                 visible: browserTabs.currentIndex === 2
-                                enabled: visible && !appCore.running
+                                enabled: visible && !appCore.run.running
                                 dragEnabled: false
 
                                 onEditTags: mainWindow.openTagEditor(media, isModel, false)
@@ -239,7 +239,7 @@ ApplicationWindow {
                                 objectName: "textArchive"
                                 anchors.fill: parent
                                 visible: browserTabs.currentIndex === 4
-                                enabled: visible && !appCore.running
+                                enabled: visible && !appCore.run.running
                                 dragEnabled: false
 
                                 onEditTags: mainWindow.openTagEditor(media, isModel, false)
@@ -392,7 +392,7 @@ ApplicationWindow {
 
         onFileChosen: {
             if (mode === "export")
-                appCore.exportProject(url)
+                appCore.project.exportProject(url)
             else
                 projectFlow.fileChosen(url)
         }
@@ -553,19 +553,25 @@ ApplicationWindow {
 
     // Taken back once the change that took it is over.
     onActiveFocusItemChanged: {
-        if (appCore.running && activeFocusItem !== keyScope)
+        if (appCore.run.running && activeFocusItem !== keyScope)
             Qt.callLater(takeBackKeys)
     }
 
     Component.onCompleted: placeOnScreens()
 
     Connections {
-        target: appCore
+        target: appCore.preferences
         enabled: !mainWindow.startPlacementDone
 
         function onScreenCountChanged() {
             mainWindow.placeOnScreens()
         }
+    }
+
+    Connections {
+        target: appCore
+        enabled: !mainWindow.startPlacementDone
+
         function onLoadingChanged(loading) {
             if (!loading)
                 mainWindow.startPlacementDone = true
@@ -583,12 +589,12 @@ ApplicationWindow {
     // With two screens: the run window shows at once and this window centres on the main
     // screen. Once, at start.
     function placeOnScreens() {
-        if (startPlacementDone || appCore.screenCount <= 1)
+        if (startPlacementDone || appCore.preferences.screenCount <= 1)
             return
         startPlacementDone = true
         if (runtimeViewer)
             runtimeViewer.show()
-        const corner = WindowLogic.centredOn(appCore.mainScreenGeometry, width, height)
+        const corner = WindowLogic.centredOn(appCore.preferences.mainScreenGeometry, width, height)
         x = corner.x
         y = corner.y
     }
@@ -596,7 +602,7 @@ ApplicationWindow {
     // The slide library's "Add New Slide" (slide null) and "Edit". The media of an exported
     // project are imported before its slides are edited.
     function editLibrarySlide(slide) {
-        if (appCore.currentProjectIsExported)
+        if (appCore.project.currentProjectIsExported)
             editWarningDlg.ask(slide, false)
         else
             openLibrarySlide(slide)
@@ -604,7 +610,7 @@ ApplicationWindow {
 
     // The timeline's "Edit".
     function editTimelineSlide(slide) {
-        if (appCore.currentProjectIsExported)
+        if (appCore.project.currentProjectIsExported)
             editWarningDlg.ask(slide, true)
         else
             openTimelineSlide(slide)

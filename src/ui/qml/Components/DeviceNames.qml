@@ -13,7 +13,7 @@ Item {
     Component.onCompleted: rebuild()
 
     Connections {
-        target: appCore
+        target: appCore.run
 
         function onUserDevicesChanged() {
             deviceNames.rebuild()
@@ -21,8 +21,8 @@ Item {
     }
 
     function rebuild() {
-        names = Preferences.deviceNames(appCore.userDevices)
-        if (appCore.currentUserDevice.length === 0 && names.length > 0)
-            appCore.currentUserDevice = names[0]
+        names = Preferences.deviceNames(appCore.run.userDevices)
+        if (appCore.run.currentUserDevice.length === 0 && names.length > 0)
+            appCore.run.currentUserDevice = names[0]
     }
 }

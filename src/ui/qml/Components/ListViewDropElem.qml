@@ -129,7 +129,7 @@ Item {
     // Sampled, not bound: see RunViews.runDisplayInterval.
     Timer {
         id: progressSampler
-        interval: RunViews.runDisplayInterval(appCore.preview)
+        interval: RunViews.runDisplayInterval(appCore.run.preview)
         repeat: true
         triggeredOnStart: true
         running: block.running

@@ -11,9 +11,9 @@ Rectangle {
     // Play was pressed: the run window must show before the run starts.
     signal showRuntimeViewer()
 
-    readonly property real aspectRatio: RunViews.presentationRatio(appCore.expandSecondScreen,
-                                                                   appCore.secondScreenGeoemtry,
-                                                                   appCore.editingDefaultSize)
+    readonly property real aspectRatio: RunViews.presentationRatio(appCore.preferences.expandSecondScreen,
+                                                                   appCore.preferences.secondScreenGeoemtry,
+                                                                   appCore.preferences.editingDefaultSize)
     readonly property var fitted: RunViews.fitAspect(stage.width, stage.height, aspectRatio)
 
     color: Theme.colorPanelsBackGround
@@ -31,7 +31,7 @@ Rectangle {
     Rectangle {
         id: slidesShape
         anchors.fill: slides
-        color: appCore.windowBgColor
+        color: appCore.preferences.windowBgColor
     }
     DropShadow {
         anchors.fill: slidesShape
@@ -60,7 +60,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: toolBar.top
         height: 24
-        visible: appCore.emulateScannerPulses
+        visible: appCore.preferences.emulateScannerPulses
         color: Theme.colorPanelsToolBar
 
         Text {
@@ -92,32 +92,32 @@ Rectangle {
                 objectName: "previewButton"
                 iconSource: "qrc:/images/eye.png"
                 tooltipText: "Preview"
-                enabled: !appCore.running && appCore.editingSlides.length > 0
-                onClicked: appCore.startAdministration(true)
+                enabled: !appCore.run.running && appCore.editingSlides.length > 0
+                onClicked: appCore.run.startAdministration(true)
             }
             CustomToolbarButton {
                 objectName: "playButton"
                 iconSource: "qrc:/images/003-multimedia.png"
                 tooltipText: "Play"
-                enabled: !appCore.running && appCore.editingSlides.length > 0
+                enabled: !appCore.run.running && appCore.editingSlides.length > 0
                 onClicked: {
                     previewArea.showRuntimeViewer()
-                    appCore.startAdministration(false)
+                    appCore.run.startAdministration(false)
                 }
             }
             CustomToolbarButton {
                 objectName: "pauseButton"
                 iconSource: "qrc:/images/001-pause.png"
                 tooltipText: "Pause"
-                enabled: appCore.running
-                onClicked: appCore.pauseAdministration()
+                enabled: appCore.run.running
+                onClicked: appCore.run.pauseAdministration()
             }
             CustomToolbarButton {
                 objectName: "stopButton"
                 iconSource: "qrc:/images/002-stop.png"
                 tooltipText: "Stop"
-                enabled: appCore.running
-                onClicked: appCore.stopAdministration()
+                enabled: appCore.run.running
+                onClicked: appCore.run.stopAdministration()
             }
         }
 
@@ -127,21 +127,21 @@ Rectangle {
             anchors.left: runButtons.right
             anchors.leftMargin: 10
             anchors.verticalCenter: parent.verticalCenter
-            text: appCore.currentRuntimeMsec
+            text: appCore.run.currentRuntimeMsec
             color: Theme.colorText
             font.pointSize: 12
         }
 
         // Sampled while a run goes on: see RunViews.runDisplayInterval.
         Timer {
-            interval: RunViews.runDisplayInterval(appCore.preview)
+            interval: RunViews.runDisplayInterval(appCore.run.preview)
             repeat: true
             triggeredOnStart: true
-            running: appCore.running
-            onTriggered: elapsedTime.text = appCore.currentRuntimeMsec
+            running: appCore.run.running
+            onTriggered: elapsedTime.text = appCore.run.currentRuntimeMsec
             onRunningChanged: {
                 if (!running)
-                    elapsedTime.text = Qt.binding(function() { return appCore.currentRuntimeMsec })
+                    elapsedTime.text = Qt.binding(function() { return appCore.run.currentRuntimeMsec })
             }
         }
     }

@@ -15,16 +15,18 @@ Window {
 
     // Where the main window is, as x, y, width, height.
     property rect mainWindowRect: Qt.rect(0, 0, 0, 0)
-    readonly property bool secondScreenMode: RunViews.secondScreenMode(appCore.screenCount, appCore.expandSecondScreen)
-    readonly property bool coversMain: RunViews.runWindowCoversMain(appCore.screenCount, appCore.expandSecondScreen,
+    readonly property bool secondScreenMode: RunViews.secondScreenMode(appCore.preferences.screenCount,
+                                                                       appCore.preferences.expandSecondScreen)
+    readonly property bool coversMain: RunViews.runWindowCoversMain(appCore.preferences.screenCount,
+                                                                    appCore.preferences.expandSecondScreen,
                                                                     Qt.rect(x, y, width, height), mainWindowRect)
 
     title: "Vorelian - Run Time Viewer"
-    color: appCore.windowBgColor
-    x: appCore.secondScreenGeoemtry.x
-    y: appCore.secondScreenGeoemtry.y
-    width: Math.max(1, appCore.secondScreenGeoemtry.width)
-    height: Math.max(1, appCore.secondScreenGeoemtry.height)
+    color: appCore.preferences.windowBgColor
+    x: appCore.preferences.secondScreenGeoemtry.x
+    y: appCore.preferences.secondScreenGeoemtry.y
+    width: Math.max(1, appCore.preferences.secondScreenGeoemtry.width)
+    height: Math.max(1, appCore.preferences.secondScreenGeoemtry.height)
 
     FocusScope {
         id: keyScope
@@ -32,8 +34,8 @@ Window {
         anchors.fill: parent
         focus: true
 
-        Keys.onPressed: RunKeys.pressed(appCore, event)
-        Keys.onReleased: RunKeys.released(appCore, event)
+        Keys.onPressed: RunKeys.pressed(appCore.run, event)
+        Keys.onReleased: RunKeys.released(appCore.run, event)
 
         SlideViewport {
             objectName: "runtimeSlides"
@@ -49,7 +51,7 @@ Window {
             anchors.centerIn: parent
             width: Math.min(parent.width - 20, waitingColumn.implicitWidth + 40)
             height: waitingColumn.implicitHeight + 30
-            visible: runtimeViewer.coversMain && appCore.engineWaiting
+            visible: runtimeViewer.coversMain && appCore.run.engineWaiting
 
             // Readable over any background colour.
             Rectangle {
@@ -67,7 +69,7 @@ Window {
                 Text {
                     objectName: "runWaitingText"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: TimelineLogic.waitingText(appCore.dummyCountDown, appCore.dummyScanCount)
+                    text: TimelineLogic.waitingText(appCore.run.dummyCountDown, appCore.preferences.dummyScanCount)
                     color: Theme.colorText
                     font.bold: true
                     font.pointSize: 20
@@ -76,7 +78,7 @@ Window {
                     objectName: "runWaitingNoResponseNotice"
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: text.length > 0
-                    text: RunViews.responseNotice(appCore.currentUserDevice, appCore.userDevices)
+                    text: RunViews.responseNotice(appCore.run.currentUserDevice, appCore.run.userDevices)
                     color: Theme.colorWarningText
                     font.pointSize: 12
                 }
@@ -90,11 +92,11 @@ Window {
             objectName: "photodiodeSquare"
 
             readonly property int size: 40
-            readonly property var place: RunViews.photodiodeSquare(appCore.photodiodeCorner, keyScope.width,
+            readonly property var place: RunViews.photodiodeSquare(appCore.preferences.photodiodeCorner, keyScope.width,
                                                                     keyScope.height, size)
             property bool lit: false
 
-            visible: appCore.photodiodeCorner > 0
+            visible: appCore.preferences.photodiodeCorner > 0
             x: place.x
             y: place.y
             z: 1000
@@ -119,7 +121,7 @@ Window {
     onSecondScreenModeChanged: place()
 
     Connections {
-        target: appCore
+        target: appCore.run
 
         // At the end of a run (its last frames already stamped) the main window, with its
         // "View Log", comes back; Play shows this window again.
@@ -127,6 +129,10 @@ Window {
             if (!running && runtimeViewer.visible && runtimeViewer.coversMain)
                 runtimeViewer.hide()
         }
+    }
+
+    Connections {
+        target: appCore.preferences
 
         function onEditingDefaultSizeChanged() {
             runtimeViewer.place()
@@ -141,8 +147,9 @@ Window {
     // size does not replace it. Hidden, the window only takes its geometry: a change of
     // visibility would show it.
     function place() {
-        const g = RunViews.runWindowGeometry(appCore.screenCount, appCore.expandSecondScreen,
-                                             appCore.secondScreenGeoemtry, appCore.editingDefaultSize)
+        const prefs = appCore.preferences
+        const g = RunViews.runWindowGeometry(prefs.screenCount, prefs.expandSecondScreen, prefs.secondScreenGeoemtry,
+                                             prefs.editingDefaultSize)
         if (visible && !g.fullScreen && visibility === Window.FullScreen)
             showNormal()
         x = g.x

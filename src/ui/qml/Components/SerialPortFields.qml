@@ -25,7 +25,7 @@ GridLayout {
         Layout.fillWidth: true
         implicitHeight: 25
         editable: true
-        model: appCore.serialPortNames()
+        model: appCore.run.serialPortNames()
     }
     FormLabel { text: "Baud Rate" }
     CustomComboBox {
@@ -58,7 +58,7 @@ GridLayout {
 
     // Shows stored settings; what is missing takes the common 9600 8N1.
     function load(settings) {
-        portBox.model = appCore.serialPortNames()
+        portBox.model = appCore.run.serialPortNames()
         const s = SerialPorts.withDefaults(settings)
         portBox.editText = s.port
         baudBox.currentIndex = Math.max(0, SerialPorts.baudRates.indexOf(s.baudRate))

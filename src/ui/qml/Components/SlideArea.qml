@@ -13,13 +13,14 @@ Item {
     objectName: "slideArea"
 
     // Width over height of the presentation.
-    property real aspectRatio: SlideCanvas.aspectRatio(appCore.expandSecondScreen, appCore.secondScreenGeoemtry,
-                                                       appCore.editingDefaultSize)
+    property real aspectRatio: SlideCanvas.aspectRatio(appCore.preferences.expandSecondScreen,
+                                                       appCore.preferences.secondScreenGeoemtry,
+                                                       appCore.preferences.editingDefaultSize)
     readonly property alias mainAreaW: canvas.width
     readonly property alias mainAreaH: canvas.height
     // Canvas pixels per presentation pixel.
-    readonly property real xRatio: SlideCanvas.ratios(mainAreaW, mainAreaH, appCore.secondScreenGeoemtry).x
-    readonly property real yRatio: SlideCanvas.ratios(mainAreaW, mainAreaH, appCore.secondScreenGeoemtry).y
+    readonly property real xRatio: SlideCanvas.ratios(mainAreaW, mainAreaH, appCore.preferences.secondScreenGeoemtry).x
+    readonly property real yRatio: SlideCanvas.ratios(mainAreaW, mainAreaH, appCore.preferences.secondScreenGeoemtry).y
     // True while a thumbnail is grabbed: the views hide what only editing shows.
     property bool grabbing: false
     // True while a cell is dragged inside its container: such a drag is no new drop.
@@ -192,7 +193,7 @@ Item {
             return
         const items = Archive.droppedItems(data, appCore.modelMultuSelect)
         const stored = SlideCanvas.dropPosition(SlideCanvas.toStored({ x: drop.x, y: drop.y }, { x: xRatio, y: yRatio }),
-                                                appCore.secondScreenGeoemtry)
+                                                appCore.preferences.secondScreenGeoemtry)
         const target = viewAt(drop.x, drop.y)
         let container = target && SlideCanvas.joins(target.sourceElement, data.type) ? target.sourceElement : null
         const created = !container
@@ -214,7 +215,7 @@ Item {
     function saveThumbnail(name) {
         const size = SlideCanvas.thumbnailSize(aspectRatio)
         const library = appCore.tempSlide.templateSlide
-        const path = library ? appCore.slideTemplatesThumbnailsPath + "/" + name + ".jpg" : ""
+        const path = library ? appCore.preferences.slideTemplatesThumbnailsPath + "/" + name + ".jpg" : ""
         if (library)
             appCore.deleteThumbnail(path)
         grabbing = true

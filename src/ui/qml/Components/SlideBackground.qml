@@ -23,8 +23,9 @@ Rectangle {
         anchors.fill: parent
         visible: !!slideBackground.slide && slideBackground.slide.useBackgoundImage
         source: visible ? Preferences.imageSource(slideBackground.slide.backgroundImage,
-                                                  slideBackground.slide.archiveResource ? appCore.imagesArchivePath
-                                                                                        : appCore.tempImagesArchivePath)
+                                                  slideBackground.slide.archiveResource
+                                                      ? appCore.preferences.imagesArchivePath
+                                                      : appCore.preferences.tempImagesArchivePath)
                         : ""
         sourceSize: {
             const size = SlideCanvas.decodeSize(width, height)

@@ -26,11 +26,11 @@ Rectangle {
     property var itemAt: ({})
     property int shownIndex: 0
 
-    color: appCore.windowBgColor
+    color: appCore.preferences.windowBgColor
     clip: true
 
     Connections {
-        target: appCore
+        target: appCore.run
 
         function onStartPrefetch() {
             viewport.showRunCopies()
@@ -43,7 +43,7 @@ Rectangle {
 
     function showRunCopies() {
         release()
-        if (runWindow && appCore.preview)
+        if (runWindow && appCore.run.preview)
             return
         copies = appCore.runtimeSlides
         const durations = []

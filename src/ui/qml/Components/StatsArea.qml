@@ -31,7 +31,7 @@ Rectangle {
 
     color: Theme.colorPanelsBackGround
     clip: true
-    enabled: !appCore.running
+    enabled: !appCore.run.running
 
     CustomTabBar {
         id: statsTabs
@@ -172,7 +172,7 @@ Rectangle {
                                 objectName: "inputDeviceField"
                                 Layout.columnSpan: 2
                                 Layout.fillWidth: true
-                                text: appCore.currentUserDevice
+                                text: appCore.run.currentUserDevice
                                 hoverEnabled: true
                                 ToolTip.visible: hovered && text.length > 0
                                 ToolTip.delay: 300
@@ -212,7 +212,7 @@ Rectangle {
                             objectName: "noResponseNotice"
                             width: parent.width
                             visible: text.length > 0
-                            text: RunViews.responseNotice(appCore.currentUserDevice, appCore.userDevices)
+                            text: RunViews.responseNotice(appCore.run.currentUserDevice, appCore.run.userDevices)
                             color: Theme.colorWarningText
                             wrapMode: Text.WordWrap
                             font.pointSize: 10

@@ -26,7 +26,7 @@ Rectangle {
     // slide instead (index for index), so that the blocks are not all made again at the start
     // and the end of a run, just when the GUI thread is to stamp what the run window shows.
     readonly property var slides: appCore.editingSlides
-    readonly property var runCopies: appCore.running ? appCore.runtimeSlides : []
+    readonly property var runCopies: appCore.run.running ? appCore.runtimeSlides : []
     // A block being moved: its index when it first passed over another block, and the
     // index it has taken since (-1: not recorded).
     property int moveFrom: -1
@@ -39,7 +39,7 @@ Rectangle {
     color: Theme.colorTimelineBg
 
     Connections {
-        target: appCore
+        target: appCore.run
 
         // A run starts at the beginning of the track.
         function onRunningChanged(running) {
@@ -87,7 +87,7 @@ Rectangle {
         DropArea {
             objectName: "trackDropArea"
             anchors.fill: parent
-            enabled: !appCore.running
+            enabled: !appCore.run.running
             onDropped: timeLine.appendDropped(drop)
         }
 
@@ -131,7 +131,7 @@ Rectangle {
                             isLast: index === timeLine.slides.length - 1
                             prevStimulus: index > 0 ? timeLine.slides[index - 1].stimulus : false
                             nextStimulus: index + 1 < timeLine.slides.length ? timeLine.slides[index + 1].stimulus : false
-                            editable: !appCore.running
+                            editable: !appCore.run.running
                             inView: x + width >= ruler.contentX - 100 && x <= ruler.contentX + ruler.width + 100
 
                             onSendPosition: timeLine.followRunningBlock(p)
@@ -225,7 +225,7 @@ Rectangle {
             width: 5
             height: 30
             y: ruler.height - height
-            x: appCore.running ? timeLine.playHeadPosition - width / 2 : 0
+            x: appCore.run.running ? timeLine.playHeadPosition - width / 2 : 0
             color: Theme.colorPlayHead
             opacity: 0.5
         }
@@ -237,7 +237,7 @@ Rectangle {
         id: waitingOverlay
         objectName: "waitingOverlay"
         anchors.fill: parent
-        visible: appCore.engineWaiting
+        visible: appCore.run.engineWaiting
 
         Rectangle {
             anchors.fill: parent
@@ -259,7 +259,7 @@ Rectangle {
                 objectName: "waitingText"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: TimelineLogic.waitingText(appCore.dummyCountDown, appCore.dummyScanCount)
+                text: TimelineLogic.waitingText(appCore.run.dummyCountDown, appCore.preferences.dummyScanCount)
                 color: Theme.colorText
                 font.bold: true
                 font.pointSize: 20
@@ -269,7 +269,7 @@ Rectangle {
                 objectName: "waitingEmulatedNotice"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                visible: appCore.emulateScannerPulses
+                visible: appCore.preferences.emulateScannerPulses
                 text: RunViews.emulatedPulsesNotice
                 color: Theme.colorWarningText
                 font.bold: true
@@ -281,7 +281,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 visible: text.length > 0
-                text: RunViews.responseNotice(appCore.currentUserDevice, appCore.userDevices)
+                text: RunViews.responseNotice(appCore.run.currentUserDevice, appCore.run.userDevices)
                 color: Theme.colorWarningText
                 wrapMode: Text.WordWrap
                 font.pointSize: 12

@@ -194,11 +194,11 @@ DialogWindow {
     function load() {
         buttons.clear()
         nameField.text = deviceName
-        const port = deviceName.length > 0 ? appCore.serialDevice(deviceName) : {}
+        const port = deviceName.length > 0 ? appCore.run.serialDevice(deviceName) : {}
         kindBox.currentIndex = port.port !== undefined ? 1 : 0
         portFields.load(port)
         if (deviceName.length > 0)
-            for (const row of DeviceButtons.rowsOf(appCore.userDevices[deviceName], port.releases))
+            for (const row of DeviceButtons.rowsOf(appCore.run.userDevices[deviceName], port.releases))
                 buttons.append(row)
         buttons.append({ buttonId: "", friendlyName: "", release: "" })
     }
@@ -241,6 +241,6 @@ DialogWindow {
         const list = DeviceButtons.buttonList(rows(), serial)
         const port = serial ? portFields.value() : {}
         close()
-        appCore.addUserInputDevice(name, list, port)
+        appCore.run.addUserInputDevice(name, list, port)
     }
 }

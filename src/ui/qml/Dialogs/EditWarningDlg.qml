@@ -23,7 +23,7 @@ TemplateDialog {
     height: 300
 
     onAccepted: {
-        appCore.importTempArchive()
+        appCore.project.importTempArchive()
         editingAllowed(model, timeLineSlide)
     }
 

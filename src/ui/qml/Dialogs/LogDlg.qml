@@ -470,14 +470,14 @@ DialogWindow {
         fileMode: Platform.FileDialog.OpenFile
         nameFilters: ["Run logs (*_log.json)", "All files (*)"]
         onAccepted: {
-            const run = appCore.readRunLog(file.toString())
+            const run = appCore.run.readRunLog(file.toString())
             if (run.name !== undefined)
                 logDlg.earlierRun = run
         }
     }
 
     function chooseEarlierRun() {
-        earlierRunDialog.folder = appCore.runLogFolder()
+        earlierRunDialog.folder = appCore.run.runLogFolder()
         earlierRunDialog.open()
     }
 
@@ -486,12 +486,12 @@ DialogWindow {
     }
 
     function chooseExportFile() {
-        exportDialog.folder = appCore.lastUsedPath
+        exportDialog.folder = appCore.preferences.lastUsedPath
         exportDialog.open()
     }
 
     function chooseBidsFile() {
-        bidsDialog.folder = appCore.lastUsedPath
+        bidsDialog.folder = appCore.preferences.lastUsedPath
         bidsDialog.open()
     }
 }

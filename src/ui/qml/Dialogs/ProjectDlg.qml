@@ -69,8 +69,8 @@ DialogWindow {
                         anchors.left: parent.left
                         anchors.leftMargin: 6
                         anchors.verticalCenter: parent.verticalCenter
-                        checked: modelData === appCore.currentUserDevice
-                        onClicked: appCore.currentUserDevice = modelData
+                        checked: modelData === appCore.run.currentUserDevice
+                        onClicked: appCore.run.currentUserDevice = modelData
                     }
                     // Dark on the light row: the radio button's own label is white.
                     Text {
@@ -85,7 +85,7 @@ DialogWindow {
 
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: appCore.currentUserDevice = modelData
+                            onClicked: appCore.run.currentUserDevice = modelData
                         }
                     }
                 }

@@ -21,7 +21,7 @@ FileDialog {
 
     // The folder to start in next time is the chosen file's, wherever the name typed took it.
     onAccepted: {
-        appCore.lastUsedPath = ProjectFiles.folderOf(fileUrl.toString())
+        appCore.preferences.lastUsedPath = ProjectFiles.folderOf(fileUrl.toString())
         fileChosen(mode, fileUrl.toString())
     }
     onRejected: cancelled(mode)
@@ -31,6 +31,6 @@ FileDialog {
         open()
         // Set once shown: Qt's widget dialog is only made on the first open() and would start
         // in the working folder.
-        folder = appCore.lastUsedPath
+        folder = appCore.preferences.lastUsedPath
     }
 }

@@ -170,7 +170,7 @@ DialogWindow {
                                 objectName: "startKeyField"
                                 Layout.fillWidth: true
                                 readOnly: true
-                                text: propertiesDlg.pendingWaitKey > 0 ? appCore.getStringKey(propertiesDlg.pendingWaitKey) : ""
+                                text: propertiesDlg.pendingWaitKey > 0 ? appCore.run.getStringKey(propertiesDlg.pendingWaitKey) : ""
 
                                 Keys.onPressed: {
                                     event.accepted = true
@@ -319,7 +319,8 @@ DialogWindow {
                             objectName: "bgImagePicture"
                             anchors.fill: parent
                             anchors.margins: 1
-                            source: Preferences.imageSource(propertiesDlg.pendingBgImage, appCore.imagesArchivePath)
+                            source: Preferences.imageSource(propertiesDlg.pendingBgImage,
+                                                            appCore.preferences.imagesArchivePath)
                             sourceSize: Qt.size(120, 120)
                             fillMode: fillModeBox.currentIndex
                             asynchronous: true
@@ -424,7 +425,7 @@ DialogWindow {
                                 ToolTip.visible: hovered
                                 ToolTip.delay: 300
                                 ToolTip.text: "Remove Device"
-                                onClicked: appCore.removeUserInputDevice(propertiesDlg.currentDevice)
+                                onClicked: appCore.run.removeUserInputDevice(propertiesDlg.currentDevice)
                             }
                         }
                     }
@@ -477,27 +478,28 @@ DialogWindow {
 
     // What the settings hold now, into the controls.
     function load() {
-        durationField.text = appCore.defaultDuration
-        expandBox.checked = appCore.expandSecondScreen
-        widthField.text = appCore.editingDefaultSize.width
-        heightField.text = appCore.editingDefaultSize.height
-        dummyScanField.text = appCore.dummyScanCount
-        pendingWaitKey = appCore.waitKey
-        emulatePulsesBox.checked = appCore.emulateScannerPulses
-        const trigger = appCore.serialTrigger
+        const prefs = appCore.preferences
+        durationField.text = prefs.defaultDuration
+        expandBox.checked = prefs.expandSecondScreen
+        widthField.text = prefs.editingDefaultSize.width
+        heightField.text = prefs.editingDefaultSize.height
+        dummyScanField.text = prefs.dummyScanCount
+        pendingWaitKey = prefs.waitKey
+        emulatePulsesBox.checked = prefs.emulateScannerPulses
+        const trigger = prefs.serialTrigger
         startOptionBox.currentIndex = trigger.enabled ? 1 : 0
         triggerFields.load(trigger)
         pulseField.text = trigger.pulse !== undefined ? trigger.pulse : ""
         emulatorPortField.text = trigger.emulatorPort !== undefined ? trigger.emulatorPort : ""
-        keepInStepBox.checked = appCore.keepSlidesInStep
-        photodiodeBox.currentIndex = appCore.photodiodeCorner
-        pendingWindowBgColor = appCore.windowBgColor
-        pendingSlideBgColor = appCore.defaultSlideBgColor
-        pendingSlideColorFrom = appCore.defaultSlideColorFrom
-        pendingSlideColorTo = appCore.defaultSlideColorTo
-        useBgImageBox.checked = appCore.defaultBgType
-        pendingBgImage = appCore.defaultBgImage
-        fillModeBox.currentIndex = appCore.defaultBgFillMode
+        keepInStepBox.checked = prefs.keepSlidesInStep
+        photodiodeBox.currentIndex = prefs.photodiodeCorner
+        pendingWindowBgColor = prefs.windowBgColor
+        pendingSlideBgColor = prefs.defaultSlideBgColor
+        pendingSlideColorFrom = prefs.defaultSlideColorFrom
+        pendingSlideColorTo = prefs.defaultSlideColorTo
+        useBgImageBox.checked = prefs.defaultBgType
+        pendingBgImage = prefs.defaultBgImage
+        fillModeBox.currentIndex = prefs.defaultBgFillMode
         currentDevice = ""
     }
 
@@ -517,27 +519,28 @@ DialogWindow {
         if (!acceptable)
             return
         close()
-        appCore.windowBgColor = pendingWindowBgColor
-        appCore.dummyScanCount = Preferences.numberInRange(dummyScanField.text, Preferences.dummyScanRange)
-        appCore.waitKey = pendingWaitKey
-        appCore.defaultDuration = Preferences.numberInRange(durationField.text, Preferences.durationRange)
-        appCore.defaultSlideBgColor = pendingSlideBgColor
-        appCore.defaultSlideColorFrom = pendingSlideColorFrom
-        appCore.defaultSlideColorTo = pendingSlideColorTo
-        appCore.expandSecondScreen = expandBox.checked
-        appCore.editingDefaultSize = Qt.rect(0, 0,
-                                             Preferences.numberInRange(widthField.text, Preferences.editSizeRange),
-                                             Preferences.numberInRange(heightField.text, Preferences.editSizeRange))
-        appCore.defaultBgType = useBgImageBox.checked
-        appCore.defaultBgImage = pendingBgImage
-        appCore.defaultBgFillMode = fillModeBox.currentIndex
-        appCore.emulateScannerPulses = emulatePulsesBox.checked
-        appCore.serialTrigger = Object.assign(triggerFields.value(), {
+        const prefs = appCore.preferences
+        prefs.windowBgColor = pendingWindowBgColor
+        prefs.dummyScanCount = Preferences.numberInRange(dummyScanField.text, Preferences.dummyScanRange)
+        prefs.waitKey = pendingWaitKey
+        prefs.defaultDuration = Preferences.numberInRange(durationField.text, Preferences.durationRange)
+        prefs.defaultSlideBgColor = pendingSlideBgColor
+        prefs.defaultSlideColorFrom = pendingSlideColorFrom
+        prefs.defaultSlideColorTo = pendingSlideColorTo
+        prefs.expandSecondScreen = expandBox.checked
+        prefs.editingDefaultSize = Qt.rect(0, 0,
+                                           Preferences.numberInRange(widthField.text, Preferences.editSizeRange),
+                                           Preferences.numberInRange(heightField.text, Preferences.editSizeRange))
+        prefs.defaultBgType = useBgImageBox.checked
+        prefs.defaultBgImage = pendingBgImage
+        prefs.defaultBgFillMode = fillModeBox.currentIndex
+        prefs.emulateScannerPulses = emulatePulsesBox.checked
+        prefs.serialTrigger = Object.assign(triggerFields.value(), {
             enabled: startOptionBox.currentIndex === 1,
             pulse: pulseField.text.trim(),
             emulatorPort: emulatorPortField.text.trim()
         })
-        appCore.keepSlidesInStep = keepInStepBox.checked
-        appCore.photodiodeCorner = photodiodeBox.currentIndex
+        prefs.keepSlidesInStep = keepInStepBox.checked
+        prefs.photodiodeCorner = photodiodeBox.currentIndex
     }
 }
