@@ -77,11 +77,11 @@ Sample measure(ApplicationCore* core, const QString& librarySlide, int repeats)
 
     Sample sample;
     for (int i = 0; i < repeats; ++i) {
-        const double ms = timeToFrame(window, [&] { core->addSlideToTimeLine(librarySlide); });
+        const double ms = timeToFrame(window, [&] { core->timeline()->addSlideToTimeLine(librarySlide); });
         if (ms < 0)
             qFatal("no frame after adding a slide");
         sample.slide.push_back(ms);
-        core->removeSlide(core->editingSlides().size() - 1);
+        core->timeline()->removeSlide(core->timeline()->slides().size() - 1);
         QCoreApplication::processEvents();
     }
     for (int i = 0; i < repeats; ++i) {
@@ -133,13 +133,13 @@ int main(int argc, char** argv)
 
     // The long lists are made while no window shows them.
     for (int i = 0; i < slides; ++i)
-        core->addSlideToTimeLine(librarySlide);
+        core->timeline()->addSlideToTimeLine(librarySlide);
     QList<QUrl> urls;
     for (int i = 0; i < pictures; ++i)
         urls.append(newPicture());
     core->importImages(urls);
-    if (core->editingSlides().size() != slides || core->archiveImages().size() != pictures)
-        qFatal("the lists were not filled: %d slides, %d pictures", int(core->editingSlides().size()),
+    if (core->timeline()->slides().size() != slides || core->archiveImages().size() != pictures)
+        qFatal("the lists were not filled: %d slides, %d pictures", int(core->timeline()->slides().size()),
                int(core->archiveImages().size()));
     const Sample grown = measure(core, librarySlide, repeats);
 

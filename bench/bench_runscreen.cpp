@@ -371,7 +371,7 @@ public:
         auto* sound = qobject_cast<GenericTaggableObject*>(m_core->archiveAudio().first());
 
         // Lengths are TR counts: a TR of the shortest slide's granularity.
-        m_core->setCurrentProjectTRDuration(m_shortestMs);
+        m_core->timeline()->editCurrentProjectTRDuration(m_shortestMs);
         auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
         for (size_t i = 0; i < palette().size(); ++i) {
             m_core->editTemplateSlide();
@@ -399,8 +399,8 @@ public:
     // The timeline anew: count slides cycling through the colours, of 1 to longest/shortest TRs.
     bool fillTimeline(int count)
     {
-        while (!m_core->editingSlides().isEmpty())
-            m_core->removeSlide(m_core->editingSlides().size() - 1);
+        while (!m_core->timeline()->slides().isEmpty())
+            m_core->timeline()->removeSlide(m_core->timeline()->slides().size() - 1);
         QRandomGenerator random(29);
         const int steps = qMax(1, m_longestMs / m_shortestMs);
         for (int i = 0; i < count; ++i) {
@@ -409,11 +409,11 @@ public:
             path = m_paths.value(name);
             if (path.isEmpty())
                 return false;
-            m_core->addSlideToTimeLine(path);
-            auto* added = qobject_cast<Slide*>(m_core->editingSlides().last().value<QObject*>());
+            m_core->timeline()->addSlideToTimeLine(path);
+            auto* added = qobject_cast<Slide*>(m_core->timeline()->slides().last().value<QObject*>());
             added->setTrCount(1 + int(random.bounded(steps)));
         }
-        return m_core->editingSlides().size() == count;
+        return m_core->timeline()->slides().size() == count;
     }
 
     // From Play to the run waiting for its trigger with the timeline prepared, and how much

@@ -231,7 +231,7 @@ public:
         if (!vorelian_test::runTask(m_core, [&] { m_core->asyncLoadTemplateSlides(); }))
             return fail("the library did not load");
         m_core->newProject();
-        m_core->setCurrentProjectTRDuration(kTrDuration);
+        m_core->timeline()->editCurrentProjectTRDuration(kTrDuration);
         for (const QString& name : order) {
             QString source;
             for (QObject* o : m_core->templateSlides())
@@ -239,9 +239,9 @@ public:
                     source = entry->sourcePath();
             if (source.isEmpty())
                 return fail("a demo slide is missing from the library");
-            m_core->addSlideToTimeLine(source);
+            m_core->timeline()->addSlideToTimeLine(source);
         }
-        if (m_core->editingSlides().size() != order.size())
+        if (m_core->timeline()->slides().size() != order.size())
             return fail("the timeline did not take every slide");
         QFile::remove(target);
         if (!vorelian_test::runTask(m_core, [&] { m_core->exportProject(target); }) || !QFile::exists(target))
@@ -310,7 +310,7 @@ int main(int argc, char* argv[])
     bool built = core->waitForInitialisation();
     if (built) {
         // Media windows take their length from the TR when they are placed.
-        core->setCurrentProjectTRDuration(kTrDuration);
+        core->timeline()->editCurrentProjectTRDuration(kTrDuration);
         DemoBuilder demo(core);
         const QTemporaryDir media;
         built = media.isValid() && demo.importMedia(media.path())

@@ -154,7 +154,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_library, &SlideLibrary::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
     connect(m_library, &SlideLibrary::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     connect(m_library, &SlideLibrary::timelineSlideEdited, this, [this] {
-        refreshTimeline();
+        m_timeline->refreshTimeline();
         m_project->markChanged();
     });
     m_library->setTimelineSlides([this] { return m_timeline->slides(); });
@@ -307,15 +307,6 @@ void ApplicationCore::wireTimelineAndProject()
             return Timeline::LibraryEntry{entry->name(), entry->thumbnailPath()};
         return std::nullopt;
     });
-    connect(m_timeline, &Timeline::editSlidesChanged, this, &ApplicationCore::editSlidesChanged);
-    connect(m_timeline, &Timeline::currTotalDurationChanged, this, &ApplicationCore::currTotalDurationChanged);
-    connect(m_timeline, &Timeline::currRestCountChanged, this, &ApplicationCore::currRestCountChanged);
-    connect(m_timeline, &Timeline::currImagesCountChanged, this, &ApplicationCore::currImagesCountChanged);
-    connect(m_timeline, &Timeline::currAudioCountChanged, this, &ApplicationCore::currAudioCountChanged);
-    connect(m_timeline, &Timeline::currTextCountChanged, this, &ApplicationCore::currTextCountChanged);
-    connect(m_timeline, &Timeline::currSlideCountChanged, this, &ApplicationCore::currSlideCountChanged);
-    connect(m_timeline, &Timeline::currElementsCountChanged, this, &ApplicationCore::currElementsCountChanged);
-    connect(m_timeline, &Timeline::currentProjectTRDurationChanged, this, &ApplicationCore::currentProjectTRDurationChanged);
     connect(m_timeline, &Timeline::addedSlide, this, &ApplicationCore::addedSlide);
     connect(m_timeline, &Timeline::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
 

@@ -3,6 +3,7 @@
 #include "library/mediakind.h"
 #include "logs/logmanager.h"
 #include "project/projectflow.h"
+#include "project/timeline.h"
 #include "util/sessioncontext.h"
 
 #include <QDateTime>
@@ -34,7 +35,6 @@ class SlideLibrary;
 class QQuickImageProvider;
 class QQuickItem;
 class TemplateSlide;
-class Timeline;
 class TimelineImageProvider;
 
 // The one object through which the interface reaches the whole system ("appCore" in QML),
@@ -104,16 +104,8 @@ class ApplicationCore : public QObject
     Q_PROPERTY(QList<QObject*> templateSlides READ templateSlides NOTIFY templateSlidesChanged)
     Q_PROPERTY(QObject* tempSlide READ tempSlide NOTIFY tempSlideChanged)
 
-    // Timeline
-    Q_PROPERTY(QVariantList editingSlides READ editingSlides NOTIFY editSlidesChanged)
-    Q_PROPERTY(int currTotalDuration READ currTotalDuration WRITE setCurrTotalDuration NOTIFY currTotalDurationChanged)
-    Q_PROPERTY(int currRestCount READ currRestCount WRITE setCurrRestCount NOTIFY currRestCountChanged)
-    Q_PROPERTY(int currImagesCount READ currImagesCount WRITE setCurrImagesCount NOTIFY currImagesCountChanged)
-    Q_PROPERTY(int currAudioCount READ currAudioCount WRITE setCurrAudioCount NOTIFY currAudioCountChanged)
-    Q_PROPERTY(int currTextCount READ currTextCount WRITE setCurrTextCount NOTIFY currTextCountChanged)
-    Q_PROPERTY(int currSlideCount READ currSlideCount WRITE setCurrSlideCount NOTIFY currSlideCountChanged)
-    Q_PROPERTY(int currElementsCount READ currElementsCount WRITE setCurrElementsCount NOTIFY currElementsCountChanged)
-    Q_PROPERTY(int currentProjectTRDuration READ currentProjectTRDuration WRITE setCurrentProjectTRDuration NOTIFY currentProjectTRDurationChanged)
+    // Timeline: the slides in running order as a list model, their counts and the project's TR.
+    Q_PROPERTY(Timeline* timeline READ timeline CONSTANT)
 
     // Project file
     Q_PROPERTY(QString currentProjectFile READ currentProjectFile WRITE setCurrentProjectFile NOTIFY currentProjectFileChanged)
@@ -242,21 +234,8 @@ public:
     Q_INVOKABLE void asyncImportEditingSlide(int index, QString name);
 
     // ---- Timeline -----------------------------------------------------------------------
-    QVariantList editingSlides() const;
-    int currTotalDuration() const;
-    int currRestCount() const;
-    int currImagesCount() const;
-    int currAudioCount() const;
-    int currTextCount() const;
-    int currSlideCount() const;
-    int currElementsCount() const;
-    int currentProjectTRDuration() const;
+    Timeline* timeline() const { return m_timeline; }
     Q_INVOKABLE void editTimelineSlide(QObject* s = nullptr);
-    Q_INVOKABLE void addSlideToTimeLine(QString slideTemplate);
-    Q_INVOKABLE void replaceSlide(int pos, QString slideTemplate);
-    Q_INVOKABLE void moveSlide(int from, int to);
-    Q_INVOKABLE void removeSlide(int pos);
-    Q_INVOKABLE void refreshTimeline();
     Q_INVOKABLE void clear();
 
     // ---- Project file, export and import ------------------------------------------------
@@ -390,17 +369,6 @@ public slots:
     // Slide library
     TemplateSlide* addTemplateSlide(QString templateSlides);
 
-    // Timeline
-    void onEditSlideChanged(QVariantList editingSlides);
-    void setCurrentProjectTRDuration(int currentProjectTRDuration);
-    void setCurrTotalDuration(int currTotalDuration);
-    void setCurrRestCount(int currRestCount);
-    void setCurrImagesCount(int currImagesCount);
-    void setCurrAudioCount(int currAudioCount);
-    void setCurrTextCount(int currTextCount);
-    void setCurrSlideCount(int currSlideCount);
-    void setCurrElementsCount(int currElementsCount);
-
     // Project file
     bool readProjectFromXml(QString projectXml, bool projectExported, bool crypted = true);
     void setCurrentProjectFile(QString currentProjectFile);
@@ -492,15 +460,6 @@ signals:
     TemplateSlide* signalAddTemplateSlide(QString templateSlide);
 
     // Timeline
-    void editSlidesChanged(QVariantList editingSlides);
-    void currTotalDurationChanged(int currTotalDuration);
-    void currRestCountChanged(int currRestCount);
-    void currImagesCountChanged(int currImagesCount);
-    void currAudioCountChanged(int currAudioCount);
-    void currTextCountChanged(int m_currTextCount);
-    void currSlideCountChanged(int currSlideCount);
-    void currElementsCountChanged(int currElementsCount);
-    void currentProjectTRDurationChanged(int currentProjectTRDuration);
     void addedSlide(QString qmlCode);
 
     // Project file

@@ -109,7 +109,7 @@ QString ApplicationCore::currentUserDevice() const
 
 void ApplicationCore::startAdministration(bool preview)
 {
-    m_run->start(m_timeline->slides(), preview, currentProjectTRDuration(), m_project->currentProjectFile());
+    m_run->start(m_timeline->slides(), preview, m_timeline->currentProjectTRDuration(), m_project->currentProjectFile());
 }
 
 void ApplicationCore::pauseAdministration()

@@ -10,6 +10,7 @@
 #include "model/slide.h"
 #include "model/textelement.h"
 #include "project/projectflow.h"
+#include "project/timeline.h"
 
 #include <QQmlEngine>
 
@@ -24,6 +25,7 @@ void registerQmlTypes()
     qmlRegisterUncreatableType<GenericObject>(uri, 1, 0, "GenericObject", QStringLiteral("Can not instatiate GenericObject in Qml"));
     // The flow's answers and steps are named in QML through the type.
     qmlRegisterUncreatableType<ProjectFlow>(uri, 1, 0, "ProjectFlow", QStringLiteral("The controller owns the project flow"));
+    qmlRegisterUncreatableType<Timeline>(uri, 1, 0, "Timeline", QStringLiteral("The controller owns the timeline"));
 
     qRegisterMetaType<GenericElement*>("GenericElement*");
     // The slide's add operations take the container to add to; without this QML passes null

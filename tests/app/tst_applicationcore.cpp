@@ -156,7 +156,7 @@ void TestApplicationCore::firstStartWritesDefaults()
     QCOMPARE(core->currentUserDevice(), QString("Keyboard"));
     QVERIFY(core->userDevices().contains("No User Input Device"));
     QCOMPARE(core->editingDefaultSize(), QRect(0, 0, 1366, 768));
-    QCOMPARE(core->currentProjectTRDuration(), 4000);
+    QCOMPARE(core->timeline()->currentProjectTRDuration(), 4000);
     QCOMPARE(core->defaultDuration(), 4000);
     QCOMPARE(core->windowBgColor(), QString("black"));
     QCOMPARE(core->waitKey(), 32);
@@ -186,7 +186,7 @@ void TestApplicationCore::storedValuesOverrideDefaults()
     QCOMPARE(core->waitKey(), 0);
     QCOMPARE(store().value("defaultWaitKey").toInt(), 0);
     QCOMPARE(core->defaultDuration(), 2500);
-    QCOMPARE(core->currentProjectTRDuration(), 2500);
+    QCOMPARE(core->timeline()->currentProjectTRDuration(), 2500);
     QCOMPARE(core->windowBgColor(), QString("#102030"));
     QCOMPARE(core->lastUsedPath(), QUrl::fromLocalFile(last));
     QVERIFY(core->lastUsedPath().isLocalFile());
@@ -201,14 +201,14 @@ void TestApplicationCore::storedValuesOverrideDefaults()
 void TestApplicationCore::settersPersistAndEmitOnce()
 {
     ApplicationCore* core = restartCore();
-    const int tr = core->currentProjectTRDuration();
+    const int tr = core->timeline()->currentProjectTRDuration();
 
     QSignalSpy duration(core, &ApplicationCore::defaultDurationChanged);
     core->setDefaultDuration(2000);
     core->setDefaultDuration(2000);
     QCOMPARE(duration.count(), 1);
     QCOMPARE(store().value("defaultDuration").toInt(), 2000);
-    QCOMPARE(core->currentProjectTRDuration(), tr);
+    QCOMPARE(core->timeline()->currentProjectTRDuration(), tr);
 
     QSignalSpy size(core, &ApplicationCore::editingDefaultSizeChanged);
     QSignalSpy second(core, &ApplicationCore::secondScreenGeoemtryChanged);

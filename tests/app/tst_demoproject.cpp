@@ -56,14 +56,14 @@ bool TestDemoProject::openDemoFromMenu()
     if (!m_ui->load())
         return false;
     return m_ui->click(QStringLiteral("menuHelpTitle")) && m_ui->click(QStringLiteral("menuHelpDemo"))
-        && vorelian_test::waitUntil([&] { return !m_core->loading() && m_core->editingSlides().size() == 8; }, 20000);
+        && vorelian_test::waitUntil([&] { return !m_core->loading() && m_core->timeline()->slides().size() == 8; }, 20000);
 }
 
 void TestDemoProject::opensFromTheMenuWithoutTouchingTheArchive()
 {
     QVERIFY(openDemoFromMenu());
 
-    QCOMPARE(m_core->currentProjectTRDuration(), 2000);
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 2000);
     QVERIFY(m_core->projectSaved());
     QVERIFY(m_core->currentProjectIsExported());
     // No file of its own: a Save asks where to write.
@@ -71,7 +71,7 @@ void TestDemoProject::opensFromTheMenuWithoutTouchingTheArchive()
     QCOMPARE(m_ui->mainWindow()->title(), QStringLiteral("Vorelian"));
 
     // Rest and stimulus alternate, two TRs each.
-    const QVariantList slides = m_core->editingSlides();
+    const QVariantList slides = m_core->timeline()->slides();
     int images = 0;
     int sounds = 0;
     int texts = 0;
@@ -96,8 +96,8 @@ void TestDemoProject::opensFromTheMenuWithoutTouchingTheArchive()
     QCOMPARE(images, 5);
     QCOMPARE(sounds, 2);
     QCOMPARE(texts, 4);
-    QCOMPARE(m_core->currRestCount(), 4);
-    QCOMPARE(m_core->currTotalDuration(), 32000);
+    QCOMPARE(m_core->timeline()->currRestCount(), 4);
+    QCOMPARE(m_core->timeline()->currTotalDuration(), 32000);
 
     // The media wait in the temporary archive; the user's archive and library stay empty.
     QCOMPARE(m_core->tempArchiveImages().size(), 3);

@@ -126,7 +126,7 @@ void TestExperiment::composeStimulusSlide(Slide* slide)
 void TestExperiment::fromMediaToExportedLog()
 {
     // The windows of the media follow the project's TR at the time they are placed.
-    m_core->setCurrentProjectTRDuration(200);
+    m_core->timeline()->editCurrentProjectTRDuration(200);
 
     // Media into the archive.
     QImage picture(16, 16, QImage::Format_RGB32);
@@ -157,26 +157,26 @@ void TestExperiment::fromMediaToExportedLog()
     QVERIFY(faces && rest);
 
     // The timeline, saved and opened again.
-    m_core->addSlideToTimeLine(faces->sourcePath());
-    m_core->addSlideToTimeLine(faces->sourcePath());
-    m_core->addSlideToTimeLine(rest->sourcePath());
-    QCOMPARE(m_core->currRestCount(), 1);
-    QCOMPARE(m_core->currTotalDuration(), 1000);
+    m_core->timeline()->addSlideToTimeLine(faces->sourcePath());
+    m_core->timeline()->addSlideToTimeLine(faces->sourcePath());
+    m_core->timeline()->addSlideToTimeLine(rest->sourcePath());
+    QCOMPARE(m_core->timeline()->currRestCount(), 1);
+    QCOMPARE(m_core->timeline()->currTotalDuration(), 1000);
     const QString projectPath = m_files.filePath(QStringLiteral("study.kpx"));
     m_core->saveProject(projectPath);
     QVERIFY(m_core->projectSaved());
-    QPointer<Slide> before = slidesOf(m_core->editingSlides()).first();
-    m_core->setCurrentProjectTRDuration(4000);
+    QPointer<Slide> before = slidesOf(m_core->timeline()->slides()).first();
+    m_core->timeline()->editCurrentProjectTRDuration(4000);
     QVERIFY(runJob([&] { m_core->openProject(projectPath); }));
     QVERIFY(!before);
-    QCOMPARE(m_core->currentProjectTRDuration(), 200);
-    const QList<Slide*> timeline = slidesOf(m_core->editingSlides());
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 200);
+    const QList<Slide*> timeline = slidesOf(m_core->timeline()->slides());
     QCOMPARE(timeline.size(), 3);
     QCOMPARE(timeline.at(0)->stimulus(), true);
     QCOMPARE(timeline.at(1)->stimulus(), true);
     QCOMPARE(timeline.at(2)->stimulus(), false);
     QCOMPARE(timeline.at(1)->elementList().size(), 3);
-    QCOMPARE(m_core->currTotalDuration(), 1000);
+    QCOMPARE(m_core->timeline()->currTotalDuration(), 1000);
 
     // A two-button response box.
     m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@Right")});

@@ -188,14 +188,14 @@ QString TestUnwritableDisk::prepare(Operation operation, const QString& folder)
         QDir().mkpath(f);
     switch (operation) {
     case ProjectSave:
-        m_core->addSlideToTimeLine(m_librarySlide);
+        m_core->timeline()->addSlideToTimeLine(m_librarySlide);
         m_core->saveProject(folder + QStringLiteral("/p.kpx"));
-        m_core->addSlideToTimeLine(m_librarySlide);
+        m_core->timeline()->addSlideToTimeLine(m_librarySlide);
         return folder + QStringLiteral("/p.kpx");
     case ProjectExport:
-        m_core->addSlideToTimeLine(m_librarySlide);
+        m_core->timeline()->addSlideToTimeLine(m_librarySlide);
         vorelian_test::runTask(m_core, [&] { m_core->exportProject(folder + QStringLiteral("/p.ekpx")); });
-        m_core->addSlideToTimeLine(m_librarySlide);
+        m_core->timeline()->addSlideToTimeLine(m_librarySlide);
         return folder + QStringLiteral("/p.ekpx");
     case LibrarySlideReplaced:
     case LibrarySlideAdded:

@@ -31,7 +31,7 @@ using vorelian_test::runTask;
 inline QList<Slide*> timeline(ApplicationCore* core)
 {
     QList<Slide*> slides;
-    for (const QVariant& v : core->editingSlides())
+    for (const QVariant& v : core->timeline()->slides())
         slides.append(qobject_cast<Slide*>(v.value<QObject*>()));
     return slides;
 }

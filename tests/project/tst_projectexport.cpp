@@ -157,7 +157,7 @@ void TestProjectExport::cleanupTestCase()
 void TestProjectExport::exportWritesEachMediumAsAsked()
 {
     for (const char* name : {"sharedA", "sharedB", "resource"})
-        m_core->addSlideToTimeLine(path(name));
+        m_core->timeline()->addSlideToTimeLine(path(name));
     const QString name = m_dir.path() + "/exp";
     QVERIFY(runTask(m_core, [&] { m_core->exportProject(name); }));
 
@@ -198,7 +198,7 @@ void TestProjectExport::saveWithExportSuffixExports()
 {
     QFETCH(bool, writable);
     m_core->newProject();
-    m_core->addSlideToTimeLine(path("resource"));
+    m_core->timeline()->addSlideToTimeLine(path("resource"));
     const QString file = m_dir.path() + (writable ? "/viaSave.ekpx" : "/missing/viaSave.ekpx");
     QSignalSpy finished(m_core->findChild<CurrentProject*>(), &CurrentProject::saveFinished);
     if (!writable)
@@ -226,7 +226,7 @@ void TestProjectExport::saveAndCloseWaitsForTheExport()
 {
     // The project's file is an exported one: "save, then close" quits once it is written.
     m_core->newProject();
-    m_core->addSlideToTimeLine(path("resource"));
+    m_core->timeline()->addSlideToTimeLine(path("resource"));
     const QString file = m_dir.path() + "/closing.ekpx";
     QVERIFY(runTask(m_core, [&] { m_core->exportProject(file); }));
     QCOMPARE(m_core->currentProjectFile(), file);
@@ -249,7 +249,7 @@ void TestProjectExport::saveAndCloseWaitsForTheExport()
 
 void TestProjectExport::exportTakesOnlyFilesOfTheArchive()
 {
-    m_core->addSlideToTimeLine(path("sharedA"));
+    m_core->timeline()->addSlideToTimeLine(path("sharedA"));
     Slide* slide = timeline(m_core).first();
     // A background named up out of the image folder and a picture elsewhere on the disk.
     const QString images = m_core->imagesArchivePath();
@@ -272,8 +272,8 @@ void TestProjectExport::exportTakesOnlyFilesOfTheArchive()
 
 void TestProjectExport::importOnCleanInstallation()
 {
-    m_core->addSlideToTimeLine(path("sharedB"));
-    m_core->addSlideToTimeLine(path("texty"));
+    m_core->timeline()->addSlideToTimeLine(path("sharedB"));
+    m_core->timeline()->addSlideToTimeLine(path("texty"));
     const QString file = m_dir.path() + "/carry.ekpx";
     QVERIFY(runTask(m_core, [&] { m_core->exportProject(file); }));
 

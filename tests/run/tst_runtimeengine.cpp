@@ -106,7 +106,7 @@ void TestRunTimeEngine::cleanup()
 
 QVariantList TestRunTimeEngine::makeSlides(int count, int trMs)
 {
-    m_core->setCurrentProjectTRDuration(trMs);
+    m_core->timeline()->editCurrentProjectTRDuration(trMs);
     Slide source;
     QVariantList list;
     for (int i = 0; i < count; ++i) {

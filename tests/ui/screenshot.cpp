@@ -87,11 +87,11 @@ bool buildDemoProject(ApplicationCore* core)
         return QString();
     };
     core->newProject();
-    core->setCurrentProjectTRDuration(2000);
+    core->timeline()->editCurrentProjectTRDuration(2000);
     for (const char* name : {"rest", "faces", "houses", "rest", "tools", "faces", "rest", "houses", "tools", "rest",
                              "faces", "rest"})
-        core->addSlideToTimeLine(path(QLatin1String(name)));
-    return core->editingSlides().size() == 12;
+        core->timeline()->addSlideToTimeLine(path(QLatin1String(name)));
+    return core->timeline()->slides().size() == 12;
 }
 
 // A file name for a window: its objectName, else its title.

@@ -60,7 +60,7 @@ void TestLogDlg::initTestCase()
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
     QVERIFY(m_files.isValid());
-    m_core->setCurrentProjectTRDuration(300);
+    m_core->timeline()->editCurrentProjectTRDuration(300);
 
     QImage picture(16, 16, QImage::Format_RGB32);
     QList<QUrl> images;
@@ -109,8 +109,8 @@ void TestLogDlg::run()
     if (!m_core->logManager()->slideList().isEmpty())
         return;
     m_core->newProject();
-    m_core->setCurrentProjectTRDuration(300);
-    m_core->addSlideToTimeLine(m_slideFile);
+    m_core->timeline()->editCurrentProjectTRDuration(300);
+    m_core->timeline()->addSlideToTimeLine(m_slideFile);
     RunTimeEngine* engine = m_core->runTimeEngine();
     // The engine resets the log at the start and reports at the very end, after the run.
     QSignalSpy arranged(m_core->logManager(), &LogManager::slideListChanged);

@@ -40,7 +40,7 @@ TestCase {
     readonly property QtObject slide: appCore.tempSlide
 
     function initTestCase() {
-        appCore.currentProjectTRDuration = 1000
+        appCore.timeline.editCurrentProjectTRDuration(1000)
     }
 
     function init() {

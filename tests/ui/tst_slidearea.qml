@@ -56,7 +56,7 @@ TestCase {
         appCore.editingDefaultSize = Qt.rect(0, 0, 1920, 1080)
         compare(appCore.secondScreenGeoemtry.width, 1920)
         compare(appCore.secondScreenGeoemtry.height, 1080)
-        appCore.currentProjectTRDuration = 1000
+        appCore.timeline.editCurrentProjectTRDuration(1000)
         const urls = ["red", "green", "blue"].map(name => Qt.resolvedUrl("data/" + name + ".png"))
         appCore.importImages(urls)
         compare(appCore.archiveImages.length, 3)

@@ -334,9 +334,9 @@ void TestSlideEditor::timelineSlideGoesBackToItsPlace()
 {
     TemplateSlide* entry = storedSlide(QStringLiteral("trees"));
     QVERIFY(entry);
-    m_core->addSlideToTimeLine(entry->sourcePath());
-    QCOMPARE(m_core->editingSlides().size(), 1);
-    auto* onTimeline = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
+    m_core->timeline()->addSlideToTimeLine(entry->sourcePath());
+    QCOMPARE(m_core->timeline()->slides().size(), 1);
+    auto* onTimeline = qobject_cast<Slide*>(m_core->timeline()->slides().first().value<QObject*>());
     const QString oldName = onTimeline->name();
 
     // The timeline's "Edit", from the block's menu.
@@ -356,8 +356,8 @@ void TestSlideEditor::timelineSlideGoesBackToItsPlace()
     QVERIFY(!m_ui->isShown(QStringLiteral("slideNameField")));
 
     // Written back to its place, with a new picture under a new name.
-    QCOMPARE(m_core->editingSlides().size(), 1);
-    QCOMPARE(m_core->editingSlides().first().value<QObject*>(), onTimeline);
+    QCOMPARE(m_core->timeline()->slides().size(), 1);
+    QCOMPARE(m_core->timeline()->slides().first().value<QObject*>(), onTimeline);
     auto* written = qobject_cast<ContainerElement*>(onTimeline->elementList().first());
     QCOMPARE(QRect(written->x(), written->y(), written->width(), written->height()), QRect(0, 0, 1920, 1080));
     QVERIFY(onTimeline->name() != oldName);
@@ -410,7 +410,7 @@ void TestSlideEditor::exportedProjectAsksBeforeEditing()
     if (onTimeline) {
         TemplateSlide* entry = storedSlide(QStringLiteral("exported"));
         QVERIFY(entry);
-        m_core->addSlideToTimeLine(entry->sourcePath());
+        m_core->timeline()->addSlideToTimeLine(entry->sourcePath());
         m_core->setCurrentProjectIsExported(true);
         QVERIFY(m_ui->click(QStringLiteral("timelineBlock0"), Qt::RightButton));
         QVERIFY(m_ui->click(QStringLiteral("blockMenuEdit")));
@@ -443,8 +443,8 @@ void TestSlideEditor::canvasPlacesContainersAsTheRun()
 {
     TemplateSlide* entry = storedSlide(QStringLiteral("layout"));
     QVERIFY(entry);
-    m_core->addSlideToTimeLine(entry->sourcePath());
-    auto* onTimeline = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
+    m_core->timeline()->addSlideToTimeLine(entry->sourcePath());
+    auto* onTimeline = qobject_cast<Slide*>(m_core->timeline()->slides().first().value<QObject*>());
     callMainWindow("editTimelineSlide", onTimeline);
     QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
     const QList<QRect> stored = {QRect(0, 0, 320, 240), QRect(1600, 840, 320, 240), QRect(737, 411, 555, 333),
