@@ -86,11 +86,11 @@ Sample measure(ApplicationCore* core, const QString& librarySlide, int repeats)
     }
     for (int i = 0; i < repeats; ++i) {
         const QUrl picture = newPicture();
-        const double ms = timeToFrame(window, [&] { core->importImages({picture}); });
+        const double ms = timeToFrame(window, [&] { core->images()->importMedia({picture}); });
         if (ms < 0)
             qFatal("no frame after importing a picture");
         sample.picture.push_back(ms);
-        core->deleteArchiveImage(core->archiveImages().last());
+        core->images()->deleteItem(core->images()->shownItems().last());
         QCoreApplication::processEvents();
     }
     return sample;
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
         qFatal("the controller's start-up did not finish");
     if (!vorelian_test::runTask(core, [&] { core->acceptTempSlide(QStringLiteral("block")); }))
         qFatal("the library slide was not stored");
-    const QString librarySlide = qobject_cast<TemplateSlide*>(core->templateSlides().first())->sourcePath();
+    const QString librarySlide = qobject_cast<TemplateSlide*>(core->library()->templateSlides().first())->sourcePath();
 
     const Sample empty = measure(core, librarySlide, repeats);
 
@@ -137,10 +137,10 @@ int main(int argc, char** argv)
     QList<QUrl> urls;
     for (int i = 0; i < pictures; ++i)
         urls.append(newPicture());
-    core->importImages(urls);
-    if (core->timeline()->slides().size() != slides || core->archiveImages().size() != pictures)
+    core->images()->importMedia(urls);
+    if (core->timeline()->slides().size() != slides || core->images()->shownItems().size() != pictures)
         qFatal("the lists were not filled: %d slides, %d pictures", int(core->timeline()->slides().size()),
-               int(core->archiveImages().size()));
+               int(core->images()->shownItems().size()));
     const Sample grown = measure(core, librarySlide, repeats);
 
     char what[128];

@@ -364,11 +364,11 @@ public:
         if (!f.open(QIODevice::WriteOnly) || f.write(vorelian_test::toneWav(80)) < 0)
             return false;
         f.close();
-        m_core->importAudio({QUrl::fromLocalFile(tone)});
+        m_core->sounds()->importMedia({QUrl::fromLocalFile(tone)});
         QFile::remove(tone);
-        if (m_core->archiveAudio().isEmpty())
+        if (m_core->sounds()->shownItems().isEmpty())
             return false;
-        auto* sound = qobject_cast<GenericTaggableObject*>(m_core->archiveAudio().first());
+        auto* sound = qobject_cast<GenericTaggableObject*>(m_core->sounds()->shownItems().first());
 
         // Lengths are TR counts: a TR of the shortest slide's granularity.
         m_core->timeline()->editCurrentProjectTRDuration(m_shortestMs);
@@ -388,7 +388,7 @@ public:
         }
         m_core->editTemplateSlide();
         QMap<QString, QString> byName;
-        for (QObject* o : m_core->templateSlides()) {
+        for (QObject* o : m_core->library()->templateSlides()) {
             auto* t = qobject_cast<TemplateSlide*>(o);
             byName.insert(t->originalFileName().isEmpty() ? t->name() : t->originalFileName(), t->sourcePath());
         }

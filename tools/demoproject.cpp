@@ -152,8 +152,8 @@ public:
             || !instruction.open(QIODevice::WriteOnly) || instruction.write(kInstruction) < 0)
             return fail("cannot write the demo's media");
         instruction.close();
-        if (!m_core->importImages({QUrl::fromLocalFile(checkerboard), QUrl::fromLocalFile(rings), QUrl::fromLocalFile(shapes)})
-            || !m_core->importAudio({QUrl::fromLocalFile(tone)}) || !m_core->importText({QUrl::fromLocalFile(text)}))
+        if (!m_core->images()->importMedia({QUrl::fromLocalFile(checkerboard), QUrl::fromLocalFile(rings), QUrl::fromLocalFile(shapes)})
+            || !m_core->sounds()->importMedia({QUrl::fromLocalFile(tone)}) || !m_core->texts()->importMedia({QUrl::fromLocalFile(text)}))
             return fail("the archive refused the demo's media");
         return true;
     }
@@ -175,7 +175,7 @@ public:
         QPainter p(&thumbnail);
         ContainerElement* container = nullptr;
         for (Picture picture : d.pictures) {
-            GenericTaggableObject* image = archived(m_core->archiveImages(), pictureFile(picture));
+            GenericTaggableObject* image = archived(m_core->images()->shownItems(), pictureFile(picture));
             if (!image)
                 return fail("a demo picture is missing from the archive");
             container = qobject_cast<ContainerElement*>(slide->addImage(image->sourcePath(), image->name(),
@@ -191,12 +191,12 @@ public:
             paintPicture(p, d.pictures.first(), centre);
         }
         if (d.tone) {
-            GenericTaggableObject* tone = archived(m_core->archiveAudio(), QStringLiteral("tone.wav"));
+            GenericTaggableObject* tone = archived(m_core->sounds()->shownItems(), QStringLiteral("tone.wav"));
             if (!tone || !slide->addAudio(tone->sourcePath(), tone->name(), tone->originalFileName(), tone->md5(), 20, 20))
                 return fail("the slide refused the tone");
         }
         if (!d.stimulus) {
-            GenericTaggableObject* text = archived(m_core->archiveText(), QStringLiteral("instruction.txt"));
+            GenericTaggableObject* text = archived(m_core->texts()->shownItems(), QStringLiteral("instruction.txt"));
             const QRect box(screen.width() / 2 - 400, screen.height() / 2 - 100, 800, 200);
             auto* textContainer = text ? qobject_cast<ContainerElement*>(slide->addText(
                                              text->sourcePath(), text->name(), text->originalFileName(), text->md5(), box.x(), box.y()))
@@ -234,7 +234,7 @@ public:
         m_core->timeline()->editCurrentProjectTRDuration(kTrDuration);
         for (const QString& name : order) {
             QString source;
-            for (QObject* o : m_core->templateSlides())
+            for (QObject* o : m_core->library()->templateSlides())
                 if (auto* entry = qobject_cast<TemplateSlide*>(o); entry && entry->name() == name)
                     source = entry->sourcePath();
             if (source.isEmpty())

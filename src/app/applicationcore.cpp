@@ -92,12 +92,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_preferences, &Preferences::slideTemplatesThumbnailsPathChanged, this, &ApplicationCore::slideTemplatesThumbnailsPathChanged);
     connect(m_selection, &MultiSelection::itemsChanged, this, &ApplicationCore::modelMultuSelectChanged);
     SessionContext::install(&m_context);
-    connect(m_images, &MediaArchive::itemsChanged, this, &ApplicationCore::archiveImagesChanged);
-    connect(m_audio, &MediaArchive::itemsChanged, this, &ApplicationCore::archiveAudioChanged);
-    connect(m_texts, &MediaArchive::itemsChanged, this, &ApplicationCore::archiveTextChanged);
-    connect(m_images, &MediaArchive::tempItemsChanged, this, &ApplicationCore::tempArchiveImagesChanged);
-    connect(m_audio, &MediaArchive::tempItemsChanged, this, &ApplicationCore::tempArchiveAudioChanged);
-    connect(m_texts, &MediaArchive::tempItemsChanged, this, &ApplicationCore::tempArchiveTextChanged);
     for (MediaArchive* archive : {m_images, m_audio, m_texts}) {
         // The tag list is complete when the list is announced, and announced after it.
         connect(archive, &MediaArchive::tagsFound, this, &ApplicationCore::addLoadedMediaTags, Qt::DirectConnection);
@@ -148,7 +142,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     setVersion(QStringLiteral(VORELIAN_VERSION));
 
-    connect(m_library, &SlideLibrary::templateSlidesChanged, this, &ApplicationCore::templateSlidesChanged);
     connect(m_library, &SlideLibrary::avaialableSlideTagsChanged, this, &ApplicationCore::avaialableSlideTagsChanged);
     connect(m_library, &SlideLibrary::currentSlideFilterChanged, this, &ApplicationCore::currentSlideFilterChanged);
     connect(m_library, &SlideLibrary::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);

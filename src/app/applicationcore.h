@@ -3,6 +3,8 @@
 #include "library/mediakind.h"
 #include "logs/logmanager.h"
 #include "project/projectflow.h"
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "project/timeline.h"
 #include "util/sessioncontext.h"
 
@@ -25,13 +27,11 @@ class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
 class CurrentProject;
-class MediaArchive;
 class MultiSelection;
 class Preferences;
 class RunControl;
 class RunTimeEngine;
 class SlideCreator;
-class SlideLibrary;
 class QQuickImageProvider;
 class QQuickItem;
 class TemplateSlide;
@@ -86,13 +86,10 @@ class ApplicationCore : public QObject
     Q_PROPERTY(QString slideTemplatesThumbnailsPath READ slideTemplatesThumbnailsPath WRITE setSlideTemplatesThumbnailsPath NOTIFY slideTemplatesThumbnailsPathChanged)
     Q_PROPERTY(LogManager* logManager READ logManager NOTIFY logManagerChanged)
 
-    // Media archive
-    Q_PROPERTY(QList<QObject*> archiveImages READ archiveImages WRITE setArchiveImages NOTIFY archiveImagesChanged)
-    Q_PROPERTY(QList<QObject*> archiveAudio READ archiveAudio WRITE setArchiveAudio NOTIFY archiveAudioChanged)
-    Q_PROPERTY(QList<QObject*> archiveText READ archiveText WRITE setArchiveText NOTIFY archiveTextChanged)
-    Q_PROPERTY(QList<QObject*> tempArchiveImages READ tempArchiveImages WRITE setTempArchiveImages NOTIFY tempArchiveImagesChanged)
-    Q_PROPERTY(QList<QObject*> tempArchiveAudio READ tempArchiveAudio WRITE setTempArchiveAudio NOTIFY tempArchiveAudioChanged)
-    Q_PROPERTY(QList<QObject*> tempArchiveText READ tempArchiveText WRITE setTempArchiveText NOTIFY tempArchiveTextChanged)
+    // Media archives, one per kind: their items as list models, import and delete.
+    Q_PROPERTY(MediaArchive* images READ images CONSTANT)
+    Q_PROPERTY(MediaArchive* sounds READ sounds CONSTANT)
+    Q_PROPERTY(MediaArchive* texts READ texts CONSTANT)
 
     // Tags and filters
     Q_PROPERTY(QStringList avaialableSlideTags READ avaialableSlideTags NOTIFY avaialableSlideTagsChanged)
@@ -100,8 +97,8 @@ class ApplicationCore : public QObject
     Q_PROPERTY(QStringList currentSlideFilter READ currentSlideFilter WRITE setCurrentSlideFilter NOTIFY currentSlideFilterChanged)
     Q_PROPERTY(QStringList currentMediaFilter READ currentMediaFilter WRITE setCurrentMediaFilter NOTIFY currentMediaFilterChanged)
 
-    // Slide library
-    Q_PROPERTY(QList<QObject*> templateSlides READ templateSlides NOTIFY templateSlidesChanged)
+    // Slide library: its entries as a list model.
+    Q_PROPERTY(SlideLibrary* library READ library CONSTANT)
     Q_PROPERTY(QObject* tempSlide READ tempSlide NOTIFY tempSlideChanged)
 
     // Timeline: the slides in running order as a list model, their counts and the project's TR.
@@ -186,19 +183,9 @@ public:
     ProjectFlow* projectFlow() const { return m_projectFlow; }
 
     // ---- Media archive ------------------------------------------------------------------
-    QList<QObject*> archiveImages() const;
-    QList<QObject*> archiveAudio() const;
-    QList<QObject*> archiveText() const;
-    QList<QObject*> tempArchiveImages() const;
-    QList<QObject*> tempArchiveAudio() const;
-    QList<QObject*> tempArchiveText() const;
-    // Each import is true when every file was stored or was there already.
-    Q_INVOKABLE bool importImages(QList<QUrl> p);
-    Q_INVOKABLE bool importAudio(QList<QUrl> paths);
-    Q_INVOKABLE bool importText(QList<QUrl> paths);
-    Q_INVOKABLE void deleteArchiveImage(QObject* o);
-    Q_INVOKABLE void deleteArchiveAudio(QObject* o);
-    Q_INVOKABLE void deleteArchiveText(QObject* o);
+    MediaArchive* images() const { return m_images; }
+    MediaArchive* sounds() const { return m_audio; }
+    MediaArchive* texts() const { return m_texts; }
 
     // ---- Tags and filters ---------------------------------------------------------------
     QStringList avaialableSlideTags() const;
@@ -220,7 +207,7 @@ public:
     Q_INVOKABLE bool changeTextByName(QString nameFile, QString newText);
 
     // ---- Slide library ------------------------------------------------------------------
-    QList<QObject*> templateSlides() const;
+    SlideLibrary* library() const { return m_library; }
     QObject* tempSlide() const;
     Q_INVOKABLE void editTemplateSlide(QObject* s = nullptr);
     // False when the slide could not be stored; a library slide file keeps its content then.
@@ -349,12 +336,6 @@ public slots:
     void deleteAllSlideList(QList<QVariant>* list);
 
     // Media archive
-    void setArchiveImages(QList<QObject*> archiveImages);
-    void setArchiveAudio(QList<QObject*> archiveAudio);
-    void setArchiveText(QList<QObject*> archiveText);
-    void setTempArchiveImages(QList<QObject*> tempArchiveImages);
-    void setTempArchiveAudio(QList<QObject*> tempArchiveAudio);
-    void setTempArchiveText(QList<QObject*> tempArchiveText);
     ArchiveImage* addImageToArchive(QString imagePath);
     ArchiveAudio* addAudioToArchive(QString audioPath);
     ArchiveText* addTextToArchive(QString textPath);
@@ -435,12 +416,6 @@ signals:
     void signalDeleteAllArrayVariant(QList<QVariant>* list);
 
     // Media archive
-    void archiveImagesChanged(QList<QObject*> archiveImages);
-    void archiveAudioChanged(QList<QObject*> archiveAudio);
-    void archiveTextChanged(QList<QObject*> archiveText);
-    void tempArchiveImagesChanged(QList<QObject*> tempArchiveImages);
-    void tempArchiveAudioChanged(QList<QObject*> tempArchiveAudio);
-    void tempArchiveTextChanged(QList<QObject*> tempArchiveText);
     ArchiveImage* signalAddImageToArchive(QString imagePath);
     ArchiveAudio* signalAddAudioToArchive(QString audioPath);
     ArchiveText* signalAddTextToArchive(QString textPath);
@@ -455,7 +430,6 @@ signals:
     void currentMediaFilterChanged(QStringList currentMediaFilter);
 
     // Slide library
-    void templateSlidesChanged(QList<QObject*> templateSlides);
     void tempSlideChanged(QObject* tempSlide);
     TemplateSlide* signalAddTemplateSlide(QString templateSlide);
 

@@ -409,7 +409,7 @@ void TestApplicationCore::startUpLoadsTheLibrary()
 
     core = restartCore();
     QMap<QString, TemplateSlide*> entries;
-    for (QObject* o : core->templateSlides()) {
+    for (QObject* o : core->library()->templateSlides()) {
         auto* entry = qobject_cast<TemplateSlide*>(o);
         entries.insert(entry->name(), entry);
     }

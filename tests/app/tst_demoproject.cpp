@@ -100,14 +100,14 @@ void TestDemoProject::opensFromTheMenuWithoutTouchingTheArchive()
     QCOMPARE(m_core->timeline()->currTotalDuration(), 32000);
 
     // The media wait in the temporary archive; the user's archive and library stay empty.
-    QCOMPARE(m_core->tempArchiveImages().size(), 3);
-    QCOMPARE(m_core->tempArchiveAudio().size(), 1);
-    QCOMPARE(m_core->tempArchiveText().size(), 1);
-    QVERIFY(m_core->archiveImages().isEmpty());
-    QVERIFY(m_core->archiveAudio().isEmpty());
-    QVERIFY(m_core->archiveText().isEmpty());
-    QVERIFY(m_core->templateSlides().isEmpty());
-    for (QObject* o : m_core->tempArchiveImages())
+    QCOMPARE(m_core->images()->tempItems().size(), 3);
+    QCOMPARE(m_core->sounds()->tempItems().size(), 1);
+    QCOMPARE(m_core->texts()->tempItems().size(), 1);
+    QVERIFY(m_core->images()->shownItems().isEmpty());
+    QVERIFY(m_core->sounds()->shownItems().isEmpty());
+    QVERIFY(m_core->texts()->shownItems().isEmpty());
+    QVERIFY(m_core->library()->templateSlides().isEmpty());
+    for (QObject* o : m_core->images()->tempItems())
         QVERIFY(QFile::exists(qobject_cast<GenericTaggableObject*>(o)->sourcePath().remove(QStringLiteral("file://"))));
 }
 

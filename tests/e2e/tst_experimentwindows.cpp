@@ -132,7 +132,7 @@ QPoint TestExperimentWindows::canvasPoint(const QPointF& stored) const
 
 int TestExperimentWindows::libraryIndex(const QString& name) const
 {
-    const QList<QObject*> slides = m_core->templateSlides();
+    const QList<QObject*> slides = m_core->library()->templateSlides();
     for (int i = 0; i < slides.size(); ++i)
         if (auto* entry = qobject_cast<TemplateSlide*>(slides.at(i)); entry && entry->name() == name)
             return i;
@@ -166,17 +166,17 @@ void TestExperimentWindows::importMedia()
     QVERIFY(m_ui->fileDialog());
     m_ui->fileDialog()->setDirectory(m_files.path());
     QVERIFY(m_ui->chooseFile(QStringLiteral("\"red.png\" \"green.png\" \"blue.png\"")));
-    QVERIFY(waitUntil([&] { return m_core->archiveImages().size() == 3 && !m_core->loading(); }, 10000));
+    QVERIFY(waitUntil([&] { return m_core->images()->shownItems().size() == 3 && !m_core->loading(); }, 10000));
 
     QVERIFY(m_ui->click(QStringLiteral("tabAudio")));
     QVERIFY(m_ui->click(QStringLiteral("audioArchive_import")));
     QVERIFY(m_ui->chooseFile(path(QStringLiteral("tone.wav"))));
-    QVERIFY(waitUntil([&] { return m_core->archiveAudio().size() == 1 && !m_core->loading(); }, 10000));
+    QVERIFY(waitUntil([&] { return m_core->sounds()->shownItems().size() == 1 && !m_core->loading(); }, 10000));
 
     QVERIFY(m_ui->click(QStringLiteral("tabText")));
     QVERIFY(m_ui->click(QStringLiteral("textArchive_import")));
     QVERIFY(m_ui->chooseFile(path(QStringLiteral("words.txt"))));
-    QVERIFY(waitUntil([&] { return m_core->archiveText().size() == 1 && !m_core->loading(); }, 10000));
+    QVERIFY(waitUntil([&] { return m_core->texts()->shownItems().size() == 1 && !m_core->loading(); }, 10000));
     QVERIFY(m_ui->click(QStringLiteral("tabSlides")));
 }
 
@@ -189,8 +189,8 @@ void TestExperimentWindows::composeSlides()
     // "faces": red and green in one container, the text elsewhere, two TRs, a stimulus.
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_addNewSlide")));
     QVERIFY(m_ui->waitShown(images));
-    const int red = archiveIndex(m_core->archiveImages(), QStringLiteral("red.png"));
-    const int green = archiveIndex(m_core->archiveImages(), QStringLiteral("green.png"));
+    const int red = archiveIndex(m_core->images()->shownItems(), QStringLiteral("red.png"));
+    const int green = archiveIndex(m_core->images()->shownItems(), QStringLiteral("green.png"));
     QVERIFY(m_ui->click(tile(images, red)));
     QVERIFY(m_ui->click(tile(images, green), Qt::LeftButton, Qt::ControlModifier));
     QQuickWindow* editor = m_ui->item(images)->window();

@@ -57,7 +57,7 @@ void TestMediaArchive::cleanup()
 
 QObject* TestMediaArchive::importOne(const QString& name, const QByteArray& content)
 {
-    if (!m_archive->import({QUrl::fromLocalFile(writeFile(m_source->filePath(name), pngFile(content)))}))
+    if (!m_archive->importMedia({QUrl::fromLocalFile(writeFile(m_source->filePath(name), pngFile(content)))}))
         return nullptr;
     return m_archive->items().isEmpty() ? nullptr : m_archive->items().last();
 }
@@ -66,7 +66,7 @@ void TestMediaArchive::workerImportCreatesItemsOnArchiveThread()
 {
     const QString file = writeFile(m_source->filePath("worker.jpg"), pngFile("from a worker"));
     QSignalSpy changed(m_archive.get(), &MediaArchive::itemsChanged);
-    QFuture<bool> job = QtConcurrent::run([this, file] { return m_archive->import({QUrl::fromLocalFile(file)}); });
+    QFuture<bool> job = QtConcurrent::run([this, file] { return m_archive->importMedia({QUrl::fromLocalFile(file)}); });
     // The worker waits for this thread: wait with the event loop running.
     QTRY_VERIFY(job.isFinished());
     QVERIFY(job.result());
@@ -89,7 +89,7 @@ void TestMediaArchive::failedImportIsReportedOnce()
     const QList<QUrl> urls{QUrl::fromLocalFile(writeFile(m_source->filePath("a.jpg"), pngFile("a"))),
                            QUrl::fromLocalFile(writeFile(m_source->filePath("b.jpg"), pngFile("b")))};
 
-    QVERIFY(!m_archive->import(urls));
+    QVERIFY(!m_archive->importMedia(urls));
     QVERIFY(m_archive->items().isEmpty());
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.first().first().toString(),
@@ -110,7 +110,7 @@ void TestMediaArchive::unreadableMediaAreRefusedInOneMessage()
                            QUrl::fromLocalFile(writeFile(m_source->filePath("cut.jpg"), jpeg.left(jpeg.size() / 2)))};
     QSignalSpy failed(m_archive.get(), &MediaArchive::failed);
 
-    QVERIFY(!m_archive->import(urls));
+    QVERIFY(!m_archive->importMedia(urls));
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.first().first().toString(),
              QStringLiteral("Cannot import 2 of 3 files into %1: broken.jpg (not an image), cut.jpg (truncated).")

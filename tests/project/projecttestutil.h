@@ -38,7 +38,7 @@ inline QList<Slide*> timeline(ApplicationCore* core)
 
 inline TemplateSlide* libraryEntry(ApplicationCore* core, const QString& name)
 {
-    for (QObject* o : core->templateSlides()) {
+    for (QObject* o : core->library()->templateSlides()) {
         auto* entry = qobject_cast<TemplateSlide*>(o);
         if (entry && entry->name() == name)
             return entry;

@@ -472,7 +472,7 @@ void TestProjectFile::hostileFilesAreHarmless()
     QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
     if (QTest::currentDataTag() == QByteArray("traversal names")) {
         QCOMPARE(readFile(m_core->tempImagesArchivePath() + "/good.png"), QByteArray("GOOD"));
-        QCOMPARE(m_core->tempArchiveImages().size(), 1);
+        QCOMPARE(m_core->images()->tempItems().size(), 1);
         QVERIFY(QDir(m_core->tempTextArchivePath()).entryList(QDir::Files).isEmpty());
         QVERIFY(QDir(m_core->tempAudioArchivePath()).entryList(QDir::Files).isEmpty());
     }

@@ -338,9 +338,9 @@ void TestTimeline::clearDeletesSharedArchiveItemOnce()
 {
     QTemporaryDir source;
     const QString picture = writeFile(source.path() + "/p.png", pngFile("picture"));
-    m_core->importImages({QUrl::fromLocalFile(picture)});
-    QCOMPARE(m_core->archiveImages().size(), 1);
-    QPointer<QObject> stored = m_core->archiveImages().first();
+    m_core->images()->importMedia({QUrl::fromLocalFile(picture)});
+    QCOMPARE(m_core->images()->shownItems().size(), 1);
+    QPointer<QObject> stored = m_core->images()->shownItems().first();
     // The same content in the temporary folder finds the main item; other content is new.
     const QString same = writeFile(m_core->tempImagesArchivePath() + "/same.png", pngFile("picture"));
     const QString other = writeFile(m_core->tempImagesArchivePath() + "/other.png", pngFile("other"));
@@ -350,14 +350,14 @@ void TestTimeline::clearDeletesSharedArchiveItemOnce()
     m_core->timeline()->addSlideToTimeLine(path("alpha"));
     QPointer<Slide> slide = timeline(m_core).first();
 
-    QSignalSpy tempImages(m_core, &ApplicationCore::tempArchiveImagesChanged);
+    QSignalSpy tempImages(m_core->images(), &MediaArchive::tempItemsChanged);
     m_core->clear();
     QVERIFY(stored.isNull());
     QVERIFY(tempOnly.isNull());
     QVERIFY(slide.isNull());
-    QVERIFY(m_core->archiveImages().isEmpty());
-    QVERIFY(m_core->tempArchiveImages().isEmpty());
-    QVERIFY(m_core->templateSlides().isEmpty());
+    QVERIFY(m_core->images()->shownItems().isEmpty());
+    QVERIFY(m_core->images()->tempItems().isEmpty());
+    QVERIFY(m_core->library()->templateSlides().isEmpty());
     QVERIFY(m_core->timeline()->slides().isEmpty());
     QCOMPARE(tempImages.count(), 1);
 }

@@ -373,8 +373,8 @@ void TestDialogs::coloursAndBackgroundImage()
     picture.fill(Qt::green);
     const QString file = m_files.filePath(QStringLiteral("green.png"));
     QVERIFY(picture.save(file));
-    m_core->importImages({QUrl::fromLocalFile(file)});
-    const QString stored = m_core->archiveImages().first()->property("name").toString();
+    m_core->images()->importMedia({QUrl::fromLocalFile(file)});
+    const QString stored = m_core->images()->shownItems().first()->property("name").toString();
 
     QVERIFY(m_ui->load());
     QVERIFY(openPreferences());

@@ -69,15 +69,15 @@ void TestLogDlg::initTestCase()
         QVERIFY(picture.save(m_files.filePath(name)));
         images.append(QUrl::fromLocalFile(m_files.filePath(name)));
     }
-    m_core->importImages(images);
-    QCOMPARE(m_core->archiveImages().size(), 2);
+    m_core->images()->importMedia(images);
+    QCOMPARE(m_core->images()->shownItems().size(), 2);
 
     // Two TRs; the images share one container, one after the other.
     auto* slide = qobject_cast<Slide*>(m_core->tempSlide());
     slide->setTrCount(2);
     slide->setStimulus(true);
     ContainerElement* container = nullptr;
-    for (QObject* o : m_core->archiveImages()) {
+    for (QObject* o : m_core->images()->shownItems()) {
         auto* image = qobject_cast<GenericTaggableObject*>(o);
         QObject* added = slide->addImage(image->sourcePath(), image->name(), image->originalFileName(), image->md5(),
                                          10, 10, container);
@@ -87,7 +87,7 @@ void TestLogDlg::initTestCase()
     QVERIFY(container);
     container->setFixedTimes(true);
     QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(QStringLiteral("faces")); }));
-    m_slideFile = qobject_cast<TemplateSlide*>(m_core->templateSlides().first())->sourcePath();
+    m_slideFile = qobject_cast<TemplateSlide*>(m_core->library()->templateSlides().first())->sourcePath();
 
     m_core->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@")});
     m_core->setCurrentUserDevice(QStringLiteral("Box"));

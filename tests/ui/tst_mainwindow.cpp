@@ -73,8 +73,8 @@ void TestMainWindow::initTestCase()
     auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
     temp->setTrCount(2);
     QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(QStringLiteral("rest")); }));
-    QCOMPARE(m_core->templateSlides().size(), 1);
-    m_librarySlide = qobject_cast<TemplateSlide*>(m_core->templateSlides().first())->sourcePath();
+    QCOMPARE(m_core->library()->templateSlides().size(), 1);
+    m_librarySlide = qobject_cast<TemplateSlide*>(m_core->library()->templateSlides().first())->sourcePath();
 }
 
 void TestMainWindow::init()

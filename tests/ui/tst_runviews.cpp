@@ -87,7 +87,7 @@ void TestRunViews::initTestCase()
         QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(name); }));
     }
     m_core->editTemplateSlide();
-    QCOMPARE(m_core->templateSlides().size(), 2);
+    QCOMPARE(m_core->library()->templateSlides().size(), 2);
 }
 
 void TestRunViews::init()
@@ -110,7 +110,7 @@ void TestRunViews::cleanup()
 
 QString TestRunViews::libraryPath(const QString& name) const
 {
-    for (QObject* o : m_core->templateSlides())
+    for (QObject* o : m_core->library()->templateSlides())
         if (auto* entry = qobject_cast<TemplateSlide*>(o); entry && entry->name() == name)
             return entry->sourcePath();
     return QString();

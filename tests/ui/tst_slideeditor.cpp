@@ -50,7 +50,7 @@ private:
     void dragTile(const QString& browser, int index, const QPoint& to);
     // Presses at from, moves in steps to to and lets go, as a hand does.
     static void mouseDrag(QWindow* window, const QPoint& from, const QPoint& to);
-    int tileOf(QObject* item) const { return m_core->archiveImages().indexOf(item); }
+    int tileOf(QObject* item) const { return m_core->images()->shownItems().indexOf(item); }
     // Composes a slide of one container, stores it in the library under name and returns it.
     TemplateSlide* storedSlide(const QString& name);
 
@@ -67,10 +67,10 @@ void TestSlideEditor::initTestCase()
     m_core->setEditingDefaultSize(QRect(0, 0, 1920, 1080));
     QCOMPARE(m_core->secondScreenGeoemtry().size(), QSize(1920, 1080));
     const QString data = QStringLiteral(VORELIAN_TEST_DATA);
-    m_core->importImages({QUrl::fromLocalFile(data + QStringLiteral("/red.png")),
+    m_core->images()->importMedia({QUrl::fromLocalFile(data + QStringLiteral("/red.png")),
                           QUrl::fromLocalFile(data + QStringLiteral("/green.png")),
                           QUrl::fromLocalFile(data + QStringLiteral("/blue.png"))});
-    QCOMPARE(m_core->archiveImages().size(), 3);
+    QCOMPARE(m_core->images()->shownItems().size(), 3);
     QVERIFY(m_core->createNewText(QStringLiteral("note"), QStringLiteral("Look here")));
     for (int i = 0; i < 3; ++i)
         QVERIFY(picture(i));
@@ -80,7 +80,7 @@ QObject* TestSlideEditor::picture(int index) const
 {
     // Looked up each time: importing an exported project's media reloads the archive.
     static const char* const names[] = {"red.png", "green.png", "blue.png"};
-    for (QObject* item : m_core->archiveImages())
+    for (QObject* item : m_core->images()->shownItems())
         if (item->property("originalFileName").toString() == QLatin1String(names[index]))
             return item;
     return nullptr;
@@ -122,7 +122,7 @@ ContainerElement* TestSlideEditor::addPicture(int picture, const QRect& stored)
 
 TemplateSlide* TestSlideEditor::librarySlide(const QString& name) const
 {
-    for (QObject* o : m_core->templateSlides())
+    for (QObject* o : m_core->library()->templateSlides())
         if (auto* entry = qobject_cast<TemplateSlide*>(o); entry && entry->name() == name)
             return entry;
     return nullptr;
@@ -298,7 +298,7 @@ void TestSlideEditor::existingNameAsksFirst()
 
     // The library's "Edit" on its tile.
     QVERIFY(vorelian_test::waitUntil([&] { return m_ui->isShown(QStringLiteral("slideOrganizer_tile_0_body")); }));
-    QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_tile_%1_body").arg(m_core->templateSlides().indexOf(entry))));
+    QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_tile_%1_body").arg(m_core->library()->templateSlides().indexOf(entry))));
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_editSlide")));
     QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
     QCOMPARE(tempSlide()->elementList().size(), 1);

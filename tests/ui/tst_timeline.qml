@@ -48,7 +48,7 @@ TestCase {
     }
 
     function libraryEntry(name) {
-        for (const entry of appCore.templateSlides)
+        for (const entry of appCore.library.templateSlides())
             if (entry.name === name)
                 return entry
         return null
