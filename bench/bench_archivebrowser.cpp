@@ -166,9 +166,9 @@ int main(int argc, char** argv)
     ApplicationCore* core = ApplicationCore::instance();
     if (!core->waitForInitialisation())
         qFatal("the controller's start-up did not finish");
-    core->importImages(urls);
+    core->images()->importMedia(urls);
     scratch.remove();
-    const QList<QObject*> images = core->archiveImages();
+    const QList<QObject*> images = core->images()->shownItems();
     if (images.size() != count)
         qFatal("imported %d of %d files", int(images.size()), count);
     if (!ui.load())

@@ -145,11 +145,11 @@ int main(int argc, char** argv)
     const double baselineBefore = baselineMs(files, copyFolder);
     QElapsedTimer timer;
     timer.start();
-    core->importImages(urls);
+    core->images()->importMedia(urls);
     const double importMs = timer.nsecsElapsed() / 1e6;
     const double baselineAfter = baselineMs(files, copyFolder);
     const double baseline = qMin(baselineBefore, baselineAfter);
-    const int imported = core->archiveImages().size();
+    const int imported = core->images()->shownItems().size();
     if (imported != count)
         qFatal("imported %d of %d files", imported, count);
 
@@ -174,13 +174,13 @@ int main(int argc, char** argv)
         if (loadEnd < 0)
             loadStart = clock.nsecsElapsed();
     });
-    QObject::connect(core, &ApplicationCore::archiveImagesChanged, [&] {
+    QObject::connect(core->images(), &MediaArchive::itemsChanged, [&] {
         if (loadEnd < 0)
             loadEnd = clock.nsecsElapsed();
     });
     core = startCore();
     const double reloadMs = (loadEnd - loadStart) / 1e6;
-    const int reloaded = core->archiveImages().size();
+    const int reloaded = core->images()->shownItems().size();
 
     timer.restart();
     int present = 0;

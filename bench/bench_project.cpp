@@ -172,8 +172,8 @@ int main(int argc, char** argv)
         t.restart();
         sinceTurn.start();
         turn.start();
-        if (!vorelian_test::runTask(core, [&] { core->project()->openProject(source); }, 600000) || core->editingSlides().size() != slides) {
-            std::fprintf(stderr, "opening failed: %d slides\n", int(core->editingSlides().size()));
+        if (!vorelian_test::runTask(core, [&] { core->project()->openProject(source); }, 600000) || core->timeline()->slides().size() != slides) {
+            std::fprintf(stderr, "opening failed: %d slides\n", int(core->timeline()->slides().size()));
             return 1;
         }
         turn.stop();

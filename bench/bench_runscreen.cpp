@@ -364,14 +364,14 @@ public:
         if (!f.open(QIODevice::WriteOnly) || f.write(vorelian_test::toneWav(80)) < 0)
             return false;
         f.close();
-        m_core->importAudio({QUrl::fromLocalFile(tone)});
+        m_core->sounds()->importMedia({QUrl::fromLocalFile(tone)});
         QFile::remove(tone);
-        if (m_core->archiveAudio().isEmpty())
+        if (m_core->sounds()->shownItems().isEmpty())
             return false;
-        auto* sound = qobject_cast<GenericTaggableObject*>(m_core->archiveAudio().first());
+        auto* sound = qobject_cast<GenericTaggableObject*>(m_core->sounds()->shownItems().first());
 
         // Lengths are TR counts: a TR of the shortest slide's granularity.
-        m_core->setCurrentProjectTRDuration(m_shortestMs);
+        m_core->timeline()->editCurrentProjectTRDuration(m_shortestMs);
         auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
         for (size_t i = 0; i < palette().size(); ++i) {
             m_core->editTemplateSlide();
@@ -388,7 +388,7 @@ public:
         }
         m_core->editTemplateSlide();
         QMap<QString, QString> byName;
-        for (QObject* o : m_core->templateSlides()) {
+        for (QObject* o : m_core->library()->templateSlides()) {
             auto* t = qobject_cast<TemplateSlide*>(o);
             byName.insert(t->originalFileName().isEmpty() ? t->name() : t->originalFileName(), t->sourcePath());
         }
@@ -399,8 +399,8 @@ public:
     // The timeline anew: count slides cycling through the colours, of 1 to longest/shortest TRs.
     bool fillTimeline(int count)
     {
-        while (!m_core->editingSlides().isEmpty())
-            m_core->removeSlide(m_core->editingSlides().size() - 1);
+        while (!m_core->timeline()->slides().isEmpty())
+            m_core->timeline()->removeSlide(m_core->timeline()->slides().size() - 1);
         QRandomGenerator random(29);
         const int steps = qMax(1, m_longestMs / m_shortestMs);
         for (int i = 0; i < count; ++i) {
@@ -409,11 +409,11 @@ public:
             path = m_paths.value(name);
             if (path.isEmpty())
                 return false;
-            m_core->addSlideToTimeLine(path);
-            auto* added = qobject_cast<Slide*>(m_core->editingSlides().last().value<QObject*>());
+            m_core->timeline()->addSlideToTimeLine(path);
+            auto* added = qobject_cast<Slide*>(m_core->timeline()->slides().last().value<QObject*>());
             added->setTrCount(1 + int(random.bounded(steps)));
         }
-        return m_core->editingSlides().size() == count;
+        return m_core->timeline()->slides().size() == count;
     }
 
     // From Play to the run waiting for its trigger with the timeline prepared, and how much

@@ -176,7 +176,7 @@ public:
 
     RunFigures presentRun(const RunOptions& options)
     {
-        m_core->setCurrentProjectTRDuration(m_slideMs);
+        m_core->timeline()->editCurrentProjectTRDuration(m_slideMs);
         RunTimeEngine engine;
         double cpuStart = 0;
         RunFigures figures;
@@ -220,7 +220,7 @@ public:
     // Start key to first slide, over runs of one short slide.
     std::vector<double> startLatencies(int runs)
     {
-        m_core->setCurrentProjectTRDuration(5);
+        m_core->timeline()->editCurrentProjectTRDuration(5);
         std::vector<double> latencies;
         Slide* slide = m_slides.front().get();
         const QVariantList one{m_list.front()};

@@ -136,9 +136,9 @@ int main(int argc, char** argv)
         core->slideCreator()->saveSlideFile(QStringLiteral("plain"), slide);
         delete slide;
     }
-    core->setCurrentProjectTRDuration(trMs);
+    core->timeline()->editCurrentProjectTRDuration(trMs);
     for (int i = 0; i < pulses; ++i)
-        core->addSlideToTimeLine(core->preferences()->slideTemplatesPath() + QStringLiteral("/plain.vql"));
+        core->timeline()->addSlideToTimeLine(core->preferences()->slideTemplatesPath() + QStringLiteral("/plain.vql"));
     const QVariantMap port{{"port", pty.a()}, {"baudRate", 115200}, {"dataBits", 8}, {"parity", "none"}, {"stopBits", "1"}};
     QVariantMap trigger = port;
     trigger.insert("enabled", true);

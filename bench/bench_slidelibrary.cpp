@@ -170,7 +170,7 @@ int main(int argc, char** argv)
         });
     });
 
-    const bool complete = core->templateSlides().size() == paths.size() && core->avaialableSlideTags().size() == 12;
+    const bool complete = core->library()->templateSlides().size() == paths.size() && core->avaialableSlideTags().size() == 12;
     const double n = paths.size();
     auto line = [&](const char* what, int count, const Timing& t) {
         const double wall = t.wallMs / count;

@@ -152,8 +152,8 @@ public:
             || !instruction.open(QIODevice::WriteOnly) || instruction.write(kInstruction) < 0)
             return fail("cannot write the demo's media");
         instruction.close();
-        if (!m_core->importImages({QUrl::fromLocalFile(checkerboard), QUrl::fromLocalFile(rings), QUrl::fromLocalFile(shapes)})
-            || !m_core->importAudio({QUrl::fromLocalFile(tone)}) || !m_core->importText({QUrl::fromLocalFile(text)}))
+        if (!m_core->images()->importMedia({QUrl::fromLocalFile(checkerboard), QUrl::fromLocalFile(rings), QUrl::fromLocalFile(shapes)})
+            || !m_core->sounds()->importMedia({QUrl::fromLocalFile(tone)}) || !m_core->texts()->importMedia({QUrl::fromLocalFile(text)}))
             return fail("the archive refused the demo's media");
         return true;
     }
@@ -175,7 +175,7 @@ public:
         QPainter p(&thumbnail);
         ContainerElement* container = nullptr;
         for (Picture picture : d.pictures) {
-            GenericTaggableObject* image = archived(m_core->archiveImages(), pictureFile(picture));
+            GenericTaggableObject* image = archived(m_core->images()->shownItems(), pictureFile(picture));
             if (!image)
                 return fail("a demo picture is missing from the archive");
             container = qobject_cast<ContainerElement*>(slide->addImage(image->sourcePath(), image->name(),
@@ -191,12 +191,12 @@ public:
             paintPicture(p, d.pictures.first(), centre);
         }
         if (d.tone) {
-            GenericTaggableObject* tone = archived(m_core->archiveAudio(), QStringLiteral("tone.wav"));
+            GenericTaggableObject* tone = archived(m_core->sounds()->shownItems(), QStringLiteral("tone.wav"));
             if (!tone || !slide->addAudio(tone->sourcePath(), tone->name(), tone->originalFileName(), tone->md5(), 20, 20))
                 return fail("the slide refused the tone");
         }
         if (!d.stimulus) {
-            GenericTaggableObject* text = archived(m_core->archiveText(), QStringLiteral("instruction.txt"));
+            GenericTaggableObject* text = archived(m_core->texts()->shownItems(), QStringLiteral("instruction.txt"));
             const QRect box(screen.width() / 2 - 400, screen.height() / 2 - 100, 800, 200);
             auto* textContainer = text ? qobject_cast<ContainerElement*>(slide->addText(
                                              text->sourcePath(), text->name(), text->originalFileName(), text->md5(), box.x(), box.y()))
@@ -231,17 +231,17 @@ public:
         if (!vorelian_test::runTask(m_core, [&] { m_core->asyncLoadTemplateSlides(); }))
             return fail("the library did not load");
         m_core->project()->newProject();
-        m_core->setCurrentProjectTRDuration(kTrDuration);
+        m_core->timeline()->editCurrentProjectTRDuration(kTrDuration);
         for (const QString& name : order) {
             QString source;
-            for (QObject* o : m_core->templateSlides())
+            for (QObject* o : m_core->library()->templateSlides())
                 if (auto* entry = qobject_cast<TemplateSlide*>(o); entry && entry->name() == name)
                     source = entry->sourcePath();
             if (source.isEmpty())
                 return fail("a demo slide is missing from the library");
-            m_core->addSlideToTimeLine(source);
+            m_core->timeline()->addSlideToTimeLine(source);
         }
-        if (m_core->editingSlides().size() != order.size())
+        if (m_core->timeline()->slides().size() != order.size())
             return fail("the timeline did not take every slide");
         QFile::remove(target);
         if (!vorelian_test::runTask(m_core, [&] { m_core->project()->exportProject(target); }) || !QFile::exists(target))
@@ -310,7 +310,7 @@ int main(int argc, char* argv[])
     bool built = core->waitForInitialisation();
     if (built) {
         // Media windows take their length from the TR when they are placed.
-        core->setCurrentProjectTRDuration(kTrDuration);
+        core->timeline()->editCurrentProjectTRDuration(kTrDuration);
         DemoBuilder demo(core);
         const QTemporaryDir media;
         built = media.isValid() && demo.importMedia(media.path())

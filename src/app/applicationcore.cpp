@@ -68,12 +68,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_preferences, &Preferences::tempTextArchivePathChanged, this, &ApplicationCore::tempTextArchivePathChanged);
     connect(m_selection, &MultiSelection::itemsChanged, this, &ApplicationCore::modelMultuSelectChanged);
     SessionContext::install(&m_context);
-    connect(m_images, &MediaArchive::itemsChanged, this, &ApplicationCore::archiveImagesChanged);
-    connect(m_audio, &MediaArchive::itemsChanged, this, &ApplicationCore::archiveAudioChanged);
-    connect(m_texts, &MediaArchive::itemsChanged, this, &ApplicationCore::archiveTextChanged);
-    connect(m_images, &MediaArchive::tempItemsChanged, this, &ApplicationCore::tempArchiveImagesChanged);
-    connect(m_audio, &MediaArchive::tempItemsChanged, this, &ApplicationCore::tempArchiveAudioChanged);
-    connect(m_texts, &MediaArchive::tempItemsChanged, this, &ApplicationCore::tempArchiveTextChanged);
     for (MediaArchive* archive : {m_images, m_audio, m_texts}) {
         // The tag list is complete when the list is announced, and announced after it.
         connect(archive, &MediaArchive::tagsFound, this, &ApplicationCore::addLoadedMediaTags, Qt::DirectConnection);
@@ -106,13 +100,12 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     setVersion(QStringLiteral(VORELIAN_VERSION));
 
-    connect(m_library, &SlideLibrary::templateSlidesChanged, this, &ApplicationCore::templateSlidesChanged);
     connect(m_library, &SlideLibrary::avaialableSlideTagsChanged, this, &ApplicationCore::avaialableSlideTagsChanged);
     connect(m_library, &SlideLibrary::currentSlideFilterChanged, this, &ApplicationCore::currentSlideFilterChanged);
     connect(m_library, &SlideLibrary::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
     connect(m_library, &SlideLibrary::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     connect(m_library, &SlideLibrary::timelineSlideEdited, this, [this] {
-        refreshTimeline();
+        m_timeline->refreshTimeline();
         m_project->markChanged();
     });
     m_library->setTimelineSlides([this] { return m_timeline->slides(); });
@@ -258,15 +251,6 @@ void ApplicationCore::wireTimelineAndProject()
             return Timeline::LibraryEntry{entry->name(), entry->thumbnailPath()};
         return std::nullopt;
     });
-    connect(m_timeline, &Timeline::editSlidesChanged, this, &ApplicationCore::editSlidesChanged);
-    connect(m_timeline, &Timeline::currTotalDurationChanged, this, &ApplicationCore::currTotalDurationChanged);
-    connect(m_timeline, &Timeline::currRestCountChanged, this, &ApplicationCore::currRestCountChanged);
-    connect(m_timeline, &Timeline::currImagesCountChanged, this, &ApplicationCore::currImagesCountChanged);
-    connect(m_timeline, &Timeline::currAudioCountChanged, this, &ApplicationCore::currAudioCountChanged);
-    connect(m_timeline, &Timeline::currTextCountChanged, this, &ApplicationCore::currTextCountChanged);
-    connect(m_timeline, &Timeline::currSlideCountChanged, this, &ApplicationCore::currSlideCountChanged);
-    connect(m_timeline, &Timeline::currElementsCountChanged, this, &ApplicationCore::currElementsCountChanged);
-    connect(m_timeline, &Timeline::currentProjectTRDurationChanged, this, &ApplicationCore::currentProjectTRDurationChanged);
     connect(m_timeline, &Timeline::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
 
     CurrentProject::Hooks hooks;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "library/mediaarchive.h"
 #include "library/mediakind.h"
+#include "library/slidelibrary.h"
 #include "logs/logmanager.h"
 #include "project/currentproject.h"
 #include "project/projectflow.h"
+#include "project/timeline.h"
 #include "run/runcontrol.h"
 #include "util/preferences.h"
 #include "util/sessioncontext.h"
@@ -25,14 +28,11 @@
 class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
-class MediaArchive;
 class MultiSelection;
 class SlideCreator;
-class SlideLibrary;
 class QQuickImageProvider;
 class QQuickItem;
 class TemplateSlide;
-class Timeline;
 class TimelineImageProvider;
 
 // The one object through which the interface reaches the whole system ("appCore" in QML). It
@@ -63,13 +63,10 @@ class ApplicationCore : public QObject
     Q_PROPERTY(QString tempTextArchivePath READ tempTextArchivePath NOTIFY tempTextArchivePathChanged)
     Q_PROPERTY(LogManager* logManager READ logManager NOTIFY logManagerChanged)
 
-    // Media archive
-    Q_PROPERTY(QList<QObject*> archiveImages READ archiveImages WRITE setArchiveImages NOTIFY archiveImagesChanged)
-    Q_PROPERTY(QList<QObject*> archiveAudio READ archiveAudio WRITE setArchiveAudio NOTIFY archiveAudioChanged)
-    Q_PROPERTY(QList<QObject*> archiveText READ archiveText WRITE setArchiveText NOTIFY archiveTextChanged)
-    Q_PROPERTY(QList<QObject*> tempArchiveImages READ tempArchiveImages WRITE setTempArchiveImages NOTIFY tempArchiveImagesChanged)
-    Q_PROPERTY(QList<QObject*> tempArchiveAudio READ tempArchiveAudio WRITE setTempArchiveAudio NOTIFY tempArchiveAudioChanged)
-    Q_PROPERTY(QList<QObject*> tempArchiveText READ tempArchiveText WRITE setTempArchiveText NOTIFY tempArchiveTextChanged)
+    // Media archives, one per kind: their items as list models, import and delete.
+    Q_PROPERTY(MediaArchive* images READ images CONSTANT)
+    Q_PROPERTY(MediaArchive* sounds READ sounds CONSTANT)
+    Q_PROPERTY(MediaArchive* texts READ texts CONSTANT)
 
     // Tags and filters
     Q_PROPERTY(QStringList avaialableSlideTags READ avaialableSlideTags NOTIFY avaialableSlideTagsChanged)
@@ -77,20 +74,12 @@ class ApplicationCore : public QObject
     Q_PROPERTY(QStringList currentSlideFilter READ currentSlideFilter WRITE setCurrentSlideFilter NOTIFY currentSlideFilterChanged)
     Q_PROPERTY(QStringList currentMediaFilter READ currentMediaFilter WRITE setCurrentMediaFilter NOTIFY currentMediaFilterChanged)
 
-    // Slide library
-    Q_PROPERTY(QList<QObject*> templateSlides READ templateSlides NOTIFY templateSlidesChanged)
+    // Slide library: its entries as a list model.
+    Q_PROPERTY(SlideLibrary* library READ library CONSTANT)
     Q_PROPERTY(QObject* tempSlide READ tempSlide NOTIFY tempSlideChanged)
 
-    // Timeline
-    Q_PROPERTY(QVariantList editingSlides READ editingSlides NOTIFY editSlidesChanged)
-    Q_PROPERTY(int currTotalDuration READ currTotalDuration WRITE setCurrTotalDuration NOTIFY currTotalDurationChanged)
-    Q_PROPERTY(int currRestCount READ currRestCount WRITE setCurrRestCount NOTIFY currRestCountChanged)
-    Q_PROPERTY(int currImagesCount READ currImagesCount WRITE setCurrImagesCount NOTIFY currImagesCountChanged)
-    Q_PROPERTY(int currAudioCount READ currAudioCount WRITE setCurrAudioCount NOTIFY currAudioCountChanged)
-    Q_PROPERTY(int currTextCount READ currTextCount WRITE setCurrTextCount NOTIFY currTextCountChanged)
-    Q_PROPERTY(int currSlideCount READ currSlideCount WRITE setCurrSlideCount NOTIFY currSlideCountChanged)
-    Q_PROPERTY(int currElementsCount READ currElementsCount WRITE setCurrElementsCount NOTIFY currElementsCountChanged)
-    Q_PROPERTY(int currentProjectTRDuration READ currentProjectTRDuration WRITE setCurrentProjectTRDuration NOTIFY currentProjectTRDurationChanged)
+    // Timeline: the slides in running order as a list model, their counts and the project's TR.
+    Q_PROPERTY(Timeline* timeline READ timeline CONSTANT)
 
     // The project being edited: its file, new, save, open, export and import.
     Q_PROPERTY(CurrentProject* project READ project CONSTANT)
@@ -135,19 +124,9 @@ public:
     ProjectFlow* projectFlow() const { return m_projectFlow; }
 
     // ---- Media archive ------------------------------------------------------------------
-    QList<QObject*> archiveImages() const;
-    QList<QObject*> archiveAudio() const;
-    QList<QObject*> archiveText() const;
-    QList<QObject*> tempArchiveImages() const;
-    QList<QObject*> tempArchiveAudio() const;
-    QList<QObject*> tempArchiveText() const;
-    // Each import is true when every file was stored or was there already.
-    Q_INVOKABLE bool importImages(QList<QUrl> p);
-    Q_INVOKABLE bool importAudio(QList<QUrl> paths);
-    Q_INVOKABLE bool importText(QList<QUrl> paths);
-    Q_INVOKABLE void deleteArchiveImage(QObject* o);
-    Q_INVOKABLE void deleteArchiveAudio(QObject* o);
-    Q_INVOKABLE void deleteArchiveText(QObject* o);
+    MediaArchive* images() const { return m_images; }
+    MediaArchive* sounds() const { return m_audio; }
+    MediaArchive* texts() const { return m_texts; }
 
     // ---- Tags and filters ---------------------------------------------------------------
     QStringList avaialableSlideTags() const;
@@ -169,7 +148,7 @@ public:
     Q_INVOKABLE bool changeTextByName(QString nameFile, QString newText);
 
     // ---- Slide library ------------------------------------------------------------------
-    QList<QObject*> templateSlides() const;
+    SlideLibrary* library() const { return m_library; }
     QObject* tempSlide() const;
     Q_INVOKABLE void editTemplateSlide(QObject* s = nullptr);
     // False when the slide could not be stored; a library slide file keeps its content then.
@@ -183,21 +162,8 @@ public:
     Q_INVOKABLE void asyncImportEditingSlide(int index, QString name);
 
     // ---- Timeline -----------------------------------------------------------------------
-    QVariantList editingSlides() const;
-    int currTotalDuration() const;
-    int currRestCount() const;
-    int currImagesCount() const;
-    int currAudioCount() const;
-    int currTextCount() const;
-    int currSlideCount() const;
-    int currElementsCount() const;
-    int currentProjectTRDuration() const;
+    Timeline* timeline() const { return m_timeline; }
     Q_INVOKABLE void editTimelineSlide(QObject* s = nullptr);
-    Q_INVOKABLE void addSlideToTimeLine(QString slideTemplate);
-    Q_INVOKABLE void replaceSlide(int pos, QString slideTemplate);
-    Q_INVOKABLE void moveSlide(int from, int to);
-    Q_INVOKABLE void removeSlide(int pos);
-    Q_INVOKABLE void refreshTimeline();
     Q_INVOKABLE void clear();
 
     // ---- Project file, export and import ------------------------------------------------
@@ -239,12 +205,6 @@ public slots:
     void deleteAllArray(QList<QObject*>* list);
 
     // Media archive
-    void setArchiveImages(QList<QObject*> archiveImages);
-    void setArchiveAudio(QList<QObject*> archiveAudio);
-    void setArchiveText(QList<QObject*> archiveText);
-    void setTempArchiveImages(QList<QObject*> tempArchiveImages);
-    void setTempArchiveAudio(QList<QObject*> tempArchiveAudio);
-    void setTempArchiveText(QList<QObject*> tempArchiveText);
     ArchiveImage* addImageToTempArchive(QString imagePath);
 
     // Tags and filters
@@ -253,17 +213,6 @@ public slots:
 
     // Slide library
     TemplateSlide* addTemplateSlide(QString templateSlides);
-
-    // Timeline
-    void onEditSlideChanged(QVariantList editingSlides);
-    void setCurrentProjectTRDuration(int currentProjectTRDuration);
-    void setCurrTotalDuration(int currTotalDuration);
-    void setCurrRestCount(int currRestCount);
-    void setCurrImagesCount(int currImagesCount);
-    void setCurrAudioCount(int currAudioCount);
-    void setCurrTextCount(int currTextCount);
-    void setCurrSlideCount(int currSlideCount);
-    void setCurrElementsCount(int currElementsCount);
 
 
 
@@ -288,12 +237,6 @@ signals:
     void logManagerChanged(LogManager* logManager);
 
     // Media archive
-    void archiveImagesChanged(QList<QObject*> archiveImages);
-    void archiveAudioChanged(QList<QObject*> archiveAudio);
-    void archiveTextChanged(QList<QObject*> archiveText);
-    void tempArchiveImagesChanged(QList<QObject*> tempArchiveImages);
-    void tempArchiveAudioChanged(QList<QObject*> tempArchiveAudio);
-    void tempArchiveTextChanged(QList<QObject*> tempArchiveText);
 
     // Tags and filters
     void avaialableSlideTagsChanged(QStringList avaialableSlideTags);
@@ -302,19 +245,9 @@ signals:
     void currentMediaFilterChanged(QStringList currentMediaFilter);
 
     // Slide library
-    void templateSlidesChanged(QList<QObject*> templateSlides);
     void tempSlideChanged(QObject* tempSlide);
 
     // Timeline
-    void editSlidesChanged(QVariantList editingSlides);
-    void currTotalDurationChanged(int currTotalDuration);
-    void currRestCountChanged(int currRestCount);
-    void currImagesCountChanged(int currImagesCount);
-    void currAudioCountChanged(int currAudioCount);
-    void currTextCountChanged(int m_currTextCount);
-    void currSlideCountChanged(int currSlideCount);
-    void currElementsCountChanged(int currElementsCount);
-    void currentProjectTRDurationChanged(int currentProjectTRDuration);
 
 
     // Run control

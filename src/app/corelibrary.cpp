@@ -12,11 +12,6 @@
 
 // ---- Slide library --------------------------------------------------------------------------
 
-QList<QObject*> ApplicationCore::templateSlides() const
-{
-    return m_library->templateSlides();
-}
-
 QObject* ApplicationCore::tempSlide() const
 {
     return m_library->tempSlide();
@@ -112,99 +107,9 @@ MediaArchive* ApplicationCore::mediaArchive(MediaKind kind) const
     return m_texts;
 }
 
-QList<QObject*> ApplicationCore::archiveImages() const
-{
-    return m_images->filteredItems(m_currentMediaFilter);
-}
-
-QList<QObject*> ApplicationCore::archiveAudio() const
-{
-    return m_audio->filteredItems(m_currentMediaFilter);
-}
-
-QList<QObject*> ApplicationCore::archiveText() const
-{
-    return m_texts->filteredItems(m_currentMediaFilter);
-}
-
-QList<QObject*> ApplicationCore::tempArchiveImages() const
-{
-    return m_images->tempItems();
-}
-
-QList<QObject*> ApplicationCore::tempArchiveAudio() const
-{
-    return m_audio->tempItems();
-}
-
-QList<QObject*> ApplicationCore::tempArchiveText() const
-{
-    return m_texts->tempItems();
-}
-
-void ApplicationCore::setArchiveImages(QList<QObject*> archiveImages)
-{
-    m_images->setItems(archiveImages);
-}
-
-void ApplicationCore::setArchiveAudio(QList<QObject*> archiveAudio)
-{
-    m_audio->setItems(archiveAudio);
-}
-
-void ApplicationCore::setArchiveText(QList<QObject*> archiveText)
-{
-    m_texts->setItems(archiveText);
-}
-
-void ApplicationCore::setTempArchiveImages(QList<QObject*> tempArchiveImages)
-{
-    m_images->setTempItems(tempArchiveImages);
-}
-
-void ApplicationCore::setTempArchiveAudio(QList<QObject*> tempArchiveAudio)
-{
-    m_audio->setTempItems(tempArchiveAudio);
-}
-
-void ApplicationCore::setTempArchiveText(QList<QObject*> tempArchiveText)
-{
-    m_texts->setTempItems(tempArchiveText);
-}
-
 ArchiveImage* ApplicationCore::addImageToTempArchive(QString imagePath)
 {
     return static_cast<ArchiveImage*>(m_images->addTempItem(imagePath));
-}
-
-bool ApplicationCore::importImages(QList<QUrl> p)
-{
-    return m_images->import(p);
-}
-
-bool ApplicationCore::importAudio(QList<QUrl> paths)
-{
-    return m_audio->import(paths);
-}
-
-bool ApplicationCore::importText(QList<QUrl> paths)
-{
-    return m_texts->import(paths);
-}
-
-void ApplicationCore::deleteArchiveImage(QObject* o)
-{
-    m_images->deleteItem(o);
-}
-
-void ApplicationCore::deleteArchiveAudio(QObject* o)
-{
-    m_audio->deleteItem(o);
-}
-
-void ApplicationCore::deleteArchiveText(QObject* o)
-{
-    m_texts->deleteItem(o);
 }
 
 bool ApplicationCore::fileTextNameExist(QString name)

@@ -128,7 +128,6 @@ void ApplicationCore::setCurrentMediaFilter(QStringList currentMediaFilter)
         return;
     m_currentMediaFilter = currentMediaFilter;
     emit currentMediaFilterChanged(m_currentMediaFilter);
-    emit archiveImagesChanged(m_images->items());
-    emit archiveAudioChanged(m_audio->items());
-    emit archiveTextChanged(m_texts->items());
+    for (MediaArchive* archive : {m_images, m_audio, m_texts})
+        archive->setFilter(m_currentMediaFilter);
 }

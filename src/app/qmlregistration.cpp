@@ -8,8 +8,10 @@
 #include "model/imageelement.h"
 #include "model/infolog.h"
 #include "model/slide.h"
+#include "model/objecttype.h"
 #include "model/textelement.h"
 #include "project/projectflow.h"
+#include "project/timeline.h"
 
 #include <QQmlEngine>
 
@@ -24,6 +26,10 @@ void registerQmlTypes()
     qmlRegisterUncreatableType<GenericObject>(uri, 1, 0, "GenericObject", QStringLiteral("Can not instatiate GenericObject in Qml"));
     // The flow's answers and steps are named in QML through the type.
     qmlRegisterUncreatableType<ProjectFlow>(uri, 1, 0, "ProjectFlow", QStringLiteral("The controller owns the project flow"));
+    // The type codes by name: element.type === ObjectType.Container.
+    qmlRegisterUncreatableMetaObject(ObjectType::staticMetaObject, uri, 1, 0, "ObjectType",
+                                     QStringLiteral("ObjectType holds names only"));
+    qmlRegisterUncreatableType<Timeline>(uri, 1, 0, "Timeline", QStringLiteral("The controller owns the timeline"));
 
     qRegisterMetaType<GenericElement*>("GenericElement*");
     // The slide's add operations take the container to add to; without this QML passes null

@@ -66,7 +66,20 @@ MediaArchive::MediaArchive(MediaKind kind, SessionContext* context, MultiSelecti
     , m_kind(kind)
     , m_context(context)
     , m_selection(selection)
+    , m_model(new ItemListModel(this))
+    , m_tempModel(new ItemListModel(this))
 {
+    // Announcements come from this object's thread; the models follow them there.
+    connect(this, &MediaArchive::itemsChanged, this, [this] { m_model->sync(shownItems()); });
+    connect(this, &MediaArchive::tempItemsChanged, this, [this] { m_tempModel->sync(m_tempItems); });
+}
+
+void MediaArchive::setFilter(const QStringList& filter)
+{
+    if (m_filter == filter)
+        return;
+    m_filter = filter;
+    emit itemsChanged(m_items);
 }
 
 QString MediaArchive::folder() const
@@ -284,7 +297,7 @@ QObject* MediaArchive::addTempItem(const QString& path)
 
 // ---- Import -----------------------------------------------------------------------------------
 
-bool MediaArchive::import(const QList<QUrl>& urls)
+bool MediaArchive::importMedia(const QList<QUrl>& urls)
 {
     const QStringList failedNames = importFiles(urls);
     if (failedNames.isEmpty())

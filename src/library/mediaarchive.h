@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/itemlistmodel.h"
 #include "library/mediakind.h"
 
 #include <QList>
@@ -16,9 +17,14 @@ class SessionContext;
 // temporary item whose content the archive holds is the main item itself). Lives on the GUI
 // thread with its items; imports and loads may run on workers, which create and fill items
 // through this object's thread. The text archive also writes texts typed in the application.
+// The browser shows the main list, less what the media filter leaves out, through model, and
+// the temporary list through tempModel; both follow every announced change row by row.
 class MediaArchive : public QObject
 {
     Q_OBJECT
+
+    Q_PROPERTY(ItemListModel* model READ model CONSTANT)
+    Q_PROPERTY(ItemListModel* tempModel READ tempModel CONSTANT)
 
 public:
     // The folders come from context when asked for, so that a changed preference applies at once;
@@ -32,6 +38,13 @@ public:
     QList<QObject*> items() const { return m_items; }
     QList<QObject*> filteredItems(const QStringList& filter) const;
     QList<QObject*> tempItems() const { return m_tempItems; }
+    // The main items the media filter lets through, as the browser shows them.
+    QList<QObject*> shownItems() const { return filteredItems(m_filter); }
+    QStringList filter() const { return m_filter; }
+    // A changed filter announces the main list again.
+    void setFilter(const QStringList& filter);
+    ItemListModel* model() const { return m_model; }
+    ItemListModel* tempModel() const { return m_tempModel; }
     void setItems(const QList<QObject*>& items);
     void setTempItems(const QList<QObject*>& items);
 
@@ -49,14 +62,14 @@ public:
     // batch whose index cannot be written is taken back whole.
     QStringList importFiles(const QList<QUrl>& urls);
     // The same, true when every file was stored or was there already; failed() says what was not.
-    bool import(const QList<QUrl>& urls);
+    Q_INVOKABLE bool importMedia(const QList<QUrl>& urls);
     // Replaces the main list by the index's entries whose files exist (any thread, busy while it
     // runs). Announces in this order: tagsFound (the tags they carry other than "All"), the
     // list, loadFinished.
     void load();
 
     // Deletes a main item with its file and index group; anything else is left alone.
-    void deleteItem(QObject* item);
+    Q_INVOKABLE void deleteItem(QObject* item);
     // Deletes the temporary items no main list holds, and empties the temporary list.
     void deleteTempItems();
     // Deletes the main items and empties both lists, unannounced (teardown).
@@ -106,5 +119,8 @@ private:
     MultiSelection* m_selection;
     QList<QObject*> m_items;
     QList<QObject*> m_tempItems;
+    QStringList m_filter;
+    ItemListModel* m_model = nullptr;
+    ItemListModel* m_tempModel = nullptr;
     bool m_compactionPending = false;
 };

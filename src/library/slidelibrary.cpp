@@ -38,8 +38,11 @@ SlideLibrary::SlideLibrary(SessionContext* context, SlideCreator* slideCreator, 
     , m_slideCreator(slideCreator)
     , m_imageProvider(imageProvider)
     , m_selection(selection)
+    , m_model(new ItemListModel(this))
 {
     connect(this, &SlideLibrary::signalAddTemplateSlide, this, &SlideLibrary::addTemplateSlide, Qt::BlockingQueuedConnection);
+    // A load announces from a pool thread: the model follows on this object's thread.
+    connect(this, &SlideLibrary::templateSlidesChanged, this, [this] { m_model->sync(templateSlides()); });
 }
 
 void SlideLibrary::setTimelineSlides(std::function<QVariantList()> timelineSlides)

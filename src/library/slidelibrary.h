@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/itemlistmodel.h"
+
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -27,6 +29,10 @@ class SlideLibrary : public QObject
 {
     Q_OBJECT
 
+    // The entries the slide filter lets through, as the browser shows them, following every
+    // announced change row by row.
+    Q_PROPERTY(ItemListModel* model READ model CONSTANT)
+
 public:
     SlideLibrary(SessionContext* context, SlideCreator* slideCreator, TimelineImageProvider* imageProvider,
                  MultiSelection* selection, QObject* parent = nullptr);
@@ -35,7 +41,10 @@ public:
     void setTimelineSlides(std::function<QVariantList()> timelineSlides);
 
     // The entries the current filter lets through.
-    QList<QObject*> templateSlides() const;
+    // The entries the slide filter lets through, as they are now (the model may follow later,
+    // when a load announces from a pool thread).
+    Q_INVOKABLE QList<QObject*> templateSlides() const;
+    ItemListModel* model() const { return m_model; }
     // The names of every entry, which tell whether a project's slides all come from the library.
     QSet<QString> entryNames() const;
     // The entry of a slide file; null when the library does not list it.
@@ -121,6 +130,7 @@ private:
     // One library load at a time: a second load would delete the entries the first is filling.
     QMutex m_loadLock;
     QList<QObject*> m_templateSlides;
+    ItemListModel* m_model = nullptr;
     QStringList m_avaialableSlideTags;
     QStringList m_currentSlideFilter;
     Slide* m_tempSlide = nullptr;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QObject>
+
 // The type codes type() reports, which the slide documents, the project files and the log
 // rely on. Media elements and archive items number audio differently (2 and 1), and a slide
-// shares its code with a container, so each family has its own names.
+// shares its code with a container, so each family has its own names. The interface reads them
+// by name too (ObjectType.Container in QML).
 namespace ObjectType {
+Q_NAMESPACE
 
 enum Code : int {
     // Media elements and containers on a slide.
@@ -22,5 +26,6 @@ enum Code : int {
     Video = 1,
     Input = 4,
 };
+Q_ENUM_NS(Code)
 
 } // namespace ObjectType

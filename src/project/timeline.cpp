@@ -11,8 +11,10 @@
 #include "util/logcategories.h"
 
 #include <QDebug>
+#include <QQmlEngine>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -24,7 +26,7 @@ Slide* slideOf(const QVariant& v)
 } // namespace
 
 Timeline::Timeline(SessionContext* context, SlideCreator* slideCreator, TimelineImageProvider* images, QObject* parent)
-    : QObject(parent)
+    : QAbstractListModel(parent)
     , m_context(context)
     , m_slideCreator(slideCreator)
     , m_images(images)
@@ -35,12 +37,83 @@ Timeline::Timeline(SessionContext* context, SlideCreator* slideCreator, Timeline
 
 Timeline::~Timeline()
 {
-    deleteSlides();
+    // No view is told: they go before the parts.
+    const QVariantList slides = std::exchange(m_slides, {});
+    for (const QVariant& v : slides)
+        delete slideOf(v);
 }
 
 int Timeline::currentProjectTRDuration() const
 {
     return m_context->trDuration();
+}
+
+int Timeline::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_slides.size();
+}
+
+QVariant Timeline::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    const int row = index.row();
+    auto stimulusAt = [this](int pos) {
+        const Slide* slide = pos >= 0 && pos < m_slides.size() ? slideOf(m_slides.at(pos)) : nullptr;
+        return slide && slide->stimulus();
+    };
+    switch (role) {
+    case Qt::DisplayRole:
+        if (const Slide* slide = slideOf(m_slides.at(row)))
+            return slide->name();
+        return QVariant();
+    case SlideRole:
+        return m_slides.at(row);
+    case StimulusBeforeRole:
+        return stimulusAt(row - 1);
+    case StimulusAfterRole:
+        return stimulusAt(row + 1);
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> Timeline::roleNames() const
+{
+    return {
+        {Qt::DisplayRole, "display"},
+        {SlideRole, "slide"},
+        {StimulusBeforeRole, "stimulusBefore"},
+        {StimulusAfterRole, "stimulusAfter"},
+    };
+}
+
+QObject* Timeline::slideAt(int pos) const
+{
+    return pos >= 0 && pos < m_slides.size() ? slideOf(m_slides.at(pos)) : nullptr;
+}
+
+void Timeline::neighboursChanged(int pos)
+{
+    const int first = qMax(0, pos - 1);
+    const int last = qMin(m_slides.size() - 1, pos + 1);
+    if (first <= last)
+        emit dataChanged(index(first), index(last), {StimulusBeforeRole, StimulusAfterRole});
+}
+
+void Timeline::insertSlide(int pos, Slide* slide)
+{
+    // The timeline owns it: handed to a script (slideAt), a slide without parent would be
+    // taken for the script's own and collected while still listed here.
+    QQmlEngine::setObjectOwnership(slide, QQmlEngine::CppOwnership);
+    beginInsertRows(QModelIndex(), pos, pos);
+    m_slides.insert(pos, QVariant::fromValue(slide));
+    endInsertRows();
+    connect(slide, &Slide::stimulusChanged, this, [this, slide] {
+        neighboursChanged(m_slides.indexOf(QVariant::fromValue(slide)));
+    });
+    neighboursChanged(pos);
+    emit countChanged(m_slides.size());
 }
 
 Slide* Timeline::loadTimelineSlide(const QString& slideTemplate)
@@ -71,7 +144,7 @@ void Timeline::addSlideToTimeLine(const QString& slideTemplate)
     Slide* slide = loadTimelineSlide(slideTemplate);
     if (!slide)
         return;
-    m_slides.append(QVariant::fromValue(slide));
+    insertSlide(m_slides.size(), slide);
     emit editSlidesChanged(m_slides);
     emit edited();
 }
@@ -85,9 +158,13 @@ void Timeline::replaceSlide(int pos, const QString& slideTemplate)
     Slide* slide = loadTimelineSlide(slideTemplate);
     if (!slide)
         return;
-    // An editor working on the old slide holds it through a guard.
-    delete slideOf(m_slides.at(pos));
-    m_slides[pos] = QVariant::fromValue(slide);
+    // An editor working on the old slide holds it through a guard. The row goes with its
+    // slide, so that no view is left with a block of a deleted slide.
+    beginRemoveRows(QModelIndex(), pos, pos);
+    Slide* old = slideOf(m_slides.takeAt(pos));
+    endRemoveRows();
+    delete old;
+    insertSlide(pos, slide);
     emit editSlidesChanged(m_slides);
     emit edited();
 }
@@ -99,7 +176,11 @@ void Timeline::moveSlide(int from, int to)
         return;
     if (from < 0 || from >= m_slides.size() || to < 0 || to >= m_slides.size())
         return;
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
     m_slides.move(from, to);
+    endMoveRows();
+    neighboursChanged(from);
+    neighboursChanged(to);
     emit editSlidesChanged(m_slides);
     emit edited();
 }
@@ -110,7 +191,13 @@ void Timeline::removeSlide(int pos)
         qCDebug(logProject) << "REMOVE SLIDE: no slide at" << pos;
         return;
     }
-    delete slideOf(m_slides.takeAt(pos));
+    beginRemoveRows(QModelIndex(), pos, pos);
+    Slide* slide = slideOf(m_slides.takeAt(pos));
+    endRemoveRows();
+    delete slide;
+    neighboursChanged(pos - 1);
+    neighboursChanged(pos);
+    emit countChanged(m_slides.size());
     emit editSlidesChanged(m_slides);
     emit edited();
 }
@@ -126,7 +213,7 @@ void Timeline::refreshTimeline()
 
 void Timeline::appendSlide(Slide* slide)
 {
-    m_slides.append(QVariant::fromValue(slide));
+    insertSlide(m_slides.size(), slide);
 }
 
 void Timeline::clear()
@@ -142,10 +229,15 @@ void Timeline::announceSlides()
 
 void Timeline::deleteSlides()
 {
+    if (m_slides.isEmpty())
+        return;
+    beginRemoveRows(QModelIndex(), 0, m_slides.size() - 1);
     const QVariantList slides = m_slides;
     m_slides.clear();
+    endRemoveRows();
     for (const QVariant& v : slides)
         delete slideOf(v);
+    emit countChanged(0);
 }
 
 void Timeline::setCurrentProjectTRDuration(int value)
@@ -155,6 +247,14 @@ void Timeline::setCurrentProjectTRDuration(int value)
     m_context->setTrDuration(value);
     refreshTimeline();
     emit currentProjectTRDurationChanged(value);
+}
+
+void Timeline::editCurrentProjectTRDuration(int value)
+{
+    if (m_context->trDuration() == value)
+        return;
+    setCurrentProjectTRDuration(value);
+    emit edited();
 }
 
 void Timeline::onEditSlideChanged(const QVariantList& editingSlides)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include <QAbstractListModel>
 #include <QString>
 #include <QVariantList>
 
@@ -14,13 +14,34 @@ class TimelineImageProvider;
 
 // The timeline of the project: its slides in running order (which it owns), the counts and
 // the total shown under it, and the project's TR, which it keeps in the session context since
-// slide durations are counted in it. Every change of the slides is announced through
-// editSlidesChanged, which also recounts. GUI thread.
-class Timeline : public QObject
+// slide durations are counted in it. A list model whose rows are the slides, changed row by row
+// so that a view makes only the block that changed; every change of the slides is also
+// announced through editSlidesChanged, which recounts. GUI thread.
+class Timeline : public QAbstractListModel
 {
     Q_OBJECT
 
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int currTotalDuration READ currTotalDuration NOTIFY currTotalDurationChanged)
+    Q_PROPERTY(int currRestCount READ currRestCount NOTIFY currRestCountChanged)
+    Q_PROPERTY(int currImagesCount READ currImagesCount NOTIFY currImagesCountChanged)
+    Q_PROPERTY(int currAudioCount READ currAudioCount NOTIFY currAudioCountChanged)
+    Q_PROPERTY(int currTextCount READ currTextCount NOTIFY currTextCountChanged)
+    Q_PROPERTY(int currSlideCount READ currSlideCount NOTIFY currSlideCountChanged)
+    Q_PROPERTY(int currElementsCount READ currElementsCount NOTIFY currElementsCountChanged)
+    Q_PROPERTY(int currentProjectTRDuration READ currentProjectTRDuration NOTIFY currentProjectTRDurationChanged)
+
 public:
+    enum Role {
+        // The Slide of the row.
+        SlideRole = Qt::UserRole + 1,
+        // Whether the neighbouring slides are stimuli (false where there is none): a block
+        // draws its line bending towards theirs.
+        StimulusBeforeRole,
+        StimulusAfterRole,
+    };
+    Q_ENUM(Role)
+
     // What the slide library knows of one of its slide files.
     struct LibraryEntry
     {
@@ -36,7 +57,14 @@ public:
 
     void setLibraryLookup(LibraryLookup lookup) { m_libraryLookup = std::move(lookup); }
 
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
     const QVariantList& slides() const { return m_slides; }
+    int count() const { return m_slides.size(); }
+    // The slide at pos, null outside the timeline.
+    Q_INVOKABLE QObject* slideAt(int pos) const;
     int currTotalDuration() const { return m_currTotalDuration; }
     int currRestCount() const { return m_currRestCount; }
     int currImagesCount() const { return m_currImagesCount; }
@@ -47,12 +75,14 @@ public:
     int currentProjectTRDuration() const;
 
     // The user's edits; each ends with editSlidesChanged and then edited.
-    void addSlideToTimeLine(const QString& slideTemplate);
-    void replaceSlide(int pos, const QString& slideTemplate);
-    void moveSlide(int from, int to);
-    void removeSlide(int pos);
+    Q_INVOKABLE void addSlideToTimeLine(const QString& slideTemplate);
+    Q_INVOKABLE void replaceSlide(int pos, const QString& slideTemplate);
+    Q_INVOKABLE void moveSlide(int from, int to);
+    Q_INVOKABLE void removeSlide(int pos);
     // Has every slide announce its duration again (the TR changed) and recounts.
-    void refreshTimeline();
+    Q_INVOKABLE void refreshTimeline();
+    // The user's change of the project's TR: a change the project must save (edited).
+    Q_INVOKABLE void editCurrentProjectTRDuration(int currentProjectTRDuration);
 
     // Appends a slide read from a project (taking it) and announces its code; the reader
     // announces the whole timeline once it is complete.
@@ -86,6 +116,7 @@ signals:
     void currSlideCountChanged(int currSlideCount);
     void currElementsCountChanged(int currElementsCount);
     void currentProjectTRDurationChanged(int currentProjectTRDuration);
+    void countChanged(int count);
     // The user changed the slides: the project needs saving.
     void edited();
     void failed(QString message);
@@ -94,6 +125,10 @@ private:
     // A new timeline slide from a library slide file, named "%1_%2" after its library entry
     // and given the entry's thumbnail; null when the file does not load.
     Slide* loadTimelineSlide(const QString& slideTemplate);
+    // Inserts slide at pos as a new row, watching its stimulus for the neighbours' rows.
+    void insertSlide(int pos, Slide* slide);
+    // Tells the rows around pos (and pos itself) that their neighbours changed.
+    void neighboursChanged(int pos);
 
     SessionContext* m_context = nullptr;
     SlideCreator* m_slideCreator = nullptr;

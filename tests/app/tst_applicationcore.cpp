@@ -158,7 +158,7 @@ void TestApplicationCore::firstStartWritesDefaults()
     QCOMPARE(core->run()->currentUserDevice(), QString("Keyboard"));
     QVERIFY(core->run()->userDevices().contains("No User Input Device"));
     QCOMPARE(core->preferences()->editingDefaultSize(), QRect(0, 0, 1366, 768));
-    QCOMPARE(core->currentProjectTRDuration(), 4000);
+    QCOMPARE(core->timeline()->currentProjectTRDuration(), 4000);
     QCOMPARE(core->preferences()->defaultDuration(), 4000);
     QCOMPARE(core->preferences()->windowBgColor(), QString("black"));
     QCOMPARE(core->preferences()->waitKey(), 32);
@@ -188,7 +188,7 @@ void TestApplicationCore::storedValuesOverrideDefaults()
     QCOMPARE(core->preferences()->waitKey(), 0);
     QCOMPARE(store().value("defaultWaitKey").toInt(), 0);
     QCOMPARE(core->preferences()->defaultDuration(), 2500);
-    QCOMPARE(core->currentProjectTRDuration(), 2500);
+    QCOMPARE(core->timeline()->currentProjectTRDuration(), 2500);
     QCOMPARE(core->preferences()->windowBgColor(), QString("#102030"));
     QCOMPARE(core->preferences()->lastUsedPath(), QUrl::fromLocalFile(last));
     QVERIFY(core->preferences()->lastUsedPath().isLocalFile());
@@ -203,14 +203,14 @@ void TestApplicationCore::storedValuesOverrideDefaults()
 void TestApplicationCore::settersPersistAndEmitOnce()
 {
     ApplicationCore* core = restartCore();
-    const int tr = core->currentProjectTRDuration();
+    const int tr = core->timeline()->currentProjectTRDuration();
 
     QSignalSpy duration(core->preferences(), &Preferences::defaultDurationChanged);
     core->preferences()->setDefaultDuration(2000);
     core->preferences()->setDefaultDuration(2000);
     QCOMPARE(duration.count(), 1);
     QCOMPARE(store().value("defaultDuration").toInt(), 2000);
-    QCOMPARE(core->currentProjectTRDuration(), tr);
+    QCOMPARE(core->timeline()->currentProjectTRDuration(), tr);
 
     QSignalSpy size(core->preferences(), &Preferences::editingDefaultSizeChanged);
     QSignalSpy second(core->preferences(), &Preferences::secondScreenGeoemtryChanged);
@@ -438,7 +438,7 @@ void TestApplicationCore::startUpLoadsTheLibrary()
 
     core = restartCore();
     QMap<QString, TemplateSlide*> entries;
-    for (QObject* o : core->templateSlides()) {
+    for (QObject* o : core->library()->templateSlides()) {
         auto* entry = qobject_cast<TemplateSlide*>(o);
         entries.insert(entry->name(), entry);
     }

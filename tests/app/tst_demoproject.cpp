@@ -56,14 +56,14 @@ bool TestDemoProject::openDemoFromMenu()
     if (!m_ui->load())
         return false;
     return m_ui->click(QStringLiteral("menuHelpTitle")) && m_ui->click(QStringLiteral("menuHelpDemo"))
-        && vorelian_test::waitUntil([&] { return !m_core->loading() && m_core->editingSlides().size() == 8; }, 20000);
+        && vorelian_test::waitUntil([&] { return !m_core->loading() && m_core->timeline()->slides().size() == 8; }, 20000);
 }
 
 void TestDemoProject::opensFromTheMenuWithoutTouchingTheArchive()
 {
     QVERIFY(openDemoFromMenu());
 
-    QCOMPARE(m_core->currentProjectTRDuration(), 2000);
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 2000);
     QVERIFY(m_core->project()->projectSaved());
     QVERIFY(m_core->project()->currentProjectIsExported());
     // No file of its own: a Save asks where to write.
@@ -71,7 +71,7 @@ void TestDemoProject::opensFromTheMenuWithoutTouchingTheArchive()
     QCOMPARE(m_ui->mainWindow()->title(), QStringLiteral("Vorelian"));
 
     // Rest and stimulus alternate, two TRs each.
-    const QVariantList slides = m_core->editingSlides();
+    const QVariantList slides = m_core->timeline()->slides();
     int images = 0;
     int sounds = 0;
     int texts = 0;
@@ -96,18 +96,18 @@ void TestDemoProject::opensFromTheMenuWithoutTouchingTheArchive()
     QCOMPARE(images, 5);
     QCOMPARE(sounds, 2);
     QCOMPARE(texts, 4);
-    QCOMPARE(m_core->currRestCount(), 4);
-    QCOMPARE(m_core->currTotalDuration(), 32000);
+    QCOMPARE(m_core->timeline()->currRestCount(), 4);
+    QCOMPARE(m_core->timeline()->currTotalDuration(), 32000);
 
     // The media wait in the temporary archive; the user's archive and library stay empty.
-    QCOMPARE(m_core->tempArchiveImages().size(), 3);
-    QCOMPARE(m_core->tempArchiveAudio().size(), 1);
-    QCOMPARE(m_core->tempArchiveText().size(), 1);
-    QVERIFY(m_core->archiveImages().isEmpty());
-    QVERIFY(m_core->archiveAudio().isEmpty());
-    QVERIFY(m_core->archiveText().isEmpty());
-    QVERIFY(m_core->templateSlides().isEmpty());
-    for (QObject* o : m_core->tempArchiveImages())
+    QCOMPARE(m_core->images()->tempItems().size(), 3);
+    QCOMPARE(m_core->sounds()->tempItems().size(), 1);
+    QCOMPARE(m_core->texts()->tempItems().size(), 1);
+    QVERIFY(m_core->images()->shownItems().isEmpty());
+    QVERIFY(m_core->sounds()->shownItems().isEmpty());
+    QVERIFY(m_core->texts()->shownItems().isEmpty());
+    QVERIFY(m_core->library()->templateSlides().isEmpty());
+    for (QObject* o : m_core->images()->tempItems())
         QVERIFY(QFile::exists(qobject_cast<GenericTaggableObject*>(o)->sourcePath().remove(QStringLiteral("file://"))));
 }
 

@@ -44,13 +44,13 @@ void TestInterfaceStartup::soundReadOnWorkerLeavesGuiPlayersQuiet()
     QVERIFY(sound.open(QIODevice::WriteOnly));
     sound.write(vorelian_test::wavFile());
     sound.close();
-    core->importAudio({QUrl::fromLocalFile(sound.fileName())});
-    QCOMPARE(core->archiveAudio().size(), 1);
-    auto* item = qobject_cast<GenericTaggableObject*>(core->archiveAudio().first());
+    core->sounds()->importMedia({QUrl::fromLocalFile(sound.fileName())});
+    QCOMPARE(core->sounds()->shownItems().size(), 1);
+    auto* item = qobject_cast<GenericTaggableObject*>(core->sounds()->shownItems().first());
     auto* temp = qobject_cast<Slide*>(core->tempSlide());
     temp->addAudio(item->sourcePath(), item->name(), item->originalFileName(), item->md5(), 10, 10);
     QVERIFY(vorelian_test::runTask(core, [&] { core->acceptTempSlide(QStringLiteral("tone")); }));
-    QCOMPARE(core->templateSlides().size(), 1);
+    QCOMPARE(core->library()->templateSlides().size(), 1);
 
     // The players of the run and preview views are made on the GUI thread.
     g_threadWarnings.clear();

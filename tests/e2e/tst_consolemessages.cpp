@@ -119,7 +119,7 @@ void TestConsoleMessages::aSessionWritesNoScriptErrors()
     QVERIFY(ui->load());
     ApplicationCore* core = ui->core();
     QVERIFY(vorelian_test::runTask(core, [&] { openStartProject(core, {}, firstStart); }));
-    const int demoSlides = core->editingSlides().size();
+    const int demoSlides = core->timeline()->slides().size();
 
     auto* temp = qobject_cast<Slide*>(core->tempSlide());
     core->editTemplateSlide();
@@ -130,7 +130,7 @@ void TestConsoleMessages::aSessionWritesNoScriptErrors()
     QVERIFY(ui->waitShown(QStringLiteral("slideOrganizer_tile_0")));
     QQuickItem* track = ui->item(QStringLiteral("timelineTrack"));
     QVERIFY(ui->dragTo(QStringLiteral("slideOrganizer_tile_0"), track, QPointF(track->width() - 40, track->height() / 2)));
-    QVERIFY(waitUntil([&] { return core->editingSlides().size() == demoSlides + 1; }));
+    QVERIFY(waitUntil([&] { return core->timeline()->slides().size() == demoSlides + 1; }));
 
     // Closed by the window manager; the changed project is not kept.
     QVERIFY(!ui->requestClose());

@@ -94,7 +94,7 @@ bool TestExperiment::runJob(const std::function<void()>& call)
 
 TemplateSlide* TestExperiment::libraryEntry(const QString& name) const
 {
-    for (QObject* o : m_core->templateSlides()) {
+    for (QObject* o : m_core->library()->templateSlides()) {
         auto* entry = qobject_cast<TemplateSlide*>(o);
         if (entry && entry->name() == name)
             return entry;
@@ -106,8 +106,8 @@ void TestExperiment::composeStimulusSlide(Slide* slide)
 {
     // Two TRs: the two images share the slide, 200 ms each.
     slide->setTrCount(2);
-    GenericTaggableObject* red = item(m_core->archiveImages().at(0));
-    GenericTaggableObject* blue = item(m_core->archiveImages().at(1));
+    GenericTaggableObject* red = item(m_core->images()->shownItems().at(0));
+    GenericTaggableObject* blue = item(m_core->images()->shownItems().at(1));
     auto* images = qobject_cast<ContainerElement*>(
         slide->addImage(red->sourcePath(), red->name(), red->originalFileName(), red->md5(), 10, 10));
     QVERIFY(images);
@@ -116,9 +116,9 @@ void TestExperiment::composeStimulusSlide(Slide* slide)
     images->setRandomImages(true);
     QCOMPARE(images->elementList().size(), 2);
 
-    GenericTaggableObject* text = item(m_core->archiveText().at(0));
+    GenericTaggableObject* text = item(m_core->texts()->shownItems().at(0));
     slide->addText(text->sourcePath(), text->name(), text->originalFileName(), text->md5(), 400, 10);
-    GenericTaggableObject* sound = item(m_core->archiveAudio().at(0));
+    GenericTaggableObject* sound = item(m_core->sounds()->shownItems().at(0));
     slide->addAudio(sound->sourcePath(), sound->name(), sound->originalFileName(), sound->md5(), 800, 10);
     QCOMPARE(slide->elementList().size(), 3);
 }
@@ -126,7 +126,7 @@ void TestExperiment::composeStimulusSlide(Slide* slide)
 void TestExperiment::fromMediaToExportedLog()
 {
     // The windows of the media follow the project's TR at the time they are placed.
-    m_core->setCurrentProjectTRDuration(200);
+    m_core->timeline()->editCurrentProjectTRDuration(200);
 
     // Media into the archive.
     QImage picture(16, 16, QImage::Format_RGB32);
@@ -134,13 +134,13 @@ void TestExperiment::fromMediaToExportedLog()
     QVERIFY(picture.save(m_files.filePath(QStringLiteral("red.png"))));
     picture.fill(Qt::blue);
     QVERIFY(picture.save(m_files.filePath(QStringLiteral("blue.png"))));
-    m_core->importImages({QUrl::fromLocalFile(m_files.filePath(QStringLiteral("red.png"))),
+    m_core->images()->importMedia({QUrl::fromLocalFile(m_files.filePath(QStringLiteral("red.png"))),
                           QUrl::fromLocalFile(m_files.filePath(QStringLiteral("blue.png")))});
-    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_files.filePath(QStringLiteral("tone.wav")), vorelian_test::wavFile()))});
-    m_core->importText({QUrl::fromLocalFile(writeFile(m_files.filePath(QStringLiteral("words.txt")), "Look here"))});
-    QCOMPARE(m_core->archiveImages().size(), 2);
-    QCOMPARE(m_core->archiveAudio().size(), 1);
-    QCOMPARE(m_core->archiveText().size(), 1);
+    m_core->sounds()->importMedia({QUrl::fromLocalFile(writeFile(m_files.filePath(QStringLiteral("tone.wav")), vorelian_test::wavFile()))});
+    m_core->texts()->importMedia({QUrl::fromLocalFile(writeFile(m_files.filePath(QStringLiteral("words.txt")), "Look here"))});
+    QCOMPARE(m_core->images()->shownItems().size(), 2);
+    QCOMPARE(m_core->sounds()->shownItems().size(), 1);
+    QCOMPARE(m_core->texts()->shownItems().size(), 1);
 
     // Two slides into the library: a stimulus and a rest.
     auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
@@ -157,26 +157,26 @@ void TestExperiment::fromMediaToExportedLog()
     QVERIFY(faces && rest);
 
     // The timeline, saved and opened again.
-    m_core->addSlideToTimeLine(faces->sourcePath());
-    m_core->addSlideToTimeLine(faces->sourcePath());
-    m_core->addSlideToTimeLine(rest->sourcePath());
-    QCOMPARE(m_core->currRestCount(), 1);
-    QCOMPARE(m_core->currTotalDuration(), 1000);
+    m_core->timeline()->addSlideToTimeLine(faces->sourcePath());
+    m_core->timeline()->addSlideToTimeLine(faces->sourcePath());
+    m_core->timeline()->addSlideToTimeLine(rest->sourcePath());
+    QCOMPARE(m_core->timeline()->currRestCount(), 1);
+    QCOMPARE(m_core->timeline()->currTotalDuration(), 1000);
     const QString projectPath = m_files.filePath(QStringLiteral("study.kpx"));
     m_core->project()->saveProject(projectPath);
     QVERIFY(m_core->project()->projectSaved());
-    QPointer<Slide> before = slidesOf(m_core->editingSlides()).first();
-    m_core->setCurrentProjectTRDuration(4000);
+    QPointer<Slide> before = slidesOf(m_core->timeline()->slides()).first();
+    m_core->timeline()->editCurrentProjectTRDuration(4000);
     QVERIFY(runJob([&] { m_core->project()->openProject(projectPath); }));
     QVERIFY(!before);
-    QCOMPARE(m_core->currentProjectTRDuration(), 200);
-    const QList<Slide*> timeline = slidesOf(m_core->editingSlides());
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 200);
+    const QList<Slide*> timeline = slidesOf(m_core->timeline()->slides());
     QCOMPARE(timeline.size(), 3);
     QCOMPARE(timeline.at(0)->stimulus(), true);
     QCOMPARE(timeline.at(1)->stimulus(), true);
     QCOMPARE(timeline.at(2)->stimulus(), false);
     QCOMPARE(timeline.at(1)->elementList().size(), 3);
-    QCOMPARE(m_core->currTotalDuration(), 1000);
+    QCOMPARE(m_core->timeline()->currTotalDuration(), 1000);
 
     // A two-button response box.
     m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@Right")});

@@ -132,7 +132,7 @@ QPoint TestExperimentWindows::canvasPoint(const QPointF& stored) const
 
 int TestExperimentWindows::libraryIndex(const QString& name) const
 {
-    const QList<QObject*> slides = m_core->templateSlides();
+    const QList<QObject*> slides = m_core->library()->templateSlides();
     for (int i = 0; i < slides.size(); ++i)
         if (auto* entry = qobject_cast<TemplateSlide*>(slides.at(i)); entry && entry->name() == name)
             return i;
@@ -166,17 +166,17 @@ void TestExperimentWindows::importMedia()
     QVERIFY(m_ui->fileDialog());
     m_ui->fileDialog()->setDirectory(m_files.path());
     QVERIFY(m_ui->chooseFile(QStringLiteral("\"red.png\" \"green.png\" \"blue.png\"")));
-    QVERIFY(waitUntil([&] { return m_core->archiveImages().size() == 3 && !m_core->loading(); }, 10000));
+    QVERIFY(waitUntil([&] { return m_core->images()->shownItems().size() == 3 && !m_core->loading(); }, 10000));
 
     QVERIFY(m_ui->click(QStringLiteral("tabAudio")));
     QVERIFY(m_ui->click(QStringLiteral("audioArchive_import")));
     QVERIFY(m_ui->chooseFile(path(QStringLiteral("tone.wav"))));
-    QVERIFY(waitUntil([&] { return m_core->archiveAudio().size() == 1 && !m_core->loading(); }, 10000));
+    QVERIFY(waitUntil([&] { return m_core->sounds()->shownItems().size() == 1 && !m_core->loading(); }, 10000));
 
     QVERIFY(m_ui->click(QStringLiteral("tabText")));
     QVERIFY(m_ui->click(QStringLiteral("textArchive_import")));
     QVERIFY(m_ui->chooseFile(path(QStringLiteral("words.txt"))));
-    QVERIFY(waitUntil([&] { return m_core->archiveText().size() == 1 && !m_core->loading(); }, 10000));
+    QVERIFY(waitUntil([&] { return m_core->texts()->shownItems().size() == 1 && !m_core->loading(); }, 10000));
     QVERIFY(m_ui->click(QStringLiteral("tabSlides")));
 }
 
@@ -189,8 +189,8 @@ void TestExperimentWindows::composeSlides()
     // "faces": red and green in one container, the text elsewhere, two TRs, a stimulus.
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_addNewSlide")));
     QVERIFY(m_ui->waitShown(images));
-    const int red = archiveIndex(m_core->archiveImages(), QStringLiteral("red.png"));
-    const int green = archiveIndex(m_core->archiveImages(), QStringLiteral("green.png"));
+    const int red = archiveIndex(m_core->images()->shownItems(), QStringLiteral("red.png"));
+    const int green = archiveIndex(m_core->images()->shownItems(), QStringLiteral("green.png"));
     QVERIFY(m_ui->click(tile(images, red)));
     QVERIFY(m_ui->click(tile(images, green), Qt::LeftButton, Qt::ControlModifier));
     QQuickWindow* editor = m_ui->item(images)->window();
@@ -230,17 +230,17 @@ void TestExperimentWindows::buildTimeline()
     QVERIFY(track);
     const QPoint end = track->mapToScene(QPointF(track->width() - 40, track->height() / 2)).toPoint();
     for (const QString& name : {QStringLiteral("faces"), QStringLiteral("rest"), QStringLiteral("faces")}) {
-        const int before = m_core->editingSlides().size();
+        const int before = m_core->timeline()->slides().size();
         const QString tile = QStringLiteral("slideOrganizer_tile_%1").arg(libraryIndex(name));
         // The library reloads after each stored slide: aim at the tile once its grid has settled.
         QVERIFY(waitUntil([&] { return !m_core->loading() && m_ui->isShown(tile); }));
         QTest::qWait(300);
         QVERIFY(m_ui->waitShown(tile));
         mouseDrag(track->window(), centreOf(tile), end);
-        QVERIFY(waitUntil([&] { return m_core->editingSlides().size() == before + 1; }));
+        QVERIFY(waitUntil([&] { return m_core->timeline()->slides().size() == before + 1; }));
     }
     typeInto(QStringLiteral("trDurationField"), QStringLiteral("500"));
-    QCOMPARE(m_core->currentProjectTRDuration(), 500);
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 500);
 
     QVERIFY(m_ui->click(QStringLiteral("menuFileTitle")));
     QVERIFY(m_ui->click(QStringLiteral("menuFileSaveAs")));
@@ -359,14 +359,14 @@ void TestExperimentWindows::reopenProject()
 {
     QVERIFY(m_ui->click(QStringLiteral("menuFileTitle")));
     QVERIFY(m_ui->click(QStringLiteral("menuFileNew")));
-    QVERIFY(waitUntil([&] { return m_core->editingSlides().isEmpty(); }));
+    QVERIFY(waitUntil([&] { return m_core->timeline()->slides().isEmpty(); }));
     QVERIFY(m_ui->click(QStringLiteral("menuFileTitle")));
     QVERIFY(m_ui->click(QStringLiteral("menuFileOpen")));
     QVERIFY(m_ui->chooseFile(path(QStringLiteral("study.kpx"))));
-    QVERIFY(waitUntil([&] { return m_core->editingSlides().size() == 3 && !m_core->loading(); }, 10000));
-    QCOMPARE(m_core->currentProjectTRDuration(), 500);
+    QVERIFY(waitUntil([&] { return m_core->timeline()->slides().size() == 3 && !m_core->loading(); }, 10000));
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 500);
     QVERIFY(!m_core->project()->currentProjectIsExported());
-    const QVariantList slides = m_core->editingSlides();
+    const QVariantList slides = m_core->timeline()->slides();
     const QStringList kinds{QStringLiteral("faces"), QStringLiteral("rest"), QStringLiteral("faces")};
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(slideAt(slides, i)->originalFileName(), kinds.at(i));
@@ -391,7 +391,7 @@ void TestExperimentWindows::fromMediaToExportedLog()
     setPreferences();
     if (QTest::currentTestFailed())
         return;
-    const QVariantList planned = m_core->editingSlides();
+    const QVariantList planned = m_core->timeline()->slides();
     runWithTrigger();
     if (QTest::currentTestFailed())
         return;

@@ -38,7 +38,7 @@ void TestFirstSession::initTestCase()
     QVERIFY(m_ui->load());
     m_core = m_ui->core();
     QVERIFY(vorelian_test::runTask(m_core, [&] { openStartProject(m_core, {}, firstStart); }));
-    QCOMPARE(m_core->editingSlides().size(), 8);
+    QCOMPARE(m_core->timeline()->slides().size(), 8);
 }
 
 void TestFirstSession::demoRunLogsAPress()

@@ -188,14 +188,14 @@ QString TestUnwritableDisk::prepare(Operation operation, const QString& folder)
         QDir().mkpath(f);
     switch (operation) {
     case ProjectSave:
-        m_core->addSlideToTimeLine(m_librarySlide);
+        m_core->timeline()->addSlideToTimeLine(m_librarySlide);
         m_core->project()->saveProject(folder + QStringLiteral("/p.kpx"));
-        m_core->addSlideToTimeLine(m_librarySlide);
+        m_core->timeline()->addSlideToTimeLine(m_librarySlide);
         return folder + QStringLiteral("/p.kpx");
     case ProjectExport:
-        m_core->addSlideToTimeLine(m_librarySlide);
+        m_core->timeline()->addSlideToTimeLine(m_librarySlide);
         vorelian_test::runTask(m_core, [&] { m_core->project()->exportProject(folder + QStringLiteral("/p.ekpx")); });
-        m_core->addSlideToTimeLine(m_librarySlide);
+        m_core->timeline()->addSlideToTimeLine(m_librarySlide);
         return folder + QStringLiteral("/p.ekpx");
     case LibrarySlideReplaced:
     case LibrarySlideAdded:
@@ -219,7 +219,7 @@ QString TestUnwritableDisk::prepare(Operation operation, const QString& folder)
         return texts + (operation == TextCreated ? QStringLiteral("/new.txt") : QStringLiteral("/old.txt"));
     case MediaTag:
         m_core->preferences()->setImagesArchivePath(images);
-        m_core->importImages({QUrl::fromLocalFile(m_sourceImage)});
+        m_core->images()->importMedia({QUrl::fromLocalFile(m_sourceImage)});
         return images + QStringLiteral("/face.png");
     case Spreadsheet:
         m_core->logManager()->exportText(folder + QStringLiteral("/log.xlsx"));
@@ -254,17 +254,17 @@ bool TestUnwritableDisk::act(Operation operation, const QString& target)
     }
     case TextChanged: {
         const bool changed = m_core->changeTextByName(QStringLiteral("old"), QStringLiteral("changed"));
-        GenericTaggableObject* text = firstOf(m_core->archiveText());
+        GenericTaggableObject* text = firstOf(m_core->texts()->shownItems());
         return changed || !text || text->name() != archive_test::md5Of("old text") + QStringLiteral(".txt");
     }
     case MediaTag: {
-        GenericTaggableObject* image = firstOf(m_core->archiveImages());
+        GenericTaggableObject* image = firstOf(m_core->images()->shownItems());
         const bool stored = m_core->editTags(image, QStringLiteral("Faces"));
         return stored || image->tags().contains(QStringLiteral("Faces"))
             || m_core->avaialableMediaTags().contains(QStringLiteral("Faces"));
     }
     case SlideTag: {
-        GenericTaggableObject* entry = firstOf(m_core->templateSlides());
+        GenericTaggableObject* entry = firstOf(m_core->library()->templateSlides());
         const bool stored = m_core->editTags(entry, QStringLiteral("Faces"));
         return stored || entry->tags().contains(QStringLiteral("Faces"));
     }

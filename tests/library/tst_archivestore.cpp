@@ -61,7 +61,7 @@ void TestArchiveStore::init()
     m_core = restartCore();
     m_images = m_core->imagesArchivePath();
     m_index = m_images + "/imageArchive.ini";
-    QVERIFY(m_core->archiveImages().isEmpty());
+    QVERIFY(m_core->images()->shownItems().isEmpty());
 }
 
 void TestArchiveStore::cleanupTestCase()
@@ -74,16 +74,16 @@ void TestArchiveStore::importStoresContentOnceUnderFirstName()
     const QByteArray picture = pngFile("picture-bytes");
     const QString a = writeFile(m_source.filePath("a.jpg"), picture);
     const QString b = writeFile(m_source.filePath("b.jpg"), picture);
-    QSignalSpy changed(m_core, &ApplicationCore::archiveImagesChanged);
+    QSignalSpy changed(m_core->images(), &MediaArchive::itemsChanged);
 
-    m_core->importImages({QUrl::fromLocalFile(a)});
-    m_core->importImages({QUrl::fromLocalFile(b)});
+    m_core->images()->importMedia({QUrl::fromLocalFile(a)});
+    m_core->images()->importMedia({QUrl::fromLocalFile(b)});
 
     const QString stored = md5Of(picture) + ".jpg";
     QCOMPARE(QDir(m_images).entryList(QDir::Files | QDir::Hidden), QStringList({stored, "imageArchive.ini"}));
     QCOMPARE(changed.count(), 2);
-    QCOMPARE(m_core->archiveImages().size(), 1);
-    GenericTaggableObject* image = item(m_core->archiveImages().first());
+    QCOMPARE(m_core->images()->shownItems().size(), 1);
+    GenericTaggableObject* image = item(m_core->images()->shownItems().first());
     QCOMPARE(image->type(), 0);
     QCOMPARE(image->name(), stored);
     QCOMPARE(image->md5(), md5Of(picture));
@@ -102,27 +102,27 @@ void TestArchiveStore::importStoresContentOnceUnderFirstName()
 void TestArchiveStore::suffixCaseGivesTwoFiles()
 {
     const QByteArray picture = pngFile("same picture");
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("x.jpg"), picture)),
+    m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("x.jpg"), picture)),
                           QUrl::fromLocalFile(writeFile(m_source.filePath("x.JPG"), picture))});
     QCOMPARE(mediaFiles(m_images), QStringList({md5Of(picture) + ".JPG", md5Of(picture) + ".jpg"}));
-    QCOMPARE(m_core->archiveImages().size(), 2);
+    QCOMPARE(m_core->images()->shownItems().size(), 2);
 }
 
 void TestArchiveStore::skipsArchivedMissingAndUnreadable()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("one.png"), pngFile("one")))});
+    m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("one.png"), pngFile("one")))});
     const QString stored = m_images + "/" + md5Of(pngFile("one")) + ".png";
     QVERIFY(QFile::exists(stored));
     // The stored file itself, a copy of it with another name inside the archive folder, a
     // missing file and a folder: none is imported; the good file after them still is.
     writeFile(m_images + "/outside-name.jpg", pngFile("inside"));
     QDir(m_source.path()).mkdir("folder.jpg");
-    m_core->importImages({QUrl::fromLocalFile(stored), QUrl::fromLocalFile(m_images + "/outside-name.jpg"),
+    m_core->images()->importMedia({QUrl::fromLocalFile(stored), QUrl::fromLocalFile(m_images + "/outside-name.jpg"),
                           QUrl::fromLocalFile(m_source.filePath("missing.jpg")),
                           QUrl::fromLocalFile(m_source.filePath("folder.jpg")),
                           QUrl::fromLocalFile(writeFile(m_source.filePath("two.png"), pngFile("two")))});
-    QCOMPARE(m_core->archiveImages().size(), 2);
-    QCOMPARE(item(m_core->archiveImages().last())->originalFileName(), QStringLiteral("two.png"));
+    QCOMPARE(m_core->images()->shownItems().size(), 2);
+    QCOMPARE(item(m_core->images()->shownItems().last())->originalFileName(), QStringLiteral("two.png"));
     QVERIFY(!QFile::exists(m_images + "/" + md5Of(pngFile("inside")) + ".jpg"));
     QFile::remove(m_images + "/outside-name.jpg");
 }
@@ -138,30 +138,30 @@ void TestArchiveStore::importRecordsNameOfTemporaryItem()
     temp->setMd5(md5Of(picture));
     temp->setOriginalFileName("faces01.jpg");
 
-    m_core->importImages({QUrl::fromLocalFile(unpacked)});
-    QCOMPARE(m_core->archiveImages().size(), 1);
+    m_core->images()->importMedia({QUrl::fromLocalFile(unpacked)});
+    QCOMPARE(m_core->images()->shownItems().size(), 1);
     QCOMPARE(iniGroup(m_index, md5Of(picture) + ".jpg").value("originalFileName"), QStringLiteral("faces01.jpg"));
     // The list says what the index says.
-    QCOMPARE(item(m_core->archiveImages().first())->originalFileName(), QStringLiteral("faces01.jpg"));
+    QCOMPARE(item(m_core->images()->shownItems().first())->originalFileName(), QStringLiteral("faces01.jpg"));
 }
 
 void TestArchiveStore::importFromWorkerCreatesItemsOnGuiThread()
 {
     const QString file = writeFile(m_source.filePath("worker.png"), pngFile("worker"));
-    QSignalSpy changed(m_core, &ApplicationCore::archiveImagesChanged);
-    QFuture<void> job = QtConcurrent::run([this, file] { m_core->importImages({QUrl::fromLocalFile(file)}); });
+    QSignalSpy changed(m_core->images(), &MediaArchive::itemsChanged);
+    QFuture<void> job = QtConcurrent::run([this, file] { m_core->images()->importMedia({QUrl::fromLocalFile(file)}); });
     QTRY_VERIFY(job.isFinished());
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(m_core->archiveImages().size(), 1);
-    QCOMPARE(m_core->archiveImages().first()->thread(), m_core->thread());
-    QCOMPARE(item(m_core->archiveImages().first())->tags(), QStringList{"All"});
+    QCOMPARE(m_core->images()->shownItems().size(), 1);
+    QCOMPARE(m_core->images()->shownItems().first()->thread(), m_core->thread());
+    QCOMPARE(item(m_core->images()->shownItems().first())->tags(), QStringList{"All"});
 }
 
 void TestArchiveStore::loadSkipsMissingFilesAndCollectsTags()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("kept.jpg"), pngFile("kept"))),
+    m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("kept.jpg"), pngFile("kept"))),
                           QUrl::fromLocalFile(writeFile(m_source.filePath("gone.jpg"), pngFile("gone")))});
-    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("beep.wav"), wavFile("beep")))});
+    m_core->sounds()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("beep.wav"), wavFile("beep")))});
     const QString kept = md5Of(pngFile("kept")) + ".jpg";
     const QString gone = md5Of(pngFile("gone")) + ".jpg";
     QVERIFY(QFile::remove(m_images + "/" + gone));
@@ -187,36 +187,36 @@ void TestArchiveStore::loadSkipsMissingFilesAndCollectsTags()
     }
 
     m_core = restartCore();
-    QCOMPARE(m_core->archiveImages().size(), 1);
-    GenericTaggableObject* image = item(m_core->archiveImages().first());
+    QCOMPARE(m_core->images()->shownItems().size(), 1);
+    GenericTaggableObject* image = item(m_core->images()->shownItems().first());
     QCOMPARE(image->name(), kept);
     QCOMPARE(image->md5(), md5Of(pngFile("kept")));
     QCOMPARE(image->originalFileName(), QStringLiteral("kept.jpg"));
     QCOMPARE(image->tags(), QStringList({"All", "Faces", "Happy"}));
-    QCOMPARE(m_core->archiveAudio().size(), 1);
+    QCOMPARE(m_core->sounds()->shownItems().size(), 1);
     QCOMPARE(m_core->avaialableMediaTags(), QStringList({"Faces", "Happy", "Tones"}));
     QCOMPARE(iniGroup(m_index, gone).value("originalFileName"), QStringLiteral("gone.jpg"));
 }
 
 void TestArchiveStore::filterNarrowsMainListsOnly()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("f1.jpg"), pngFile("f1"))),
+    m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("f1.jpg"), pngFile("f1"))),
                           QUrl::fromLocalFile(writeFile(m_source.filePath("f2.jpg"), pngFile("f2"))),
                           QUrl::fromLocalFile(writeFile(m_source.filePath("f3.jpg"), pngFile("f3")))});
-    const QList<QObject*> all = m_core->archiveImages();
+    const QList<QObject*> all = m_core->images()->shownItems();
     item(all.at(0))->setTags({"All", "Faces"});
     item(all.at(2))->setTags({"All", "Faces", "Objects"});
     m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/t.jpg", pngFile("temp only")));
-    const QList<QObject*> temp = m_core->tempArchiveImages();
+    const QList<QObject*> temp = m_core->images()->tempItems();
     QCOMPARE(temp.size(), 1);
 
     QSignalSpy filter(m_core, &ApplicationCore::currentMediaFilterChanged);
-    QSignalSpy images(m_core, &ApplicationCore::archiveImagesChanged);
-    QSignalSpy audio(m_core, &ApplicationCore::archiveAudioChanged);
-    QSignalSpy texts(m_core, &ApplicationCore::archiveTextChanged);
+    QSignalSpy images(m_core->images(), &MediaArchive::itemsChanged);
+    QSignalSpy audio(m_core->sounds(), &MediaArchive::itemsChanged);
+    QSignalSpy texts(m_core->texts(), &MediaArchive::itemsChanged);
     m_core->setCurrentMediaFilter({"Faces", "Objects"});
-    QCOMPARE(m_core->archiveImages(), QList<QObject*>({all.at(0), all.at(2)}));
-    QCOMPARE(m_core->tempArchiveImages(), temp);
+    QCOMPARE(m_core->images()->shownItems(), QList<QObject*>({all.at(0), all.at(2)}));
+    QCOMPARE(m_core->images()->tempItems(), temp);
     QCOMPARE(filter.count(), 1);
     QCOMPARE(images.count(), 1);
     QCOMPARE(audio.count(), 1);
@@ -229,67 +229,67 @@ void TestArchiveStore::filterNarrowsMainListsOnly()
     QCOMPARE(images.count(), 1);
 
     m_core->setCurrentMediaFilter({"Nobody"});
-    QVERIFY(m_core->archiveImages().isEmpty());
+    QVERIFY(m_core->images()->shownItems().isEmpty());
     m_core->setCurrentMediaFilter({});
-    QCOMPARE(m_core->archiveImages(), all);
+    QCOMPARE(m_core->images()->shownItems(), all);
     QCOMPARE(filter.count(), 3);
 }
 
 void TestArchiveStore::deleteRemovesFileGroupAndItem()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("d1.jpg"), pngFile("d1"))),
+    m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("d1.jpg"), pngFile("d1"))),
                           QUrl::fromLocalFile(writeFile(m_source.filePath("d2.jpg"), pngFile("d2")))});
-    QObject* first = m_core->archiveImages().first();
+    QObject* first = m_core->images()->shownItems().first();
     QPointer<QObject> watch(first);
     const QString stored = item(first)->name();
-    QObject* second = m_core->archiveImages().last();
+    QObject* second = m_core->images()->shownItems().last();
     m_core->addElemToMultiSelect(first);
     m_core->addElemToMultiSelect(second);
-    QSignalSpy changed(m_core, &ApplicationCore::archiveImagesChanged);
+    QSignalSpy changed(m_core->images(), &MediaArchive::itemsChanged);
 
-    m_core->deleteArchiveImage(first);
+    m_core->images()->deleteItem(first);
     QVERIFY(watch.isNull());
     QCOMPARE(changed.count(), 1);
     // The selection lets go of the deleted item and keeps the other one.
     QCOMPARE(m_core->modelMultuSelect(), QList<QObject*>{second});
-    QCOMPARE(m_core->archiveImages().size(), 1);
+    QCOMPARE(m_core->images()->shownItems().size(), 1);
     QVERIFY(!QFile::exists(m_images + "/" + stored));
     QVERIFY(iniGroup(m_index, stored).isEmpty());
-    QVERIFY(!iniGroup(m_index, item(m_core->archiveImages().first())->name()).isEmpty());
+    QVERIFY(!iniGroup(m_index, item(m_core->images()->shownItems().first())->name()).isEmpty());
 
     // Not an image of the main list: left alone.
-    m_core->deleteArchiveAudio(m_core->archiveImages().first());
-    QCOMPARE(m_core->archiveImages().size(), 1);
+    m_core->sounds()->deleteItem(m_core->images()->shownItems().first());
+    QCOMPARE(m_core->images()->shownItems().size(), 1);
 }
 
 void TestArchiveStore::deleteWithMissingFileChangesNothing()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("m.jpg"), pngFile("m")))});
-    QObject* image = m_core->archiveImages().first();
+    m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("m.jpg"), pngFile("m")))});
+    QObject* image = m_core->images()->shownItems().first();
     const QString stored = item(image)->name();
     QVERIFY(QFile::remove(m_images + "/" + stored));
-    QSignalSpy changed(m_core, &ApplicationCore::archiveImagesChanged);
+    QSignalSpy changed(m_core->images(), &MediaArchive::itemsChanged);
 
-    m_core->deleteArchiveImage(image);
-    QCOMPARE(m_core->archiveImages(), QList<QObject*>{image});
+    m_core->images()->deleteItem(image);
+    QCOMPARE(m_core->images()->shownItems(), QList<QObject*>{image});
     QCOMPARE(changed.count(), 0);
     QCOMPARE(iniGroup(m_index, stored).value("originalFileName"), QStringLiteral("m.jpg"));
 }
 
 void TestArchiveStore::listWritersEmitOnlyOnChange()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("w.jpg"), pngFile("w")))});
-    const QList<QObject*> list = m_core->archiveImages();
-    QSignalSpy main(m_core, &ApplicationCore::archiveImagesChanged);
-    QSignalSpy temp(m_core, &ApplicationCore::tempArchiveImagesChanged);
-    m_core->setArchiveImages(list);
-    m_core->setTempArchiveImages({});
+    m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("w.jpg"), pngFile("w")))});
+    const QList<QObject*> list = m_core->images()->shownItems();
+    QSignalSpy main(m_core->images(), &MediaArchive::itemsChanged);
+    QSignalSpy temp(m_core->images(), &MediaArchive::tempItemsChanged);
+    m_core->images()->setItems(list);
+    m_core->images()->setTempItems({});
     QCOMPARE(main.count(), 0);
     QCOMPARE(temp.count(), 0);
-    m_core->setTempArchiveImages(list);
+    m_core->images()->setTempItems(list);
     QCOMPARE(temp.count(), 1);
-    QCOMPARE(m_core->tempArchiveImages(), list);
-    m_core->setTempArchiveImages({});
+    QCOMPARE(m_core->images()->tempItems(), list);
+    m_core->images()->setTempItems({});
 }
 
 void TestArchiveStore::sharedItemDeletedOnce_data()
@@ -305,39 +305,39 @@ void TestArchiveStore::sharedItemDeletedOnce()
     // Run under the address sanitizer: a second delete of the shared item shows up there.
     QFETCH(int, order);
     const bool mainFirst = order != 1;
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("s.jpg"), pngFile("shared")))});
-    QObject* shared = m_core->archiveImages().first();
+    m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("s.jpg"), pngFile("shared")))});
+    QObject* shared = m_core->images()->shownItems().first();
     QCOMPARE(m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/s.jpg", pngFile("shared"))), shared);
     QObject* tempOnly = m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/o.jpg", pngFile("own")));
     QPointer<QObject> watchShared(shared);
     QPointer<QObject> watchTemp(tempOnly);
-    QSignalSpy tempChanged(m_core, &ApplicationCore::tempArchiveImagesChanged);
+    QSignalSpy tempChanged(m_core->images(), &MediaArchive::tempItemsChanged);
 
     if (order == 2) {
         m_core->clear();
         QVERIFY(watchShared.isNull());
         QVERIFY(watchTemp.isNull());
-        QVERIFY(m_core->archiveImages().isEmpty());
-        QTRY_VERIFY(m_core->tempArchiveImages().isEmpty());
+        QVERIFY(m_core->images()->shownItems().isEmpty());
+        QTRY_VERIFY(m_core->images()->tempItems().isEmpty());
         m_core = restartCore();
         return;
     }
 
     // Whichever list is cleared first, the other forgets what went.
-    QList<QObject*> first = mainFirst ? m_core->archiveImages() : m_core->tempArchiveImages();
+    QList<QObject*> first = mainFirst ? m_core->images()->shownItems() : m_core->images()->tempItems();
     m_core->deleteAllArray(&first);
     QVERIFY(watchShared.isNull());
-    QVERIFY(!m_core->archiveImages().contains(shared));
+    QVERIFY(!m_core->images()->shownItems().contains(shared));
     const QList<QObject*> left = mainFirst ? QList<QObject*>{tempOnly} : QList<QObject*>{};
-    QTRY_COMPARE(m_core->tempArchiveImages(), left);
+    QTRY_COMPARE(m_core->images()->tempItems(), left);
     QVERIFY(tempChanged.count() >= 1);
 
-    QList<QObject*> second = mainFirst ? m_core->tempArchiveImages() : m_core->archiveImages();
+    QList<QObject*> second = mainFirst ? m_core->images()->tempItems() : m_core->images()->shownItems();
     m_core->deleteAllArray(&second);
     QVERIFY(watchTemp.isNull());
     // The controller's own teardown must not touch either item again.
     m_core = restartCore();
-    QVERIFY(m_core->tempArchiveImages().isEmpty());
+    QVERIFY(m_core->images()->tempItems().isEmpty());
 }
 
 VORELIAN_TEST_MAIN(TestArchiveStore)

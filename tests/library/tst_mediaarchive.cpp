@@ -5,6 +5,7 @@
 #include "testsession.h"
 #include "model/multiselection.h"
 
+#include <QAbstractItemModelTester>
 #include <QImage>
 #include <QtConcurrent>
 
@@ -27,6 +28,10 @@ private slots:
     void temporaryFileFindsMainItem();
     void itemDeletedElsewhereIsForgotten_data();
     void itemDeletedElsewhereIsForgotten();
+    void syncReachesTargetRowByRow_data();
+    void syncReachesTargetRowByRow();
+    void modelFollowsImportFilterAndDelete();
+    void tempModelFollowsTheTemporaryList();
 
 private:
     QObject* importOne(const QString& name, const QByteArray& content);
@@ -57,7 +62,7 @@ void TestMediaArchive::cleanup()
 
 QObject* TestMediaArchive::importOne(const QString& name, const QByteArray& content)
 {
-    if (!m_archive->import({QUrl::fromLocalFile(writeFile(m_source->filePath(name), pngFile(content)))}))
+    if (!m_archive->importMedia({QUrl::fromLocalFile(writeFile(m_source->filePath(name), pngFile(content)))}))
         return nullptr;
     return m_archive->items().isEmpty() ? nullptr : m_archive->items().last();
 }
@@ -66,7 +71,7 @@ void TestMediaArchive::workerImportCreatesItemsOnArchiveThread()
 {
     const QString file = writeFile(m_source->filePath("worker.jpg"), pngFile("from a worker"));
     QSignalSpy changed(m_archive.get(), &MediaArchive::itemsChanged);
-    QFuture<bool> job = QtConcurrent::run([this, file] { return m_archive->import({QUrl::fromLocalFile(file)}); });
+    QFuture<bool> job = QtConcurrent::run([this, file] { return m_archive->importMedia({QUrl::fromLocalFile(file)}); });
     // The worker waits for this thread: wait with the event loop running.
     QTRY_VERIFY(job.isFinished());
     QVERIFY(job.result());
@@ -89,7 +94,7 @@ void TestMediaArchive::failedImportIsReportedOnce()
     const QList<QUrl> urls{QUrl::fromLocalFile(writeFile(m_source->filePath("a.jpg"), pngFile("a"))),
                            QUrl::fromLocalFile(writeFile(m_source->filePath("b.jpg"), pngFile("b")))};
 
-    QVERIFY(!m_archive->import(urls));
+    QVERIFY(!m_archive->importMedia(urls));
     QVERIFY(m_archive->items().isEmpty());
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.first().first().toString(),
@@ -110,7 +115,7 @@ void TestMediaArchive::unreadableMediaAreRefusedInOneMessage()
                            QUrl::fromLocalFile(writeFile(m_source->filePath("cut.jpg"), jpeg.left(jpeg.size() / 2)))};
     QSignalSpy failed(m_archive.get(), &MediaArchive::failed);
 
-    QVERIFY(!m_archive->import(urls));
+    QVERIFY(!m_archive->importMedia(urls));
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.first().first().toString(),
              QStringLiteral("Cannot import 2 of 3 files into %1: broken.jpg (not an image), cut.jpg (truncated).")
@@ -239,6 +244,120 @@ void TestMediaArchive::itemDeletedElsewhereIsForgotten()
         QCOMPARE(m_archive->items(), QList<QObject*>{shared});
     }
     // cleanup() deletes what is left; neither item may be touched twice.
+}
+
+// Lists of items named by one letter each: "abc".
+void TestMediaArchive::syncReachesTargetRowByRow_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("inserted");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("moved");
+    QTest::newRow("first rows") << "" << "abc" << 3 << 0 << 0;
+    QTest::newRow("one appended") << "abc" << "abcd" << 1 << 0 << 0;
+    QTest::newRow("one removed") << "abcd" << "abd" << 0 << 1 << 0;
+    QTest::newRow("a run removed at once") << "abcde" << "ae" << 0 << 1 << 0;
+    QTest::newRow("filtered apart") << "abcde" << "bd" << 0 << 3 << 0;
+    QTest::newRow("filtered back") << "bd" << "abcde" << 3 << 0 << 0;
+    QTest::newRow("last moved first") << "abcd" << "dabc" << 0 << 0 << 1;
+    QTest::newRow("mixed") << "abcde" << "ecfa" << 1 << 2 << 2;
+    QTest::newRow("emptied") << "abc" << "" << 0 << 1 << 0;
+    QTest::newRow("named twice") << "ab" << "aba" << 1 << 0 << 0;
+}
+
+void TestMediaArchive::syncReachesTargetRowByRow()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, inserted);
+    QFETCH(int, removed);
+    QFETCH(int, moved);
+    QObject pool[6];
+    auto list = [&pool](const QString& letters) {
+        QList<QObject*> items;
+        for (QChar c : letters)
+            items.append(&pool[c.unicode() - 'a']);
+        return items;
+    };
+    ItemListModel model;
+    model.sync(list(before));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy insertedSpy(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removedSpy(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy movedSpy(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    model.sync(list(after));
+    QCOMPARE(model.items(), list(after));
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(model.index(row).data(ItemListModel::ItemRole).value<QObject*>(), list(after).at(row));
+    QCOMPARE(insertedSpy.count(), inserted);
+    QCOMPARE(removedSpy.count(), removed);
+    QCOMPARE(movedSpy.count(), moved);
+    QCOMPARE(reset.count(), 0);
+}
+
+void TestMediaArchive::modelFollowsImportFilterAndDelete()
+{
+    ItemListModel* model = m_archive->model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+
+    QObject* first = importOne("one.jpg", "one");
+    QVERIFY(m_archive->importMedia({QUrl::fromLocalFile(writeFile(m_source->filePath("two.jpg"), pngFile("two"))),
+                                    QUrl::fromLocalFile(writeFile(m_source->filePath("three.jpg"), pngFile("three")))}));
+    QCOMPARE(model->items(), m_archive->items());
+    QCOMPARE(inserted.count(), 3);
+    QCOMPARE(inserted.last().at(1).toInt(), 2);
+    QCOMPARE(model->property("count").toInt(), 3);
+    QCOMPARE(model->get(0), first);
+    QCOMPARE(model->get(3), nullptr);
+
+    // The filter takes rows out and puts them back where they were.
+    QObject* second = m_archive->items().at(1);
+    item(second)->setTags({"All", "red"});
+    m_archive->setFilter({"red"});
+    QCOMPARE(model->items(), QList<QObject*>{second});
+    m_archive->setFilter({});
+    QCOMPARE(model->items(), m_archive->items());
+
+    // The selection is a role, announced for its row alone.
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    m_selection->add(second);
+    QCOMPARE(model->index(1).data(ItemListModel::SelectedRole).toBool(), true);
+    QCOMPARE(model->index(0).data(ItemListModel::SelectedRole).toBool(), false);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
+
+    removed.clear();
+    m_archive->deleteItem(second);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.first().at(1).toInt(), 1);
+    QCOMPARE(model->items(), m_archive->items());
+    QCOMPARE(reset.count(), 0);
+}
+
+void TestMediaArchive::tempModelFollowsTheTemporaryList()
+{
+    ItemListModel* model = m_archive->tempModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QObject* stored = importOne("stored.jpg", "stored");
+    QObject* own = m_archive->addTempItem(writeFile(m_source->filePath("own.jpg"), pngFile("own")));
+    QObject* shared = m_archive->addTempItem(writeFile(m_source->filePath("copy.jpg"), pngFile("stored")));
+    QCOMPARE(shared, stored);
+    QCOMPARE(model->rowCount(), 0);
+    m_archive->announceTempItems();
+    QCOMPARE(model->items(), (QList<QObject*>{own, stored}));
+
+    // Deleting the main item takes its temporary row too.
+    m_archive->deleteItem(stored);
+    QCOMPARE(model->items(), QList<QObject*>{own});
+    m_archive->deleteTempItems();
+    QCOMPARE(model->rowCount(), 0);
 }
 
 VORELIAN_TEST_MAIN(TestMediaArchive)

@@ -10,6 +10,7 @@
 #include "slides/timelineimageprovider.h"
 #include "util/filenames.h"
 
+#include <QAbstractItemModelTester>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -89,6 +90,7 @@ private slots:
     void importEditingSlideOutsideTheTimeline();
     void importEditingSlideStoresTimelineSlide();
     void importEditingSlideOfASlideRemovedMeanwhile();
+    void modelFollowsReloadFilterAndDelete();
 
 private:
     SlideLibrary* core() const { return m_library.get(); }
@@ -476,6 +478,33 @@ void TestSlideLibrary::importEditingSlideOfASlideRemovedMeanwhile()
     // What was asked for is stored: the slide as it was when the store began.
     QCOMPARE(sorted(entryNames()), (QStringList{"Faces", "kept"}));
     QCOMPARE(entry("kept")->tags(), QStringList{"Faces"});
+}
+
+void TestSlideLibrary::modelFollowsReloadFilterAndDelete()
+{
+    writeSlide("A", {"All", "Faces"});
+    writeSlide("B", {"Faces", "Objects"});
+    writeSlide("C", {"Houses"});
+    ItemListModel* model = core()->model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    reload();
+    QTRY_COMPARE(model->items(), core()->templateSlides());
+    QCOMPARE(model->rowCount(), 3);
+
+    core()->setCurrentSlideFilter({"Houses"});
+    QCOMPARE(model->items(), core()->templateSlides());
+    QCOMPARE(model->rowCount(), 1);
+    core()->setCurrentSlideFilter({});
+    QCOMPARE(model->items(), core()->templateSlides());
+
+    removed.clear();
+    core()->deleteSlide(entry("B")->sourcePath());
+    QTRY_COMPARE(model->items(), core()->templateSlides());
+    QCOMPARE(model->rowCount(), 2);
+    QVERIFY(removed.count() >= 1);
+    QCOMPARE(reset.count(), 0);
 }
 
 VORELIAN_TEST_MAIN(TestSlideLibrary)

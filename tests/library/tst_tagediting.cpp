@@ -97,8 +97,8 @@ void TestTagEditing::filter()
 
 void TestTagEditing::editMediaTagsStoresIndex()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("e.jpg"), pngFile("e")))});
-    GenericTaggableObject* image = item(m_core->archiveImages().first());
+    m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("e.jpg"), pngFile("e")))});
+    GenericTaggableObject* image = item(m_core->images()->shownItems().first());
     const QString index = m_core->imagesArchivePath() + "/imageArchive.ini";
     QSignalSpy known(m_core, &ApplicationCore::avaialableMediaTagsChanged);
 
@@ -116,13 +116,13 @@ void TestTagEditing::editMediaTagsStoresIndex()
     m_core->editTags(image, "All", true);
     m_core->editTags(nullptr, "x");
     m_core = restartCore();
-    QCOMPARE(item(m_core->archiveImages().first())->tags(), QStringList{"Happy"});
+    QCOMPARE(item(m_core->images()->shownItems().first())->tags(), QStringList{"Happy"});
 }
 
 void TestTagEditing::presentTagLogsAndChangesNothing()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("p.jpg"), pngFile("p")))});
-    GenericTaggableObject* image = item(m_core->archiveImages().first());
+    m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("p.jpg"), pngFile("p")))});
+    GenericTaggableObject* image = item(m_core->images()->shownItems().first());
     QSignalSpy tags(image, &GenericTaggableObject::tagsChanged);
     QSignalSpy known(m_core, &ApplicationCore::avaialableMediaTagsChanged);
     QTest::ignoreMessage(QtDebugMsg, "[editTags] the tags: All already present");
@@ -134,8 +134,8 @@ void TestTagEditing::presentTagLogsAndChangesNothing()
 
 void TestTagEditing::removingAbsentTagRewritesUnchanged()
 {
-    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("r.wav"), wavFile("r")))});
-    GenericTaggableObject* sound = item(m_core->archiveAudio().first());
+    m_core->sounds()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("r.wav"), wavFile("r")))});
+    GenericTaggableObject* sound = item(m_core->sounds()->shownItems().first());
     const QString index = m_core->audioArchivePath() + "/audioArchive.ini";
     m_core->editTags(sound, "Absent", true);
     QCOMPARE(sound->tags(), QStringList{"All"});
@@ -144,11 +144,11 @@ void TestTagEditing::removingAbsentTagRewritesUnchanged()
 
 void TestTagEditing::removeAllTagMediaSurvivesRestart()
 {
-    m_core->importImages({QUrl::fromLocalFile(writeFile(m_source.filePath("1.jpg"), pngFile("1"))),
+    m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("1.jpg"), pngFile("1"))),
                           QUrl::fromLocalFile(writeFile(m_source.filePath("2.jpg"), pngFile("2")))});
-    m_core->importAudio({QUrl::fromLocalFile(writeFile(m_source.filePath("3.wav"), wavFile("3")))});
-    m_core->importText({QUrl::fromLocalFile(writeFile(m_source.filePath("4.txt"), "4"))});
-    QList<QObject*> all = m_core->archiveImages() + m_core->archiveAudio() + m_core->archiveText();
+    m_core->sounds()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("3.wav"), wavFile("3")))});
+    m_core->texts()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("4.txt"), "4"))});
+    QList<QObject*> all = m_core->images()->shownItems() + m_core->sounds()->shownItems() + m_core->texts()->shownItems();
     QCOMPARE(all.size(), 4);
     for (QObject* o : all)
         m_core->editTags(o, "Drop");
@@ -159,7 +159,7 @@ void TestTagEditing::removeAllTagMediaSurvivesRestart()
     m_core->removeAllTagMedia("Drop");
     QCOMPARE(known.count(), 3);
     for (int round = 0; round < 2; ++round) {
-        all = m_core->archiveImages() + m_core->archiveAudio() + m_core->archiveText();
+        all = m_core->images()->shownItems() + m_core->sounds()->shownItems() + m_core->texts()->shownItems();
         QCOMPARE(all.size(), 4);
         for (QObject* o : all)
             QVERIFY2(!item(o)->tags().contains("Drop"), qPrintable(item(o)->name()));
@@ -177,7 +177,7 @@ void TestTagEditing::removeAllTagMediaSurvivesRestart()
 void TestTagEditing::slideFilterAnnouncesLibrary()
 {
     QSignalSpy filter(m_core, &ApplicationCore::currentSlideFilterChanged);
-    QSignalSpy library(m_core, &ApplicationCore::templateSlidesChanged);
+    QSignalSpy library(m_core->library(), &SlideLibrary::templateSlidesChanged);
     m_core->setCurrentSlideFilter({"Faces"});
     m_core->setCurrentSlideFilter({"Faces"});
     QCOMPARE(filter.count(), 1);
@@ -234,7 +234,7 @@ void TestTagEditing::removeAllTagSlideStopsAtUnreadableSlide()
     }
     writeFile(m_core->preferences()->slideTemplatesPath() + "/b_broken.vql", "not a slide file");
 
-    QSignalSpy reloaded(m_core, &ApplicationCore::templateSlidesChanged);
+    QSignalSpy reloaded(m_core->library(), &SlideLibrary::templateSlidesChanged);
     m_core->removeAllTagSlide("Drop");
     QVERIFY(!m_core->avaialableSlideTags().contains("Drop"));
     // The library is rebuilt in the background; wait for the rebuild to finish.

@@ -9,7 +9,7 @@ namespace {
 QList<GenericTaggableObject*> textsNamed(ApplicationCore* core, const QString& userName)
 {
     QList<GenericTaggableObject*> found;
-    for (QObject* o : core->archiveText()) {
+    for (QObject* o : core->texts()->shownItems()) {
         if (item(o)->originalFileName() == userName)
             found.append(item(o));
     }
@@ -81,19 +81,19 @@ void TestTextItems::nameCompletion()
     m_core->createNewText(created, "content of " + created);
     QVERIFY(m_core->fileTextNameExist(asked));
     QVERIFY(m_core->fileTextNameExist(created));
-    QCOMPARE(item(m_core->archiveText().first())->originalFileName(), recorded);
+    QCOMPARE(item(m_core->texts()->shownItems().first())->originalFileName(), recorded);
     QVERIFY(!m_core->fileTextNameExist(recorded + ".bak"));
 }
 
 void TestTextItems::createStoresDigestNamedFile()
 {
-    QSignalSpy changed(m_core, &ApplicationCore::archiveTextChanged);
+    QSignalSpy changed(m_core->texts(), &MediaArchive::itemsChanged);
     m_core->createNewText("notes", "abc");
     const QString stored = "900150983cd24fb0d6963f7d28e17f72.txt";
     QCOMPARE(changed.count(), 1);
     QCOMPARE(fileContent(m_core->textArchivePath() + "/" + stored), QByteArray("abc"));
-    QCOMPARE(m_core->archiveText().size(), 1);
-    GenericTaggableObject* text = item(m_core->archiveText().first());
+    QCOMPARE(m_core->texts()->shownItems().size(), 1);
+    GenericTaggableObject* text = item(m_core->texts()->shownItems().first());
     QCOMPARE(text->type(), 3);
     QCOMPARE(text->name(), stored);
     QCOMPARE(text->md5(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
@@ -105,7 +105,7 @@ void TestTextItems::createStoresDigestNamedFile()
     QCOMPARE(group.value("tags\\1\\tag"), QStringLiteral("All"));
 
     m_core = restartCore();
-    QCOMPARE(item(m_core->archiveText().first())->originalFileName(), QStringLiteral("notes.txt"));
+    QCOMPARE(item(m_core->texts()->shownItems().first())->originalFileName(), QStringLiteral("notes.txt"));
 }
 
 void TestTextItems::nonAsciiRoundTrips()
@@ -124,12 +124,12 @@ void TestTextItems::unwritableFileChangesNothing()
 {
     const QString folder = m_core->textArchivePath();
     m_core->preferences()->setTextArchivePath(folder + "/missing-folder");
-    QSignalSpy changed(m_core, &ApplicationCore::archiveTextChanged);
+    QSignalSpy changed(m_core->texts(), &MediaArchive::itemsChanged);
     QTest::ignoreMessage(QtDebugMsg, "createNewText, Error setting contain: lost.txt");
     m_core->createNewText("lost", "never written");
     m_core->preferences()->setTextArchivePath(folder);
     QCOMPARE(changed.count(), 0);
-    QVERIFY(m_core->archiveText().isEmpty());
+    QVERIFY(m_core->texts()->shownItems().isEmpty());
     QVERIFY(!QFile::exists(folder + "/missing-folder/textArchive.ini"));
     QVERIFY(iniGroup(m_index, md5Of("never written") + ".txt").isEmpty());
 }
@@ -137,15 +137,15 @@ void TestTextItems::unwritableFileChangesNothing()
 void TestTextItems::sameContentKeepsExistingItem()
 {
     m_core->createNewText("first", "shared words");
-    GenericTaggableObject* first = item(m_core->archiveText().first());
+    GenericTaggableObject* first = item(m_core->texts()->shownItems().first());
     m_core->editTags(first, "Instructions");
-    QSignalSpy changed(m_core, &ApplicationCore::archiveTextChanged);
+    QSignalSpy changed(m_core->texts(), &MediaArchive::itemsChanged);
 
     QTest::ignoreMessage(QtDebugMsg, "createNewText, Error setting contain: second.txt");
     QTest::ignoreMessage(QtDebugMsg, "createNewText, same content as first.txt");
     m_core->createNewText("second", "shared words");
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(m_core->archiveText(), QList<QObject*>{first});
+    QCOMPARE(m_core->texts()->shownItems(), QList<QObject*>{first});
     QCOMPARE(first->originalFileName(), QStringLiteral("first.txt"));
     QCOMPARE(first->tags(), QStringList({"All", "Instructions"}));
     QVERIFY(!m_core->fileTextNameExist("second"));
@@ -159,7 +159,7 @@ void TestTextItems::changeLeavesOneItemWithNewContent()
 {
     m_core->createNewText("notes", "old words");
     m_core->createNewText("other", "other words");
-    GenericTaggableObject* old = item(m_core->archiveText().first());
+    GenericTaggableObject* old = item(m_core->texts()->shownItems().first());
     m_core->editTags(old, "Tagged");
     const QString oldPath = m_core->textArchivePath() + "/" + old->name();
     QPointer<GenericTaggableObject> watchOld(old);
@@ -176,20 +176,20 @@ void TestTextItems::changeLeavesOneItemWithNewContent()
     QCOMPARE(notes.first()->md5(), md5Of("new words"));
     QCOMPARE(notes.first()->tags(), QStringList{"All"});
     QCOMPARE(fileContent(m_core->textArchivePath() + "/" + notes.first()->name()), QByteArray("new words"));
-    QCOMPARE(m_core->archiveText().size(), 2);
+    QCOMPARE(m_core->texts()->shownItems().size(), 2);
 
     m_core = restartCore();
     QCOMPARE(textsNamed(m_core, "notes.txt").size(), 1);
-    QCOMPARE(m_core->archiveText().size(), 2);
+    QCOMPARE(m_core->texts()->shownItems().size(), 2);
 }
 
 void TestTextItems::changeToSameContentKeepsItem()
 {
     m_core->createNewText("same", "unchanged");
-    GenericTaggableObject* text = item(m_core->archiveText().first());
+    GenericTaggableObject* text = item(m_core->texts()->shownItems().first());
     m_core->editTags(text, "Kept");
     m_core->changeTextByName("same", "unchanged");
-    QCOMPARE(m_core->archiveText(), QList<QObject*>{text});
+    QCOMPARE(m_core->texts()->shownItems(), QList<QObject*>{text});
     QCOMPARE(text->tags(), QStringList({"All", "Kept"}));
     QCOMPARE(fileContent(m_core->textArchivePath() + "/" + text->name()), QByteArray("unchanged"));
 }
@@ -210,10 +210,10 @@ void TestTextItems::changeToAnotherItemsContentKeepsBoth()
 void TestTextItems::changeOfUnknownNameDoesNothing()
 {
     m_core->createNewText("known", "k");
-    QSignalSpy changed(m_core, &ApplicationCore::archiveTextChanged);
+    QSignalSpy changed(m_core->texts(), &MediaArchive::itemsChanged);
     m_core->changeTextByName("unknown", "u");
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(m_core->archiveText().size(), 1);
+    QCOMPARE(m_core->texts()->shownItems().size(), 1);
     QVERIFY(!QFile::exists(m_core->textArchivePath() + "/" + md5Of("u") + ".txt"));
 }
 

@@ -31,14 +31,14 @@ using vorelian_test::runTask;
 inline QList<Slide*> timeline(ApplicationCore* core)
 {
     QList<Slide*> slides;
-    for (const QVariant& v : core->editingSlides())
+    for (const QVariant& v : core->timeline()->slides())
         slides.append(qobject_cast<Slide*>(v.value<QObject*>()));
     return slides;
 }
 
 inline TemplateSlide* libraryEntry(ApplicationCore* core, const QString& name)
 {
-    for (QObject* o : core->templateSlides()) {
+    for (QObject* o : core->library()->templateSlides()) {
         auto* entry = qobject_cast<TemplateSlide*>(o);
         if (entry && entry->name() == name)
             return entry;

@@ -108,14 +108,14 @@ void TestProjectExport::initTestCase()
         m_home.insert(key, m_core->settings()->value(key).toString());
 
     const QString source = m_dir.path();
-    m_core->importImages({QUrl::fromLocalFile(writeFile(source + QStringLiteral("/Bühne.png"), pngFile("BG-BYTES"))),
+    m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(source + QStringLiteral("/Bühne.png"), pngFile("BG-BYTES"))),
                           QUrl::fromLocalFile(writeFile(source + "/face.jpg", pngFile("FACE")))});
-    m_core->importAudio({QUrl::fromLocalFile(writeFile(source + "/voice.wav", wavFile("VOICE")))});
-    m_core->importText({QUrl::fromLocalFile(writeFile(source + "/note.txt", "NOTE TEXT"))});
-    m_bg = stored(m_core->archiveImages(), QStringLiteral("Bühne.png"));
-    m_face = stored(m_core->archiveImages(), "face.jpg");
-    m_voice = stored(m_core->archiveAudio(), "voice.wav");
-    const Stored note = stored(m_core->archiveText(), "note.txt");
+    m_core->sounds()->importMedia({QUrl::fromLocalFile(writeFile(source + "/voice.wav", wavFile("VOICE")))});
+    m_core->texts()->importMedia({QUrl::fromLocalFile(writeFile(source + "/note.txt", "NOTE TEXT"))});
+    m_bg = stored(m_core->images()->shownItems(), QStringLiteral("Bühne.png"));
+    m_face = stored(m_core->images()->shownItems(), "face.jpg");
+    m_voice = stored(m_core->sounds()->shownItems(), "voice.wav");
+    const Stored note = stored(m_core->texts()->shownItems(), "note.txt");
     QVERIFY(!m_bg.name.isEmpty() && !m_face.name.isEmpty() && !m_voice.name.isEmpty() && !note.name.isEmpty());
 
     auto withBackground = [this](Slide* slide) {
@@ -157,7 +157,7 @@ void TestProjectExport::cleanupTestCase()
 void TestProjectExport::exportWritesEachMediumAsAsked()
 {
     for (const char* name : {"sharedA", "sharedB", "resource"})
-        m_core->addSlideToTimeLine(path(name));
+        m_core->timeline()->addSlideToTimeLine(path(name));
     const QString name = m_dir.path() + "/exp";
     QVERIFY(runTask(m_core, [&] { m_core->project()->exportProject(name); }));
 
@@ -198,7 +198,7 @@ void TestProjectExport::saveWithExportSuffixExports()
 {
     QFETCH(bool, writable);
     m_core->project()->newProject();
-    m_core->addSlideToTimeLine(path("resource"));
+    m_core->timeline()->addSlideToTimeLine(path("resource"));
     const QString file = m_dir.path() + (writable ? "/viaSave.ekpx" : "/missing/viaSave.ekpx");
     QSignalSpy finished(m_core->findChild<CurrentProject*>(), &CurrentProject::saveFinished);
     if (!writable)
@@ -226,7 +226,7 @@ void TestProjectExport::saveAndCloseWaitsForTheExport()
 {
     // The project's file is an exported one: "save, then close" quits once it is written.
     m_core->project()->newProject();
-    m_core->addSlideToTimeLine(path("resource"));
+    m_core->timeline()->addSlideToTimeLine(path("resource"));
     const QString file = m_dir.path() + "/closing.ekpx";
     QVERIFY(runTask(m_core, [&] { m_core->project()->exportProject(file); }));
     QCOMPARE(m_core->project()->currentProjectFile(), file);
@@ -249,7 +249,7 @@ void TestProjectExport::saveAndCloseWaitsForTheExport()
 
 void TestProjectExport::exportTakesOnlyFilesOfTheArchive()
 {
-    m_core->addSlideToTimeLine(path("sharedA"));
+    m_core->timeline()->addSlideToTimeLine(path("sharedA"));
     Slide* slide = timeline(m_core).first();
     // A background named up out of the image folder and a picture elsewhere on the disk.
     const QString images = m_core->imagesArchivePath();
@@ -272,8 +272,8 @@ void TestProjectExport::exportTakesOnlyFilesOfTheArchive()
 
 void TestProjectExport::importOnCleanInstallation()
 {
-    m_core->addSlideToTimeLine(path("sharedB"));
-    m_core->addSlideToTimeLine(path("texty"));
+    m_core->timeline()->addSlideToTimeLine(path("sharedB"));
+    m_core->timeline()->addSlideToTimeLine(path("texty"));
     const QString file = m_dir.path() + "/carry.ekpx";
     QVERIFY(runTask(m_core, [&] { m_core->project()->exportProject(file); }));
 
@@ -293,13 +293,13 @@ void TestProjectExport::importOnCleanInstallation()
     QCOMPARE(folders.size(), kFolderKeys.size());
     useFolders(folders);
     QCOMPARE(m_core->imagesArchivePath(), root + "/Images");
-    QVERIFY(m_core->archiveImages().isEmpty());
-    QVERIFY(m_core->templateSlides().isEmpty());
+    QVERIFY(m_core->images()->shownItems().isEmpty());
+    QVERIFY(m_core->library()->templateSlides().isEmpty());
 
     QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(file); }));
     QCOMPARE(timeline(m_core).size(), 2);
     QCOMPARE(m_core->project()->currentProjectIsExported(), true);
-    QCOMPARE(originalNames(m_core->tempArchiveImages()), QStringList({QStringLiteral("Bühne.png"), "face.jpg"}));
+    QCOMPARE(originalNames(m_core->images()->tempItems()), QStringList({QStringLiteral("Bühne.png"), "face.jpg"}));
     QCOMPARE(readFile(m_core->tempImagesArchivePath() + "/" + m_face.name), pngFile("FACE"));
     auto* faces = qobject_cast<ContainerElement*>(timeline(m_core).first()->elementList().first());
     auto* face = qobject_cast<ImageElement*>(faces->elementList().first());
@@ -307,10 +307,10 @@ void TestProjectExport::importOnCleanInstallation()
     QCOMPARE(face->archiveResource(), false);
 
     QVERIFY(runTask(m_core, [&] { m_core->project()->importTempArchive(); }));
-    QCOMPARE(originalNames(m_core->archiveImages()), QStringList({QStringLiteral("Bühne.png"), "face.jpg"}));
-    QCOMPARE(originalNames(m_core->archiveAudio()), QStringList{"voice.wav"});
-    QCOMPARE(originalNames(m_core->archiveText()), QStringList{"note.txt"});
-    QCOMPARE(byOriginalName(m_core->archiveImages(), "face.jpg")->md5(), m_face.md5);
+    QCOMPARE(originalNames(m_core->images()->shownItems()), QStringList({QStringLiteral("Bühne.png"), "face.jpg"}));
+    QCOMPARE(originalNames(m_core->sounds()->shownItems()), QStringList{"voice.wav"});
+    QCOMPARE(originalNames(m_core->texts()->shownItems()), QStringList{"note.txt"});
+    QCOMPARE(byOriginalName(m_core->images()->shownItems(), "face.jpg")->md5(), m_face.md5);
     QCOMPARE(readFile(m_core->imagesArchivePath() + "/" + m_face.name), pngFile("FACE"));
     QVERIFY(libraryEntry(m_core, "sharedB"));
     QVERIFY(libraryEntry(m_core, "texty"));

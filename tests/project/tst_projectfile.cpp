@@ -117,9 +117,9 @@ void TestProjectFile::cleanupTestCase()
 
 void TestProjectFile::saveAndOpenRoundTrip()
 {
-    m_core->addSlideToTimeLine(path("beta"));
-    m_core->addSlideToTimeLine(path("alpha"));
-    m_core->setCurrentProjectTRDuration(1800);
+    m_core->timeline()->addSlideToTimeLine(path("beta"));
+    m_core->timeline()->addSlideToTimeLine(path("alpha"));
+    m_core->timeline()->editCurrentProjectTRDuration(1800);
     const QList<Slide*> before = timeline(m_core);
     const QStringList savedNames = names(before);
 
@@ -144,8 +144,8 @@ void TestProjectFile::saveAndOpenRoundTrip()
     QVERIFY(qGreen(green.pixel(3, 3)) > 200 && qRed(green.pixel(3, 3)) < 50);
 
     m_core->project()->newProject();
-    QVERIFY(m_core->editingSlides().isEmpty());
-    QCOMPARE(m_core->currentProjectTRDuration(), 2000);
+    QVERIFY(m_core->timeline()->slides().isEmpty());
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 2000);
     QVERIFY(m_core->project()->currentProjectFile().isEmpty());
 
     QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(QUrl::fromLocalFile(file).toString()); }));
@@ -154,8 +154,8 @@ void TestProjectFile::saveAndOpenRoundTrip()
     QCOMPARE(originalNames(after), QStringList({"beta", "alpha"}));
     QCOMPARE(after.at(0)->trCount(), 3);
     QCOMPARE(after.at(1)->trCount(), 2);
-    QCOMPARE(m_core->currentProjectTRDuration(), 1800);
-    QCOMPARE(m_core->currTotalDuration(), 5 * 1800);
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 1800);
+    QCOMPARE(m_core->timeline()->currTotalDuration(), 5 * 1800);
     QCOMPARE(m_core->project()->projectSaved(), true);
     QCOMPARE(m_core->project()->currentProjectIsExported(), false);
     QCOMPARE(m_core->project()->currentProjectFile(), file);
@@ -184,23 +184,23 @@ void TestProjectFile::trTimeFromFileOrDefault()
 {
     QFETCH(QString, attribute);
     QFETCH(int, tr);
-    m_core->setCurrentProjectTRDuration(3333);
-    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->timeline()->editCurrentProjectTRDuration(3333);
+    m_core->timeline()->addSlideToTimeLine(path("alpha"));
     const QString document = timeline(m_core).first()->qmlCode();
     const QString file = writeFile(m_dir.path() + "/tr.kpx",
                                    projectFile(projectXml({{"a_1", "alpha"}}, {cipher(document)}, attribute)));
     QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(file); }));
     QCOMPARE(timeline(m_core).size(), 1);
-    QCOMPARE(m_core->currentProjectTRDuration(), tr);
-    QCOMPARE(m_core->currTotalDuration(), 2 * tr);
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), tr);
+    QCOMPARE(m_core->timeline()->currTotalDuration(), 2 * tr);
 }
 
 void TestProjectFile::exportedFlagFollowsLibrary()
 {
     storeLibrarySlide(m_core, "doomed", QScopedPointer<Slide>(plainSlide(1)).data(), Qt::gray);
     m_core = restartCore();
-    m_core->addSlideToTimeLine(path("alpha"));
-    m_core->addSlideToTimeLine(path("doomed"));
+    m_core->timeline()->addSlideToTimeLine(path("alpha"));
+    m_core->timeline()->addSlideToTimeLine(path("doomed"));
     const QString file = m_dir.path() + "/flag.kpx";
     m_core->project()->saveProject(file);
 
@@ -242,11 +242,11 @@ void TestProjectFile::unreadableFileChangesNothing()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, why);
-    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->timeline()->addSlideToTimeLine(path("alpha"));
     const QString current = m_dir.path() + "/current.kpx";
     QVERIFY(m_core->project()->saveProject(current));
-    m_core->addSlideToTimeLine(path("beta"));
-    m_core->setCurrentProjectTRDuration(1700);
+    m_core->timeline()->addSlideToTimeLine(path("beta"));
+    m_core->timeline()->editCurrentProjectTRDuration(1700);
     const QList<Slide*> before = timeline(m_core);
 
     const QString file = m_dir.path() + "/unreadable.kpx";
@@ -261,7 +261,7 @@ void TestProjectFile::unreadableFileChangesNothing()
     QVERIFY2(failed.first().first().toString().contains(why), qPrintable(failed.first().first().toString()));
     QCOMPARE(asked.count(), 0);
     QCOMPARE(timeline(m_core), before);
-    QCOMPARE(m_core->currentProjectTRDuration(), 1700);
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 1700);
     QCOMPARE(m_core->project()->currentProjectFile(), current);
     QCOMPARE(m_core->project()->projectSaved(), false);
 }
@@ -277,8 +277,8 @@ void TestProjectFile::damagedFileIsKeptOnlyWhenAsked()
 {
     QFETCH(bool, keep);
     // A project of two slides cut inside the second one, as "head -c" leaves it.
-    m_core->addSlideToTimeLine(path("alpha"));
-    m_core->addSlideToTimeLine(path("beta"));
+    m_core->timeline()->addSlideToTimeLine(path("alpha"));
+    m_core->timeline()->addSlideToTimeLine(path("beta"));
     const QString whole = m_dir.path() + "/whole.kpx";
     QVERIFY(m_core->project()->saveProject(whole));
     const QString first = timeline(m_core).first()->name();
@@ -287,7 +287,7 @@ void TestProjectFile::damagedFileIsKeptOnlyWhenAsked()
     const QString damaged = writeFile(m_dir.path() + "/damaged.kpx", bytes.left(cut));
 
     m_core->project()->newProject();
-    m_core->addSlideToTimeLine(path("beta"));
+    m_core->timeline()->addSlideToTimeLine(path("beta"));
     const QString current = m_dir.path() + "/current.kpx";
     QVERIFY(m_core->project()->saveProject(current));
     const QList<Slide*> before = timeline(m_core);
@@ -315,10 +315,10 @@ void TestProjectFile::damagedFileIsKeptOnlyWhenAsked()
 void TestProjectFile::failedSaveStaysUnsaved()
 {
     const QString good = m_dir.path() + "/good.kpx";
-    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->timeline()->addSlideToTimeLine(path("alpha"));
     m_core->project()->saveProject(good);
     const QByteArray saved = readFile(good);
-    m_core->addSlideToTimeLine(path("beta"));
+    m_core->timeline()->addSlideToTimeLine(path("beta"));
 
     const QString bad = m_dir.path() + "/no/such/folder/p.kpx";
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot save the project to " + QRegularExpression::escape(bad)));
@@ -338,7 +338,7 @@ void TestProjectFile::failedSaveStaysUnsaved()
 void TestProjectFile::nonAsciiNamesSurvive()
 {
     const QString library = QStringLiteral("Café_日本");
-    m_core->addSlideToTimeLine(path(library));
+    m_core->timeline()->addSlideToTimeLine(path(library));
     const QString name = timeline(m_core).first()->name();
     QVERIFY(name.startsWith(library + "_"));
     const QString file = m_dir.path() + QStringLiteral("/Projekt ü.kpx");
@@ -358,7 +358,7 @@ void TestProjectFile::nonAsciiNamesSurvive()
 
 void TestProjectFile::oldLatin1FileReads()
 {
-    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->timeline()->addSlideToTimeLine(path("alpha"));
     const QByteArray code = cipher(timeline(m_core).first()->qmlCode()).toLatin1();
     const QByteArray xml = "<?xml version=\"1.0\"?>\n<project name=\"p\" defaultTrTime=\"2000\">\n"
                            "    <slide name=\"Caf\xe9_7\" fileName=\"Caf\xe9\">\n        <code>" + code
@@ -413,7 +413,7 @@ void TestProjectFile::hostileFilesAreHarmless()
     QFETCH(QString, hostileLine);
     QFETCH(int, slides);
 
-    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->timeline()->addSlideToTimeLine(path("alpha"));
     const QString document = timeline(m_core).first()->qmlCode();
     const QString good = cipher(document);
     // A whole document, or the bound document of a library slide with one more line after the
@@ -470,7 +470,7 @@ void TestProjectFile::hostileFilesAreHarmless()
     QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
     if (QTest::currentDataTag() == QByteArray("traversal names")) {
         QCOMPARE(readFile(m_core->tempImagesArchivePath() + "/good.png"), QByteArray("GOOD"));
-        QCOMPARE(m_core->tempArchiveImages().size(), 1);
+        QCOMPARE(m_core->images()->tempItems().size(), 1);
         QVERIFY(QDir(m_core->tempTextArchivePath()).entryList(QDir::Files).isEmpty());
         QVERIFY(QDir(m_core->tempAudioArchivePath()).entryList(QDir::Files).isEmpty());
     }
@@ -478,7 +478,7 @@ void TestProjectFile::hostileFilesAreHarmless()
 
 void TestProjectFile::largeProjectOpensInTurns()
 {
-    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->timeline()->addSlideToTimeLine(path("alpha"));
     const QString code = cipher(timeline(m_core).first()->qmlCode());
     const int count = 40;
     QList<QPair<QString, QString>> entries;
@@ -514,7 +514,7 @@ void TestProjectFile::largeProjectOpensInTurns()
 // 500 MB and refuses the rest instead of taking minutes and gigabytes.
 void TestProjectFile::smallFileOfHugeSlidesOpensWithinBounds()
 {
-    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->timeline()->addSlideToTimeLine(path("alpha"));
     const QString document = timeline(m_core).first()->qmlCode();
     const QString good = cipher(document);
     const QString huge = cipher(QString(document).replace(QStringLiteral("property variant tags: [\n\t\t\"All\"\n\t]"),
@@ -540,7 +540,7 @@ void TestProjectFile::smallFileOfHugeSlidesOpensWithinBounds()
 
 void TestProjectFile::openingForgetsTheSlideUnderEditAtOnce()
 {
-    m_core->addSlideToTimeLine(path("alpha"));
+    m_core->timeline()->addSlideToTimeLine(path("alpha"));
     Slide* edited = timeline(m_core).first();
     m_core->editTimelineSlide(edited);
     // Whatever the interface does as soon as the old timeline is gone (here it accepts the

@@ -81,7 +81,7 @@ void TestRunControl::initTestCase()
 {
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
-    m_core->setCurrentProjectTRDuration(20);
+    m_core->timeline()->editCurrentProjectTRDuration(20);
 
     auto* plain = new Slide();
     m_plainPath = storeSlide(QStringLiteral("plain"), plain);
@@ -126,19 +126,19 @@ void TestRunControl::cleanup()
 {
     m_core->run()->stopAdministration();
     QVERIFY(finishRun());
-    while (!m_core->editingSlides().isEmpty())
-        m_core->removeSlide(0);
+    while (!m_core->timeline()->slides().isEmpty())
+        m_core->timeline()->removeSlide(0);
     m_core->preferences()->setDummyScanCount(0);
-    m_core->setCurrentProjectTRDuration(20);
+    m_core->timeline()->editCurrentProjectTRDuration(20);
     m_core->preferences()->setEmulateScannerPulses(false);
     m_core->preferences()->setKeepSlidesInStep(false);
 }
 
 void TestRunControl::runCopiesAreShownFromTheirOwnModel()
 {
-    m_core->addSlideToTimeLine(m_plainPath);
-    m_core->addSlideToTimeLine(m_plainPath);
-    const QVariantList timeline = m_core->editingSlides();
+    m_core->timeline()->addSlideToTimeLine(m_plainPath);
+    m_core->timeline()->addSlideToTimeLine(m_plainPath);
+    const QVariantList timeline = m_core->timeline()->slides();
     QCOMPARE(timeline.size(), 2);
     // Whatever text a slide carries, a view builds its copy from the copy itself.
     const QString code = QStringLiteral("Item { Component.onCompleted: Qt.application.name = \"pwned\" }");
@@ -169,9 +169,9 @@ void TestRunControl::runCopiesAreShownFromTheirOwnModel()
 
 void TestRunControl::shuffleChangesOnlyRandomContainersOfTheCopy()
 {
-    m_core->addSlideToTimeLine(m_plainPath);
-    m_core->addSlideToTimeLine(m_mixedPath);
-    Slide* source = slideAt(m_core->editingSlides(), 1);
+    m_core->timeline()->addSlideToTimeLine(m_plainPath);
+    m_core->timeline()->addSlideToTimeLine(m_mixedPath);
+    Slide* source = slideAt(m_core->timeline()->slides(), 1);
     QCOMPARE(source->elementList().size(), 3);
     QVERIFY(containerAt(source, 0)->randomImages());
     const QStringList shuffledOrder = namesIn(containerAt(source, 0));
@@ -191,7 +191,7 @@ void TestRunControl::shuffleChangesOnlyRandomContainersOfTheCopy()
         QCOMPARE(namesIn(containerAt(copy, 2)), QStringList{QStringLiteral("c0.png")});
         // The timeline keeps its own order.
         QCOMPARE(namesIn(containerAt(source, 0)), shuffledOrder);
-        QCOMPARE(slideAt(m_core->editingSlides(), 1), source);
+        QCOMPARE(slideAt(m_core->timeline()->slides(), 1), source);
     }
     QVERIFY(reordered);
 }
@@ -216,8 +216,8 @@ void TestRunControl::countdownUsesTheProjectTr()
     const int duration = m_core->preferences()->defaultDuration();
     m_core->preferences()->setDummyScanCount(dummyScans);
     m_core->preferences()->setDefaultDuration(preferencesTr);
-    m_core->setCurrentProjectTRDuration(projectTr);
-    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->timeline()->editCurrentProjectTRDuration(projectTr);
+    m_core->timeline()->addSlideToTimeLine(m_plainPath);
 
     m_core->run()->startAdministration(false);
     QCOMPARE(m_core->run()->engine()->dummyScanTime(), countdown);
@@ -230,8 +230,8 @@ void TestRunControl::countdownUsesTheProjectTr()
 void TestRunControl::startKeyReleasesARealRun()
 {
     m_core->preferences()->setWaitKey(Qt::Key_T);
-    m_core->addSlideToTimeLine(m_plainPath);
-    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->timeline()->addSlideToTimeLine(m_plainPath);
+    m_core->timeline()->addSlideToTimeLine(m_plainPath);
     QSignalSpy msec(m_core->run(), &RunControl::currentRuntimeMsecChanged);
 
     m_core->run()->startAdministration(false);
@@ -286,7 +286,7 @@ void TestRunControl::pauseAndStopWithoutRunAreIgnored()
     QCOMPARE(pause.count(), 0);
 
     // Neither request lingers into the next run.
-    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->timeline()->addSlideToTimeLine(m_plainPath);
     QSignalSpy index(engine, &RunTimeEngine::currentRuntimeIndexChanged);
     m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
@@ -296,11 +296,11 @@ void TestRunControl::pauseAndStopWithoutRunAreIgnored()
 
 void TestRunControl::emptyTimelineStartsNothing()
 {
-    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->timeline()->addSlideToTimeLine(m_plainPath);
     m_core->run()->startAdministration(true);
     QVERIFY(finishRun());
     const QVariantList before = m_core->runtimeSlides();
-    m_core->removeSlide(0);
+    m_core->timeline()->removeSlide(0);
 
     QSignalSpy prefetch(m_core->run(), &RunControl::startPrefetch);
     QSignalSpy running(m_core->run()->engine(), &RunTimeEngine::runningChanged);
@@ -323,8 +323,8 @@ void TestRunControl::playWhilePausedResumes_data()
 void TestRunControl::playWhilePausedResumes()
 {
     QFETCH(bool, startedAsPreview);
-    m_core->setCurrentProjectTRDuration(300);
-    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->timeline()->editCurrentProjectTRDuration(300);
+    m_core->timeline()->addSlideToTimeLine(m_plainPath);
     m_core->run()->startAdministration(startedAsPreview);
     if (!startedAsPreview) {
         QTRY_VERIFY(m_core->run()->engineWaiting());
@@ -354,7 +354,7 @@ void TestRunControl::playWhilePausedResumes()
 
 void TestRunControl::clearDuringARunStopsItFirst()
 {
-    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->timeline()->addSlideToTimeLine(m_plainPath);
     m_core->run()->startAdministration(false);
     QTRY_VERIFY(m_core->run()->engineWaiting());
     // Closing the window during a run ends in clear(): the engine must not be left driving
@@ -362,7 +362,7 @@ void TestRunControl::clearDuringARunStopsItFirst()
     m_core->clear();
     QVERIFY(!m_core->run()->engine()->isRunning());
     QVERIFY(m_core->runtimeSlides().isEmpty());
-    QVERIFY(m_core->editingSlides().isEmpty());
+    QVERIFY(m_core->timeline()->slides().isEmpty());
 }
 
 void TestRunControl::logHoldsOnlyWhatTheRunPresented()
@@ -370,8 +370,8 @@ void TestRunControl::logHoldsOnlyWhatTheRunPresented()
     auto* face = new Slide();
     face->addImage(QStringLiteral("face.png"), QStringLiteral("face.png"), QStringLiteral("face.png"), QString(), 0, 0);
     const QString path = storeSlide(QStringLiteral("face"), face);
-    m_core->addSlideToTimeLine(path);
-    Slide* timelineSlide = slideAt(m_core->editingSlides(), 0);
+    m_core->timeline()->addSlideToTimeLine(path);
+    Slide* timelineSlide = slideAt(m_core->timeline()->slides(), 0);
 
     // Every way a slide is copied for editing and back: timeline edits accepted, a library
     // slide opened in the editor and given a tag, and an edit left open.
@@ -422,7 +422,7 @@ void TestRunControl::recordsNeverShownAreMarked()
     QFETCH(bool, preview);
     auto* face = new Slide();
     face->addImage(QStringLiteral("face.png"), QStringLiteral("face.png"), QStringLiteral("face.png"), QString(), 0, 0);
-    m_core->addSlideToTimeLine(storeSlide(QStringLiteral("face"), face));
+    m_core->timeline()->addSlideToTimeLine(storeSlide(QStringLiteral("face"), face));
 
     // Nothing shows the run: no run window is open here.
     m_core->run()->startAdministration(preview);
@@ -448,9 +448,9 @@ void TestRunControl::scannerPreferencesReachTheRun()
 {
     m_core->preferences()->setEmulateScannerPulses(true);
     m_core->preferences()->setKeepSlidesInStep(true);
-    m_core->setCurrentProjectTRDuration(50);
+    m_core->timeline()->editCurrentProjectTRDuration(50);
     for (int i = 0; i < 3; ++i)
-        m_core->addSlideToTimeLine(m_plainPath);
+        m_core->timeline()->addSlideToTimeLine(m_plainPath);
 
     // Nobody presses the start key: the emulator's first pulse releases the run.
     m_core->run()->startAdministration(false);
@@ -499,8 +499,8 @@ void TestRunControl::everyRunKeepsItsLog()
     QFETCH(bool, named);
     QTemporaryDir dir;
     m_core->project()->newProject();
-    m_core->setCurrentProjectTRDuration(20);
-    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->timeline()->editCurrentProjectTRDuration(20);
+    m_core->timeline()->addSlideToTimeLine(m_plainPath);
     const QString project = dir.filePath(QStringLiteral("study.kpx"));
     if (named)
         QVERIFY(m_core->project()->saveProject(project));
@@ -553,8 +553,8 @@ void TestRunControl::nextRunKeepsThePreviousLog()
 {
     QTemporaryDir dir;
     m_core->project()->newProject();
-    m_core->setCurrentProjectTRDuration(20);
-    m_core->addSlideToTimeLine(m_plainPath);
+    m_core->timeline()->editCurrentProjectTRDuration(20);
+    m_core->timeline()->addSlideToTimeLine(m_plainPath);
     QVERIFY(m_core->project()->saveProject(dir.filePath(QStringLiteral("twice.kpx"))));
     const QString folder = m_core->run()->runLogFolder().toLocalFile();
 

@@ -107,7 +107,7 @@ void TestRunTimeEngine::cleanup()
 
 QVariantList TestRunTimeEngine::makeSlides(int count, int trMs)
 {
-    m_core->setCurrentProjectTRDuration(trMs);
+    m_core->timeline()->editCurrentProjectTRDuration(trMs);
     Slide source;
     QVariantList list;
     for (int i = 0; i < count; ++i) {
@@ -644,7 +644,10 @@ void TestRunTimeEngine::runCopiesChangeOnlyOnTheirThread()
         connect(slide->infoLog(), &InfoLog::startTimeChanged, slide.get(), watch, Qt::DirectConnection);
         connect(slide->infoLog(), &InfoLog::endTimeChanged, slide.get(), watch, Qt::DirectConnection);
     }
-    engine.startRun(slides, true, 0, -1);
+    // In step, so that the records say exactly where each slide began.
+    RunOptions options;
+    options.keepInStep = true;
+    engine.startRun(slides, true, 0, -1, options);
     QVERIFY(finish(engine, 2000));
     QVERIFY(heard.load() >= 3 * 4);
     QCOMPARE(elsewhere.load(), 0);

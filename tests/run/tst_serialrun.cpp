@@ -113,9 +113,9 @@ void TestSerialRun::initTestCase()
 
 void TestSerialRun::addSlides(int count)
 {
-    m_core->setCurrentProjectTRDuration(kTr);
+    m_core->timeline()->editCurrentProjectTRDuration(kTr);
     for (int i = 0; i < count; ++i)
-        m_core->addSlideToTimeLine(m_slidePath);
+        m_core->timeline()->addSlideToTimeLine(m_slidePath);
 }
 
 bool TestSerialRun::finishRun(int timeoutMs)
@@ -127,8 +127,8 @@ void TestSerialRun::cleanup()
 {
     m_core->run()->stopAdministration();
     QVERIFY(finishRun());
-    while (!m_core->editingSlides().isEmpty())
-        m_core->removeSlide(0);
+    while (!m_core->timeline()->slides().isEmpty())
+        m_core->timeline()->removeSlide(0);
     m_core->preferences()->setSerialTrigger(QVariantMap());
     m_core->preferences()->setEmulateScannerPulses(false);
     m_core->run()->setCurrentUserDevice(QStringLiteral("Keyboard"));

@@ -349,8 +349,8 @@ void TestUserDevices::recordsLiveFromRunEndToNextRunStart()
     slide->setTrCount(1);
     QVERIFY(m_core->slideCreator()->saveSlideFile(QStringLiteral("short"), slide));
     delete slide;
-    m_core->setCurrentProjectTRDuration(300);
-    m_core->addSlideToTimeLine(m_core->preferences()->slideTemplatesPath() + QStringLiteral("/short.vql"));
+    m_core->timeline()->editCurrentProjectTRDuration(300);
+    m_core->timeline()->addSlideToTimeLine(m_core->preferences()->slideTemplatesPath() + QStringLiteral("/short.vql"));
     RunTimeEngine* engine = m_core->run()->engine();
     auto finished = [&] { return !engine->isRunning() && !m_core->run()->running(); };
 
@@ -376,7 +376,7 @@ void TestUserDevices::recordsLiveFromRunEndToNextRunStart()
     QTRY_VERIFY(!record);
     QTRY_VERIFY(finished());
     QVERIFY(responseRecords().isEmpty());
-    m_core->removeSlide(0);
+    m_core->timeline()->removeSlide(0);
 }
 
 void TestUserDevices::startKeyIsNeverAResponse()

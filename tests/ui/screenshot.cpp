@@ -49,7 +49,7 @@ bool buildDemoProject(ApplicationCore* core)
             return false;
         urls << QUrl::fromLocalFile(path);
     }
-    if (!core->importImages(urls) || core->archiveImages().size() != names.size())
+    if (!core->images()->importMedia(urls) || core->images()->shownItems().size() != names.size())
         return false;
 
     auto* temp = qobject_cast<Slide*>(core->tempSlide());
@@ -61,7 +61,7 @@ bool buildDemoProject(ApplicationCore* core)
         temp->setStimulus(!rest);
         temp->setTrCount(rest ? 3 : 2);
         if (!rest) {
-            auto* item = qobject_cast<GenericTaggableObject*>(core->archiveImages().at(i));
+            auto* item = qobject_cast<GenericTaggableObject*>(core->images()->shownItems().at(i));
             auto* container = qobject_cast<ContainerElement*>(
                 temp->addImage(item->sourcePath(), item->name(), item->originalFileName(), item->md5(), 0, 0));
             container->setX(screen.width() / 6);
@@ -81,17 +81,17 @@ bool buildDemoProject(ApplicationCore* core)
     if (!vorelian_test::runTask(core, [&] { core->asyncLoadTemplateSlides(); }))
         return false;
     auto path = [&](const QString& name) {
-        for (QObject* o : core->templateSlides())
+        for (QObject* o : core->library()->templateSlides())
             if (auto* entry = qobject_cast<TemplateSlide*>(o); entry && entry->name() == name)
                 return entry->sourcePath();
         return QString();
     };
     core->project()->newProject();
-    core->setCurrentProjectTRDuration(2000);
+    core->timeline()->editCurrentProjectTRDuration(2000);
     for (const char* name : {"rest", "faces", "houses", "rest", "tools", "faces", "rest", "houses", "tools", "rest",
                              "faces", "rest"})
-        core->addSlideToTimeLine(path(QLatin1String(name)));
-    return core->editingSlides().size() == 12;
+        core->timeline()->addSlideToTimeLine(path(QLatin1String(name)));
+    return core->timeline()->slides().size() == 12;
 }
 
 // A file name for a window: its objectName, else its title.

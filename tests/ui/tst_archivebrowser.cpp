@@ -134,7 +134,7 @@ private:
     }
     QObject* libraryEntry(const QString& name) const
     {
-        for (QObject* o : m_core->templateSlides())
+        for (QObject* o : m_core->library()->templateSlides())
             if (o->property("name").toString() == name)
                 return o;
         return nullptr;
@@ -159,8 +159,8 @@ void TestArchiveBrowser::initTestCase()
         QVERIFY(picture.save(path));
         m_images.append(QUrl::fromLocalFile(path));
     }
-    m_core->importImages(m_images);
-    QCOMPARE(m_core->archiveImages().size(), 12);
+    m_core->images()->importMedia(m_images);
+    QCOMPARE(m_core->images()->shownItems().size(), 12);
     QList<QUrl> sounds;
     for (int i = 0; i < 6; ++i) {
         const QString path = m_files.filePath(QStringLiteral("tone_%1.wav").arg(i));
@@ -169,8 +169,8 @@ void TestArchiveBrowser::initTestCase()
         file.write(vorelian_test::wavFile(QByteArray(64 + i, char('a' + i))));
         sounds.append(QUrl::fromLocalFile(path));
     }
-    m_core->importAudio(sounds);
-    QCOMPARE(m_core->archiveAudio().size(), 6);
+    m_core->sounds()->importMedia(sounds);
+    QCOMPARE(m_core->sounds()->shownItems().size(), 6);
     m_core->createNewText(QStringLiteral("first"), QStringLiteral("one"));
     m_core->createNewText(QStringLiteral("second"), QStringLiteral("two"));
     makeLibrarySlide(QStringLiteral("alpha"), 7);
@@ -188,7 +188,7 @@ void TestArchiveBrowser::cleanup()
     m_core->setCurrentMediaFilter({});
     m_core->setCurrentSlideFilter({});
     // Deleted pictures come back; those still there are skipped.
-    m_core->importImages(m_images);
+    m_core->images()->importMedia(m_images);
 }
 
 void TestArchiveBrowser::makeLibrarySlide(const QString& name, int trCount)
@@ -200,7 +200,7 @@ void TestArchiveBrowser::makeLibrarySlide(const QString& name, int trCount)
 
 ArchiveText* TestArchiveBrowser::textNamed(const QString& userName) const
 {
-    for (QObject* o : m_core->archiveText())
+    for (QObject* o : m_core->texts()->shownItems())
         if (auto* text = qobject_cast<ArchiveText*>(o); text && text->originalFileName() == userName)
             return text;
     return nullptr;
@@ -221,7 +221,7 @@ void TestArchiveBrowser::shiftClickSelectsRange()
     QFETCH(int, shiftClicked);
     QFETCH(QList<int>, selected);
     QVERIFY(showTab(QStringLiteral("Images")));
-    const QList<QObject*> images = m_core->archiveImages();
+    const QList<QObject*> images = m_core->images()->shownItems();
 
     QVERIFY(clickTile(QStringLiteral("imageArchive"), anchor));
     QCOMPARE(selectedPositions(images), QList<int>{anchor});
@@ -234,7 +234,7 @@ void TestArchiveBrowser::shiftClickSelectsRange()
 void TestArchiveBrowser::ctrlClickTogglesOneItem()
 {
     QVERIFY(showTab(QStringLiteral("Images")));
-    const QList<QObject*> images = m_core->archiveImages();
+    const QList<QObject*> images = m_core->images()->shownItems();
     QVERIFY(clickTile(QStringLiteral("imageArchive"), 2));
     QVERIFY(clickTile(QStringLiteral("imageArchive"), 5, Qt::LeftButton, Qt::ShiftModifier));
     QVERIFY(clickTile(QStringLiteral("imageArchive"), 3, Qt::LeftButton, Qt::ControlModifier));
@@ -254,13 +254,13 @@ void TestArchiveBrowser::ctrlASelectsEveryItem()
     QVERIFY(clickTile(QStringLiteral("audioArchive"), 3));
     QVERIFY(m_ui->keyClick(Qt::Key_A, Qt::ControlModifier));
     // In grid order, whatever was selected before.
-    QCOMPARE(m_core->modelMultuSelect(), m_core->archiveAudio());
+    QCOMPARE(m_core->modelMultuSelect(), m_core->sounds()->shownItems());
 }
 
 void TestArchiveBrowser::rightClickInsideSelectionDeletesIt()
 {
     QVERIFY(showTab(QStringLiteral("Images")));
-    const QList<QObject*> images = m_core->archiveImages();
+    const QList<QObject*> images = m_core->images()->shownItems();
     QVERIFY(selectTiles(QStringLiteral("imageArchive"), {1, 3, 4}));
 
     QVERIFY(clickTile(QStringLiteral("imageArchive"), 3, Qt::RightButton));
@@ -274,7 +274,7 @@ void TestArchiveBrowser::rightClickInsideSelectionDeletesIt()
     QVERIFY(m_ui->click(QStringLiteral("imageArchive_menuDelete")));
 
     // No question: the three are gone at once, the others stay.
-    QCOMPARE(m_core->archiveImages().size(), 9);
+    QCOMPARE(m_core->images()->shownItems().size(), 9);
     for (const QString& file : files)
         QVERIFY2(!QFile::exists(file), qPrintable(file));
     QVERIFY(m_core->modelMultuSelect().isEmpty());
@@ -284,7 +284,7 @@ void TestArchiveBrowser::rightClickInsideSelectionDeletesIt()
 void TestArchiveBrowser::rightClickOutsideSelectsOnlyIt()
 {
     QVERIFY(showTab(QStringLiteral("Images")));
-    const QList<QObject*> images = m_core->archiveImages();
+    const QList<QObject*> images = m_core->images()->shownItems();
     QVERIFY(selectTiles(QStringLiteral("imageArchive"), {1, 3}));
 
     QVERIFY(clickTile(QStringLiteral("imageArchive"), 5, Qt::RightButton));
@@ -299,7 +299,7 @@ void TestArchiveBrowser::deletingSlidesAsksFirst()
     makeLibrarySlide(QStringLiteral("doomed_a"));
     makeLibrarySlide(QStringLiteral("doomed_b"));
     QVERIFY(m_ui->load());
-    const QList<QObject*> slides = m_core->templateSlides();
+    const QList<QObject*> slides = m_core->library()->templateSlides();
     const int a = slides.indexOf(libraryEntry(QStringLiteral("doomed_a")));
     const int b = slides.indexOf(libraryEntry(QStringLiteral("doomed_b")));
     const QString fileA = slides[a]->property("sourcePath").toUrl().toLocalFile();
@@ -315,20 +315,20 @@ void TestArchiveBrowser::deletingSlidesAsksFirst()
     // Cancel deletes nothing.
     QVERIFY(m_ui->click(QStringLiteral("deleteFromSlideOrDiag_Cancel")));
     QVERIFY(QFile::exists(fileA) && QFile::exists(fileB));
-    QCOMPARE(m_core->templateSlides().size(), slides.size());
+    QCOMPARE(m_core->library()->templateSlides().size(), slides.size());
 
     QVERIFY(clickTile(QStringLiteral("slideOrganizer"), b, Qt::RightButton));
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_menuDelete")));
     QVERIFY(m_ui->click(QStringLiteral("deleteFromSlideOrDiag_Ok")));
     QVERIFY(!QFile::exists(fileA));
     QVERIFY(!QFile::exists(fileB));
-    QCOMPARE(m_core->templateSlides().size(), slides.size() - 2);
+    QCOMPARE(m_core->library()->templateSlides().size(), slides.size() - 2);
 }
 
 void TestArchiveBrowser::switchingTabsEmptiesSelection()
 {
     QVERIFY(showTab(QStringLiteral("Images")));
-    const QList<QObject*> images = m_core->archiveImages();
+    const QList<QObject*> images = m_core->images()->shownItems();
     QVERIFY(selectTiles(QStringLiteral("imageArchive"), {0, 1}));
     QCOMPARE(m_core->modelMultuSelect().size(), 2);
 
@@ -345,7 +345,7 @@ void TestArchiveBrowser::rubberBandSelectsTheTilesItMeets()
     QVERIFY(showTab(QStringLiteral("Audio")));
     QVERIFY(m_ui->waitShown(tileName(QStringLiteral("audioArchive"), 0)));
     QVERIFY(m_ui->item(QStringLiteral("audioArchive_grid"))->width() >= 400);
-    const QList<QObject*> sounds = m_core->archiveAudio();
+    const QList<QObject*> sounds = m_core->sounds()->shownItems();
     QWindow* window = m_ui->mainWindow();
 
     QTest::mousePress(window, Qt::LeftButton, {}, inGrid(QStringLiteral("audioArchive"), 20, 5));
@@ -377,8 +377,8 @@ void TestArchiveBrowser::rubberBandScrollsBelowTheGrid()
     QTest::mouseMove(window, inGrid(QStringLiteral("imageArchive"), 60, grid->height() + 20));
     QVERIFY(waitUntil([&] { return grid->property("contentY").toReal() > 0; }, 2000));
     // The band follows the scroll: it reaches the last row.
-    QVERIFY(waitUntil([&] { return m_core->archiveImages().last()->property("isSelected").toBool()
-                                || m_core->archiveImages().at(9)->property("isSelected").toBool(); }, 5000));
+    QVERIFY(waitUntil([&] { return m_core->images()->shownItems().last()->property("isSelected").toBool()
+                                || m_core->images()->shownItems().at(9)->property("isSelected").toBool(); }, 5000));
     QTest::mouseMove(window, inGrid(QStringLiteral("imageArchive"), 60, grid->height() / 2));
     const qreal stopped = grid->property("contentY").toReal();
     QTest::qWait(200);
@@ -410,7 +410,7 @@ void TestArchiveBrowser::editButtonsWaitForAClick()
     QVERIFY(!m_ui->item(QStringLiteral("slideOrganizer_editSlide"))->isEnabled());
     QVERIFY(!m_ui->item(QStringLiteral("slideOrganizer_editTag"))->isEnabled());
 
-    const QList<QObject*> slides = m_core->templateSlides();
+    const QList<QObject*> slides = m_core->library()->templateSlides();
     const int alpha = slides.indexOf(libraryEntry(QStringLiteral("alpha")));
     QVERIFY(clickTile(QStringLiteral("slideOrganizer"), alpha));
     // Edit Slide copies the slide into the working slide, Add New Slide starts a fresh one;
@@ -449,7 +449,7 @@ void TestArchiveBrowser::tagEditorSplitsTheSelectionsTags()
     for (const QString& tag : {QStringLiteral("a"), QStringLiteral("c")})
         m_core->editTags(second, tag);
     QVERIFY(showTab(QStringLiteral("Text")));
-    const QList<QObject*> texts = m_core->archiveText();
+    const QList<QObject*> texts = m_core->texts()->shownItems();
     QVERIFY(selectTiles(QStringLiteral("textArchive"), {texts.indexOf(first), texts.indexOf(second)}));
     QVERIFY(clickTile(QStringLiteral("textArchive"), texts.indexOf(second), Qt::RightButton));
     QVERIFY(m_ui->click(QStringLiteral("textArchive_menuEditTags")));
@@ -497,7 +497,7 @@ void TestArchiveBrowser::slideTagEditorOutlivesALibraryReload()
     QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->asyncLoadTemplateSlides(); }));
     QVERIFY(waitUntil([&] { return m_core->avaialableSlideTags().contains(QStringLiteral("old")); }));
     QVERIFY(m_ui->load());
-    const int beta = m_core->templateSlides().indexOf(libraryEntry(QStringLiteral("beta")));
+    const int beta = m_core->library()->templateSlides().indexOf(libraryEntry(QStringLiteral("beta")));
     QVERIFY(clickTile(QStringLiteral("slideOrganizer"), beta, Qt::RightButton));
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_menuEditTags")));
     QVERIFY(m_ui->waitShown(QStringLiteral("tagEditor_common_old")));
@@ -521,7 +521,7 @@ void TestArchiveBrowser::slideTagEditorOutlivesALibraryReload()
 // A filter shows the items carrying at least one of its tags.
 void TestArchiveBrowser::filterDialogNarrowsTheGrid()
 {
-    const QList<QObject*> images = m_core->archiveImages();
+    const QList<QObject*> images = m_core->images()->shownItems();
     m_core->editTags(images[0], QStringLiteral("faces"));
     m_core->editTags(images[1], QStringLiteral("houses"));
     m_core->editTags(images[2], QStringLiteral("faces"));
@@ -537,7 +537,7 @@ void TestArchiveBrowser::filterDialogNarrowsTheGrid()
     QCOMPARE(grid->property("count").toInt(), 2);
     QVERIFY(m_ui->click(QStringLiteral("filterDialog_houses")));
     QCOMPARE(grid->property("count").toInt(), 3);
-    QCOMPARE(m_core->archiveImages(), (QList<QObject*>{images[0], images[1], images[2]}));
+    QCOMPARE(m_core->images()->shownItems(), (QList<QObject*>{images[0], images[1], images[2]}));
 
     // Shown again, the dialog shows the filter in force.
     QVERIFY(m_ui->click(QStringLiteral("filterDialog_Ok")));
@@ -562,10 +562,10 @@ void TestArchiveBrowser::textNeedsContentAndName()
     QVERIFY(!m_ui->isShown(QStringLiteral("textArchive_createNewTextDlg_text")));
 
     // No name: nothing happens and the dialog stays.
-    const int before = m_core->archiveText().size();
+    const int before = m_core->texts()->shownItems().size();
     QVERIFY(m_ui->click(QStringLiteral("textArchive_saveNewTextDlg_Ok")));
     QVERIFY(m_ui->isShown(QStringLiteral("textArchive_saveNewTextDlg_name")));
-    QCOMPARE(m_core->archiveText().size(), before);
+    QCOMPARE(m_core->texts()->shownItems().size(), before);
 
     QQuickItem* nameField = m_ui->item(QStringLiteral("textArchive_saveNewTextDlg_name"));
     QVERIFY(waitUntil([&] { return nameField->hasActiveFocus(); }));
@@ -577,7 +577,7 @@ void TestArchiveBrowser::textNeedsContentAndName()
     QFile stored(QUrl(created->sourcePath()).toLocalFile());
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QCOMPARE(stored.readAll(), QByteArray("Look at the cross"));
-    m_core->deleteArchiveText(created);
+    m_core->texts()->deleteItem(created);
 }
 
 void TestArchiveBrowser::existingTextNameAsksBeforeReplacing()
@@ -601,7 +601,7 @@ void TestArchiveBrowser::existingTextNameAsksBeforeReplacing()
     ArchiveText* replaced = textNamed(QStringLiteral("fixation.txt"));
     QVERIFY(replaced);
     QCOMPARE(replaced->md5(), QString(QCryptographicHash::hash("x", QCryptographicHash::Md5).toHex()));
-    m_core->deleteArchiveText(replaced);
+    m_core->texts()->deleteItem(replaced);
 }
 
 void TestArchiveBrowser::importDialogOffersUpperCaseExtensions()
@@ -636,14 +636,14 @@ void TestArchiveBrowser::importDialogOffersUpperCaseExtensions()
 
     QVERIFY(m_ui->chooseFile(camera.filePath(QStringLiteral("IMG_0001.JPG"))));
     QVERIFY(waitUntil([&] {
-        for (QObject* o : m_core->archiveImages())
+        for (QObject* o : m_core->images()->shownItems())
             if (o->property("originalFileName").toString() == QLatin1String("IMG_0001.JPG"))
                 return true;
         return false;
     }));
-    for (QObject* o : m_core->archiveImages())
+    for (QObject* o : m_core->images()->shownItems())
         if (o->property("originalFileName").toString() == QLatin1String("IMG_0001.JPG"))
-            m_core->deleteArchiveImage(o);
+            m_core->images()->deleteItem(o);
 }
 
 VORELIAN_TEST_MAIN(TestArchiveBrowser)

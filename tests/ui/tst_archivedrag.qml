@@ -40,7 +40,7 @@ TestCase {
     function initTestCase() {
         for (const name of ["one", "two", "three", "four"])
             appCore.createNewText(name, "text " + name)
-        compare(appCore.archiveText.length, 4)
+        compare(appCore.texts.model.count, 4)
     }
 
     function init() {
@@ -51,10 +51,10 @@ TestCase {
         droppedItems = []
     }
 
+    // The grid makes its tiles when it next lays out.
     function tile(index) {
-        const found = findChild(archive, "archive_tile_" + index)
-        verify(found, "tile " + index)
-        return found
+        tryVerify(() => findChild(archive, "archive_tile_" + index) !== null, 5000, "tile " + index)
+        return findChild(archive, "archive_tile_" + index)
     }
 
     // From the tile's centre to the drop target's centre.
@@ -69,7 +69,7 @@ TestCase {
     }
 
     function test_dragCarriesTheSelection() {
-        const texts = appCore.archiveText
+        const texts = appCore.texts.model.items()
         mouseClick(tile(3))
         mouseClick(tile(0), tile(0).width / 2, tile(0).height / 2, Qt.LeftButton, Qt.ControlModifier)
         mouseClick(tile(2), tile(2).width / 2, tile(2).height / 2, Qt.LeftButton, Qt.ControlModifier)
@@ -86,7 +86,7 @@ TestCase {
     }
 
     function test_dragOfAnUnselectedTileCarriesIt() {
-        const texts = appCore.archiveText
+        const texts = appCore.texts.model.items()
         mouseClick(tile(0))
         mouseClick(tile(1), tile(1).width / 2, tile(1).height / 2, Qt.LeftButton, Qt.ControlModifier)
         dragTile(3)

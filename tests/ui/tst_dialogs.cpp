@@ -373,8 +373,8 @@ void TestDialogs::coloursAndBackgroundImage()
     picture.fill(Qt::green);
     const QString file = m_files.filePath(QStringLiteral("green.png"));
     QVERIFY(picture.save(file));
-    m_core->importImages({QUrl::fromLocalFile(file)});
-    const QString stored = m_core->archiveImages().first()->property("name").toString();
+    m_core->images()->importMedia({QUrl::fromLocalFile(file)});
+    const QString stored = m_core->images()->shownItems().first()->property("name").toString();
 
     QVERIFY(m_ui->load());
     QVERIFY(openPreferences());
@@ -489,7 +489,7 @@ void TestDialogs::removeDeviceAtOnce()
 void TestDialogs::projectSettings()
 {
     m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left")});
-    m_core->setCurrentProjectTRDuration(2000);
+    m_core->timeline()->editCurrentProjectTRDuration(2000);
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->click(QStringLiteral("menuProjectTitle")));
     QVERIFY(m_ui->click(QStringLiteral("menuProjectSettings")));
@@ -510,12 +510,12 @@ void TestDialogs::projectSettings()
     QQuickItem* ok = m_ui->item(QStringLiteral("projectDlg_Ok"));
     QTest::mouseClick(ok->window(), Qt::LeftButton, {}, ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
     QVERIFY(m_ui->isShown(QStringLiteral("projectDlg_Ok")));
-    QCOMPARE(m_core->currentProjectTRDuration(), 2000);
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 2000);
 
     typeInto(QStringLiteral("projectDurationField"), QStringLiteral("2500"));
     QVERIFY(m_ui->click(QStringLiteral("projectDlg_Ok")));
     QVERIFY(!m_ui->isShown(QStringLiteral("projectDlg_Ok")));
-    QCOMPARE(m_core->currentProjectTRDuration(), 2500);
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 2500);
 }
 
 void TestDialogs::aboutShowsVersionAndOpensLicence()

@@ -60,7 +60,7 @@ void TestLogDlg::initTestCase()
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
     QVERIFY(m_files.isValid());
-    m_core->setCurrentProjectTRDuration(300);
+    m_core->timeline()->editCurrentProjectTRDuration(300);
 
     QImage picture(16, 16, QImage::Format_RGB32);
     QList<QUrl> images;
@@ -69,15 +69,15 @@ void TestLogDlg::initTestCase()
         QVERIFY(picture.save(m_files.filePath(name)));
         images.append(QUrl::fromLocalFile(m_files.filePath(name)));
     }
-    m_core->importImages(images);
-    QCOMPARE(m_core->archiveImages().size(), 2);
+    m_core->images()->importMedia(images);
+    QCOMPARE(m_core->images()->shownItems().size(), 2);
 
     // Two TRs; the images share one container, one after the other.
     auto* slide = qobject_cast<Slide*>(m_core->tempSlide());
     slide->setTrCount(2);
     slide->setStimulus(true);
     ContainerElement* container = nullptr;
-    for (QObject* o : m_core->archiveImages()) {
+    for (QObject* o : m_core->images()->shownItems()) {
         auto* image = qobject_cast<GenericTaggableObject*>(o);
         QObject* added = slide->addImage(image->sourcePath(), image->name(), image->originalFileName(), image->md5(),
                                          10, 10, container);
@@ -87,7 +87,7 @@ void TestLogDlg::initTestCase()
     QVERIFY(container);
     container->setFixedTimes(true);
     QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(QStringLiteral("faces")); }));
-    m_slideFile = qobject_cast<TemplateSlide*>(m_core->templateSlides().first())->sourcePath();
+    m_slideFile = qobject_cast<TemplateSlide*>(m_core->library()->templateSlides().first())->sourcePath();
 
     m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@")});
     m_core->run()->setCurrentUserDevice(QStringLiteral("Box"));
@@ -109,8 +109,8 @@ void TestLogDlg::run()
     if (!m_core->logManager()->slideList().isEmpty())
         return;
     m_core->project()->newProject();
-    m_core->setCurrentProjectTRDuration(300);
-    m_core->addSlideToTimeLine(m_slideFile);
+    m_core->timeline()->editCurrentProjectTRDuration(300);
+    m_core->timeline()->addSlideToTimeLine(m_slideFile);
     RunTimeEngine* engine = m_core->run()->engine();
     // The engine resets the log at the start and reports at the very end, after the run.
     QSignalSpy arranged(m_core->logManager(), &LogManager::slideListChanged);

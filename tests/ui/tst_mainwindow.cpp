@@ -73,8 +73,8 @@ void TestMainWindow::initTestCase()
     auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
     temp->setTrCount(2);
     QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(QStringLiteral("rest")); }));
-    QCOMPARE(m_core->templateSlides().size(), 1);
-    m_librarySlide = qobject_cast<TemplateSlide*>(m_core->templateSlides().first())->sourcePath();
+    QCOMPARE(m_core->library()->templateSlides().size(), 1);
+    m_librarySlide = qobject_cast<TemplateSlide*>(m_core->library()->templateSlides().first())->sourcePath();
 }
 
 void TestMainWindow::init()
@@ -100,8 +100,8 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::addTimelineSlide()
 {
-    m_core->addSlideToTimeLine(m_librarySlide);
-    QCOMPARE(m_core->editingSlides().size(), 1);
+    m_core->timeline()->addSlideToTimeLine(m_librarySlide);
+    QCOMPARE(m_core->timeline()->slides().size(), 1);
 }
 
 bool TestMainWindow::fileMenu(const QString& item)
@@ -129,7 +129,7 @@ void TestMainWindow::titleFollowsTheProject()
     m_core->project()->saveProject(file);
     QCOMPARE(window->title(), QStringLiteral("Vorelian - ") + file);
 
-    m_core->addSlideToTimeLine(m_librarySlide);
+    m_core->timeline()->addSlideToTimeLine(m_librarySlide);
     QCOMPARE(window->title(), QStringLiteral("Vorelian - ") + file + QStringLiteral("*"));
     m_core->project()->setProjectSaved(true);
     QCOMPARE(window->title(), QStringLiteral("Vorelian - ") + file);
@@ -157,7 +157,7 @@ void TestMainWindow::newWithUnsavedChanges()
     const QString file = path(QStringLiteral("new-%1-%2.kpx").arg(answer).arg(byKey));
     QVERIFY(m_core->project()->saveProject(file));
     QVERIFY(QFile::remove(file));
-    m_core->addSlideToTimeLine(m_librarySlide);
+    m_core->timeline()->addSlideToTimeLine(m_librarySlide);
     QVERIFY(m_ui->load());
 
     if (byKey)
@@ -166,7 +166,7 @@ void TestMainWindow::newWithUnsavedChanges()
         QVERIFY(fileMenu(QStringLiteral("menuFileNew")));
     QVERIFY(m_ui->click(QStringLiteral("projectSaveDlg_") + answer));
     QVERIFY(vorelian_test::waitUntil([&] { return flow()->step() == ProjectFlow::Idle; }));
-    QCOMPARE(m_core->editingSlides().isEmpty(), emptied);
+    QCOMPARE(m_core->timeline()->slides().isEmpty(), emptied);
     QCOMPARE(QFile::exists(file), written);
     QCOMPARE(m_core->project()->projectSaved(), emptied);
 }
@@ -232,7 +232,7 @@ void TestMainWindow::closeSavedProjectDuringRun()
     QVERIFY(m_ui->mainWindow()->isVisible());
     QVERIFY(vorelian_test::waitUntil([&] { return !m_core->run()->running(); }));
     QVERIFY(vorelian_test::waitUntil([&] { return m_ui->quitRequests() == 1; }));
-    QVERIFY(m_core->editingSlides().isEmpty());
+    QVERIFY(m_core->timeline()->slides().isEmpty());
     QVERIFY(m_core->runtimeSlides().isEmpty());
 }
 
@@ -249,7 +249,7 @@ void TestMainWindow::closeUnsavedAnswerNoDuringRun()
     QVERIFY(m_ui->click(QStringLiteral("projectSaveDlg_No")));
     QVERIFY(vorelian_test::waitUntil([&] { return m_ui->quitRequests() == 1; }));
     QVERIFY(!m_core->run()->running());
-    QVERIFY(m_core->editingSlides().isEmpty());
+    QVERIFY(m_core->timeline()->slides().isEmpty());
 }
 
 void TestMainWindow::closeUnsavedYesThenCancelSave()
@@ -358,7 +358,7 @@ void TestMainWindow::closeWithUnsavedChanges()
     if (hasFile) {
         QVERIFY(m_core->project()->saveProject(file));
         QVERIFY(QFile::remove(file));
-        m_core->addSlideToTimeLine(m_librarySlide);
+        m_core->timeline()->addSlideToTimeLine(m_librarySlide);
     }
     QVERIFY(!m_core->project()->projectSaved());
     QVERIFY(m_ui->load());
@@ -385,7 +385,7 @@ void TestMainWindow::closeWithUnsavedChanges()
         QVERIFY(m_ui->mainWindow()->isVisible());
         QCOMPARE(flow()->step(), int(ProjectFlow::Idle));
         QVERIFY(!m_core->project()->projectSaved());
-        QCOMPARE(m_core->editingSlides().size(), hasFile ? 2 : 1);
+        QCOMPARE(m_core->timeline()->slides().size(), hasFile ? 2 : 1);
     }
     QCOMPARE(QFile::exists(file), written);
 }
@@ -394,12 +394,12 @@ void TestMainWindow::abandonedCloseNeverQuitsLater()
 {
     // A saved project of two slides; one block deleted in the timeline.
     addTimelineSlide();
-    m_core->addSlideToTimeLine(m_librarySlide);
+    m_core->timeline()->addSlideToTimeLine(m_librarySlide);
     QVERIFY(m_core->project()->saveProject(path(QStringLiteral("abandoned.kpx"))));
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->click(QStringLiteral("timelineBlock0"), Qt::RightButton));
     QVERIFY(m_ui->click(QStringLiteral("blockMenuDelete")));
-    QCOMPARE(m_core->editingSlides().size(), 1);
+    QCOMPARE(m_core->timeline()->slides().size(), 1);
     QVERIFY(m_ui->mainWindow()->title().endsWith(QLatin1Char('*')));
 
     // Close, and dismiss the question by its title bar: the close is given up.
@@ -433,7 +433,7 @@ void TestMainWindow::openingAFileThatFails()
     // A two-slide project cut inside its second slide, as "head -c" leaves it, and a file
     // that is no project at all.
     addTimelineSlide();
-    m_core->addSlideToTimeLine(m_librarySlide);
+    m_core->timeline()->addSlideToTimeLine(m_librarySlide);
     const QString whole = path(QStringLiteral("whole.kpx"));
     QVERIFY(m_core->project()->saveProject(whole));
     QFile wholeFile(whole);
@@ -451,7 +451,7 @@ void TestMainWindow::openingAFileThatFails()
     addTimelineSlide();
     const QString current = path(QStringLiteral("current.kpx"));
     QVERIFY(m_core->project()->saveProject(current));
-    const QVariantList before = m_core->editingSlides();
+    const QVariantList before = m_core->timeline()->slides();
     QVERIFY(m_ui->load());
 
     QVERIFY(fileMenu(QStringLiteral("menuFileOpen")));
@@ -470,13 +470,13 @@ void TestMainWindow::openingAFileThatFails()
     }
     QVERIFY(vorelian_test::waitUntil([&] { return flow()->step() == ProjectFlow::Idle && !m_core->loading(); }));
     if (answer != QLatin1String("Yes")) {
-        QCOMPARE(m_core->editingSlides(), before);
+        QCOMPARE(m_core->timeline()->slides(), before);
         QCOMPARE(m_ui->mainWindow()->title(), unchangedTitle);
         return;
     }
     // Kept: the first slide, in a project without a file; Save asks where, never over the
     // damaged file.
-    QCOMPARE(m_core->editingSlides().size(), 1);
+    QCOMPARE(m_core->timeline()->slides().size(), 1);
     QCOMPARE(m_ui->mainWindow()->title(), QStringLiteral("Vorelian*"));
     QVERIFY(fileMenu(QStringLiteral("menuFileSave")));
     QFileDialog* save = m_ui->fileDialog();
@@ -495,7 +495,7 @@ void TestMainWindow::typedTrIsUnsavedWork()
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->replaceText(QStringLiteral("trDurationField"), QStringLiteral("2500")));
     m_ui->keyClick(Qt::Key_Return);
-    QCOMPARE(m_core->currentProjectTRDuration(), 2500);
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 2500);
     QVERIFY(m_ui->mainWindow()->title().endsWith(QLatin1Char('*')));
     QVERIFY(fileMenu(QStringLiteral("menuFileClose")));
     QVERIFY(m_ui->waitShown(QStringLiteral("projectSaveDlg_Cancel")));
@@ -523,33 +523,33 @@ void TestMainWindow::editsAreUnsavedWork()
     QFETCH(QString, edit);
     QFETCH(bool, unsaved);
     addTimelineSlide();
-    m_core->addSlideToTimeLine(m_librarySlide);
+    m_core->timeline()->addSlideToTimeLine(m_librarySlide);
     const QString file = path(QStringLiteral("edits.kpx"));
     QVERIFY(m_core->project()->saveProject(file));
     QVERIFY(m_ui->load());
     QCOMPARE(m_ui->mainWindow()->title(), QStringLiteral("Vorelian - ") + file);
 
     if (edit == QLatin1String("add")) {
-        m_core->addSlideToTimeLine(m_librarySlide);
+        m_core->timeline()->addSlideToTimeLine(m_librarySlide);
     } else if (edit == QLatin1String("move")) {
-        m_core->moveSlide(0, 1);
+        m_core->timeline()->moveSlide(0, 1);
     } else if (edit == QLatin1String("stay")) {
-        m_core->moveSlide(1, 1);
+        m_core->timeline()->moveSlide(1, 1);
     } else if (edit == QLatin1String("replace")) {
-        m_core->replaceSlide(0, m_librarySlide);
+        m_core->timeline()->replaceSlide(0, m_librarySlide);
     } else if (edit == QLatin1String("remove")) {
-        m_core->removeSlide(0);
+        m_core->timeline()->removeSlide(0);
     } else if (edit == QLatin1String("removeAll")) {
-        m_core->removeSlide(0);
-        m_core->removeSlide(0);
+        m_core->timeline()->removeSlide(0);
+        m_core->timeline()->removeSlide(0);
     } else if (edit == QLatin1String("edit")) {
-        m_core->editTimelineSlide(m_core->editingSlides().first().value<QObject*>());
+        m_core->editTimelineSlide(m_core->timeline()->slides().first().value<QObject*>());
         qobject_cast<Slide*>(m_core->tempSlide())->setTrCount(3);
         QVERIFY(m_core->acceptTempSlide());
     } else if (edit == QLatin1String("tr")) {
-        m_core->setCurrentProjectTRDuration(1500);
+        m_core->timeline()->editCurrentProjectTRDuration(1500);
     } else {
-        m_core->setCurrentProjectTRDuration(m_core->currentProjectTRDuration());
+        m_core->timeline()->editCurrentProjectTRDuration(m_core->timeline()->currentProjectTRDuration());
     }
     QCOMPARE(m_ui->mainWindow()->title(), QStringLiteral("Vorelian - ") + file + (unsaved ? "*" : ""));
 }

@@ -40,7 +40,7 @@ TestCase {
     readonly property QtObject slide: appCore.tempSlide
 
     function initTestCase() {
-        appCore.currentProjectTRDuration = 1000
+        appCore.timeline.editCurrentProjectTRDuration(1000)
     }
 
     function init() {
@@ -81,8 +81,8 @@ TestCase {
     function texts(n) {
         let c = null
         for (let i = 0; i < n; ++i) {
-            appCore.createNewText("text " + appCore.archiveText.length, "Words " + i)
-            const t = appCore.archiveText[appCore.archiveText.length - 1]
+            appCore.createNewText("text " + appCore.texts.model.count, "Words " + i)
+            const t = appCore.texts.model.get(appCore.texts.model.count - 1)
             c = slide.addText(t.sourcePath, t.name, t.originalFileName, t.md5, 100, 100, c)
         }
         c.selected = true
@@ -377,16 +377,20 @@ TestCase {
     }
 
     function test_backgroundImageChooser() {
-        appCore.importImages([Qt.resolvedUrl("data/green.png")])
-        const picture = appCore.archiveImages[0]
+        appCore.images.importMedia([Qt.resolvedUrl("data/green.png")])
+        const picture = appCore.images.model.get(0)
         slide.useBackgoundImage = true
         mouseClick(item("backgroundPreview"))
         const chooser = findChild(editor, "slideImageChooser")
         tryVerify(() => chooser.visible)
         const ok = findChild(chooser.contentItem, "slideImageChooser_Ok")
         verify(!ok.enabled, "nothing chosen yet")
+        // The grid makes its tiles when it next lays out.
+        tryVerify(() => {
+            const shown = findChild(chooser.contentItem, "slideImageChooser_archive_tile_0_body")
+            return shown !== null && shown.visible
+        })
         const choice = findChild(chooser.contentItem, "slideImageChooser_archive_tile_0_body")
-        tryVerify(() => choice !== null && choice.visible)
         mouseClick(choice)
         mouseClick(ok)
         tryVerify(() => !chooser.visible)

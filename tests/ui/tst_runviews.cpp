@@ -88,13 +88,13 @@ void TestRunViews::initTestCase()
         QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(name); }));
     }
     m_core->editTemplateSlide();
-    QCOMPARE(m_core->templateSlides().size(), 2);
+    QCOMPARE(m_core->library()->templateSlides().size(), 2);
 }
 
 void TestRunViews::init()
 {
     m_core->project()->newProject();
-    m_core->setCurrentProjectTRDuration(300);
+    m_core->timeline()->editCurrentProjectTRDuration(300);
     m_ui = std::make_unique<MainWindowHarness>();
 }
 
@@ -112,7 +112,7 @@ void TestRunViews::cleanup()
 
 QString TestRunViews::libraryPath(const QString& name) const
 {
-    for (QObject* o : m_core->templateSlides())
+    for (QObject* o : m_core->library()->templateSlides())
         if (auto* entry = qobject_cast<TemplateSlide*>(o); entry && entry->name() == name)
             return entry->sourcePath();
     return QString();
@@ -159,7 +159,7 @@ void TestRunViews::projectBuiltInTheInterfaceRuns()
     const QPointF end(track->width() - 40, track->height() / 2);
     QVERIFY(m_ui->dragTo(QStringLiteral("slideOrganizer_tile_0"), track, end));
     QVERIFY(m_ui->dragTo(QStringLiteral("slideOrganizer_tile_1"), track, end));
-    QVERIFY(waitUntil([&] { return m_core->editingSlides().size() == 2; }));
+    QVERIFY(waitUntil([&] { return m_core->timeline()->slides().size() == 2; }));
     QVERIFY(m_ui->waitShown(QStringLiteral("timelineBlock1")));
 
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
@@ -174,7 +174,7 @@ void TestRunViews::projectBuiltInTheInterfaceRuns()
 void TestRunViews::viewLogOnlyAfterARun()
 {
     m_core->logManager()->setTotalDuration(0);
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->waitShown(QStringLiteral("viewLogButton")));
     QVERIFY(!m_ui->item(QStringLiteral("viewLogButton"))->isEnabled());
@@ -188,8 +188,8 @@ void TestRunViews::viewLogOnlyAfterARun()
 
 void TestRunViews::previewShowsOnlyInThePreviewPanel()
 {
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->click(QStringLiteral("previewButton")));
     QVERIFY(waitUntil([&] { return m_core->run()->running(); }));
@@ -209,8 +209,8 @@ void TestRunViews::previewShowsOnlyInThePreviewPanel()
 
 void TestRunViews::runShowsInBothAndOnlyTheRunWindowStamps()
 {
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->click(QStringLiteral("playButton")));
     QVERIFY(waitUntil([&] { return m_core->run()->engineWaiting(); }));
@@ -241,9 +241,9 @@ void TestRunViews::runShowsInBothAndOnlyTheRunWindowStamps()
 
 void TestRunViews::refusedDocumentLeavesTheBackground()
 {
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
-    auto* first = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+    auto* first = qobject_cast<Slide*>(m_core->timeline()->slides().first().value<QObject*>());
     refuseDocumentOf(first);
     QVERIFY(m_ui->load());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide \"%1\" \\(rest\\) is not shown").arg(first->name())));
@@ -269,10 +269,10 @@ void TestRunViews::refusedDocumentLeavesTheBackground()
 void TestRunViews::photodiodeSquareLightsAtOnsetsAndTheRunsFiguresShow()
 {
     m_core->preferences()->setPhotodiodeCorner(4);
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     // The first slide cannot be shown at all (its document is refused): the run says so.
-    refuseDocumentOf(qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>()));
+    refuseDocumentOf(qobject_cast<Slide*>(m_core->timeline()->slides().first().value<QObject*>()));
     QVERIFY(m_ui->load());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide .* is not shown")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Slide .* is not shown")));
@@ -310,10 +310,10 @@ void TestRunViews::itemsAreMadeAheadAndLetGoOnceShown()
 {
     // 24 slides of 100 ms with items made 300 ms ahead: never more than a handful at once,
     // and every slide still reached the screen with its start and end stamped.
-    const int tr = m_core->currentProjectTRDuration();
-    m_core->setCurrentProjectTRDuration(100);
+    const int tr = m_core->timeline()->currentProjectTRDuration();
+    m_core->timeline()->editCurrentProjectTRDuration(100);
     for (int i = 0; i < 24; ++i)
-        m_core->addSlideToTimeLine(libraryPath(i % 2 ? QStringLiteral("faces") : QStringLiteral("rest")));
+        m_core->timeline()->addSlideToTimeLine(libraryPath(i % 2 ? QStringLiteral("faces") : QStringLiteral("rest")));
     QVERIFY(m_ui->load());
     QObject* viewport = m_ui->object(QStringLiteral("runtimeSlides"));
     viewport->setProperty("lookaheadMs", 300);
@@ -328,7 +328,7 @@ void TestRunViews::itemsAreMadeAheadAndLetGoOnceShown()
         most = std::max(most, int(viewport->property("slideItems").toList().size()));
         return !m_core->run()->running();
     }, 20000));
-    m_core->setCurrentProjectTRDuration(tr);
+    m_core->timeline()->editCurrentProjectTRDuration(tr);
     QVERIFY2(most <= 7, qPrintable(QString::number(most)));
     QCOMPARE(viewport->property("slideItems").toList().size(), 0);
     int shown = 0;
@@ -351,7 +351,7 @@ void TestRunViews::playWithTheSettingOffAndTwoMonitors()
     m_core->preferences()->setEditingDefaultSize(editing);
     const ScreenLayout layout = computeScreenLayout({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)}, 0, false, editing);
     QCOMPARE(layout.screenCount, 1);
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
     QVERIFY(m_ui->load([&](ApplicationCore* core) {
         core->preferences()->setMainScreenGeometry(layout.mainScreenGeometry);
         core->preferences()->setSecondScreenGeoemtry(layout.secondScreenGeoemtry);
@@ -375,9 +375,9 @@ void TestRunViews::playWithTheSettingOffAndTwoMonitors()
 // can be reached; the next Play opens it again.
 void TestRunViews::oneScreenRunWindowWaitsCountsDownAndCloses()
 {
-    m_core->setCurrentProjectTRDuration(1000);
+    m_core->timeline()->editCurrentProjectTRDuration(1000);
     m_core->preferences()->setDummyScanCount(2);
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
     QVERIFY(m_ui->load());
     QCOMPARE(m_core->preferences()->screenCount(), 1);
     const auto waitingText = [&] { return fieldText(QStringLiteral("runWaitingText")); };
@@ -408,10 +408,10 @@ void TestRunViews::oneScreenRunWindowWaitsCountsDownAndCloses()
 
 void TestRunViews::statisticsFollowTheTimeline()
 {
-    m_core->setCurrentProjectTRDuration(2000);
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
+    m_core->timeline()->editCurrentProjectTRDuration(2000);
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("rest")));
     for (int i = 0; i < 3; ++i)
-        m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+        m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     QVERIFY(m_ui->load());
     QCOMPARE(fieldText(QStringLiteral("trDurationField")), QStringLiteral("2000"));
     QCOMPARE(fieldText(QStringLiteral("totalDurationField")), QStringLiteral("00:08.000"));
@@ -423,18 +423,18 @@ void TestRunViews::statisticsFollowTheTimeline()
     QCOMPARE(sliceValue(QStringLiteral("slideBalanceChart"), QStringLiteral("Stimulus")), 75.0);
 
     // A total that is not a whole number of TRs.
-    m_core->setCurrTotalDuration(5000);
+    m_core->timeline()->setCurrTotalDuration(5000);
     QCOMPARE(fieldText(QStringLiteral("totalTrCountField")), QStringLiteral("2.5"));
 
-    m_core->setCurrImagesCount(2);
-    m_core->setCurrTextCount(1);
-    m_core->setCurrAudioCount(1);
-    m_core->setCurrElementsCount(4);
+    m_core->timeline()->setCurrImagesCount(2);
+    m_core->timeline()->setCurrTextCount(1);
+    m_core->timeline()->setCurrAudioCount(1);
+    m_core->timeline()->setCurrElementsCount(4);
     QCOMPARE(sliceValue(QStringLiteral("elementsBalanceChart"), QStringLiteral("Images")), 50.0);
     QCOMPARE(sliceValue(QStringLiteral("elementsBalanceChart"), QStringLiteral("Text")), 25.0);
     QCOMPARE(sliceValue(QStringLiteral("elementsBalanceChart"), QStringLiteral("Audio")), 25.0);
     QCOMPARE(sliceValue(QStringLiteral("elementsBalanceChart"), QStringLiteral("Videos")), 0.0);
-    m_core->refreshTimeline();
+    m_core->timeline()->refreshTimeline();
 
     // The TR typed in the field is the project's once the edit is finished.
     QVERIFY(m_ui->click(QStringLiteral("trDurationField")));
@@ -442,13 +442,13 @@ void TestRunViews::statisticsFollowTheTimeline()
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
     typeText(window, QStringLiteral("2500"));
     QTest::keyClick(window, Qt::Key_Return);
-    QCOMPARE(m_core->currentProjectTRDuration(), 2500);
+    QCOMPARE(m_core->timeline()->currentProjectTRDuration(), 2500);
     QCOMPARE(fieldText(QStringLiteral("totalDurationField")), QStringLiteral("00:10.000"));
 }
 
 void TestRunViews::savingUnderATakenNameAsksFirst()
 {
-    m_core->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
+    m_core->timeline()->addSlideToTimeLine(libraryPath(QStringLiteral("faces")));
     const QString restFile = libraryPath(QStringLiteral("rest"));
     QVERIFY(m_ui->load());
     const auto openDialog = [&] {

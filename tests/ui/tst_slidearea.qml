@@ -56,11 +56,11 @@ TestCase {
         appCore.preferences.editingDefaultSize = Qt.rect(0, 0, 1920, 1080)
         compare(appCore.preferences.secondScreenGeoemtry.width, 1920)
         compare(appCore.preferences.secondScreenGeoemtry.height, 1080)
-        appCore.currentProjectTRDuration = 1000
+        appCore.timeline.editCurrentProjectTRDuration(1000)
         const urls = ["red", "green", "blue"].map(name => Qt.resolvedUrl("data/" + name + ".png"))
-        appCore.importImages(urls)
-        compare(appCore.archiveImages.length, 3)
-        images = appCore.archiveImages.slice().sort((a, b) => a.originalFileName.localeCompare(b.originalFileName))
+        appCore.images.importMedia(urls)
+        compare(appCore.images.model.items().length, 3)
+        images = appCore.images.model.items().slice().sort((a, b) => a.originalFileName.localeCompare(b.originalFileName))
         compare(images.map(i => i.originalFileName), ["blue.png", "green.png", "red.png"])
         compare(slideArea.mainAreaW, 960)
         compare(slideArea.mainAreaH, 540)
@@ -190,7 +190,7 @@ TestCase {
 
         // A text on the pictures gets a container of its own where it was dropped.
         appCore.createNewText("note", "Look here")
-        const text = appCore.archiveText[appCore.archiveText.length - 1]
+        const text = appCore.texts.model.get(appCore.texts.model.count - 1)
         dropAt(dataOf(text, "text"), 150, 100)
         compare(containers().length, 2)
         compare(names(containers()[0]), ["blue.png", "green.png"])
@@ -373,7 +373,7 @@ TestCase {
     function test_initFromModelBuildsOneViewPerContainer() {
         oneContainer()
         appCore.createNewText("second note", "Two")
-        const text = appCore.archiveText[appCore.archiveText.length - 1]
+        const text = appCore.texts.model.get(appCore.texts.model.count - 1)
         dropAt(dataOf(text, "text"), 700, 400)
         compare(containers().length, 2)
         slideArea.clear()

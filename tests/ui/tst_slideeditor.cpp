@@ -50,7 +50,7 @@ private:
     void dragTile(const QString& browser, int index, const QPoint& to);
     // Presses at from, moves in steps to to and lets go, as a hand does.
     static void mouseDrag(QWindow* window, const QPoint& from, const QPoint& to);
-    int tileOf(QObject* item) const { return m_core->archiveImages().indexOf(item); }
+    int tileOf(QObject* item) const { return m_core->images()->shownItems().indexOf(item); }
     // Composes a slide of one container, stores it in the library under name and returns it.
     TemplateSlide* storedSlide(const QString& name);
 
@@ -67,10 +67,10 @@ void TestSlideEditor::initTestCase()
     m_core->preferences()->setEditingDefaultSize(QRect(0, 0, 1920, 1080));
     QCOMPARE(m_core->preferences()->secondScreenGeoemtry().size(), QSize(1920, 1080));
     const QString data = QStringLiteral(VORELIAN_TEST_DATA);
-    m_core->importImages({QUrl::fromLocalFile(data + QStringLiteral("/red.png")),
+    m_core->images()->importMedia({QUrl::fromLocalFile(data + QStringLiteral("/red.png")),
                           QUrl::fromLocalFile(data + QStringLiteral("/green.png")),
                           QUrl::fromLocalFile(data + QStringLiteral("/blue.png"))});
-    QCOMPARE(m_core->archiveImages().size(), 3);
+    QCOMPARE(m_core->images()->shownItems().size(), 3);
     QVERIFY(m_core->createNewText(QStringLiteral("note"), QStringLiteral("Look here")));
     for (int i = 0; i < 3; ++i)
         QVERIFY(picture(i));
@@ -80,7 +80,7 @@ QObject* TestSlideEditor::picture(int index) const
 {
     // Looked up each time: importing an exported project's media reloads the archive.
     static const char* const names[] = {"red.png", "green.png", "blue.png"};
-    for (QObject* item : m_core->archiveImages())
+    for (QObject* item : m_core->images()->shownItems())
         if (item->property("originalFileName").toString() == QLatin1String(names[index]))
             return item;
     return nullptr;
@@ -122,7 +122,7 @@ ContainerElement* TestSlideEditor::addPicture(int picture, const QRect& stored)
 
 TemplateSlide* TestSlideEditor::librarySlide(const QString& name) const
 {
-    for (QObject* o : m_core->templateSlides())
+    for (QObject* o : m_core->library()->templateSlides())
         if (auto* entry = qobject_cast<TemplateSlide*>(o); entry && entry->name() == name)
             return entry;
     return nullptr;
@@ -298,7 +298,7 @@ void TestSlideEditor::existingNameAsksFirst()
 
     // The library's "Edit" on its tile.
     QVERIFY(vorelian_test::waitUntil([&] { return m_ui->isShown(QStringLiteral("slideOrganizer_tile_0_body")); }));
-    QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_tile_%1_body").arg(m_core->templateSlides().indexOf(entry))));
+    QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_tile_%1_body").arg(m_core->library()->templateSlides().indexOf(entry))));
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_editSlide")));
     QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
     QCOMPARE(tempSlide()->elementList().size(), 1);
@@ -334,9 +334,9 @@ void TestSlideEditor::timelineSlideGoesBackToItsPlace()
 {
     TemplateSlide* entry = storedSlide(QStringLiteral("trees"));
     QVERIFY(entry);
-    m_core->addSlideToTimeLine(entry->sourcePath());
-    QCOMPARE(m_core->editingSlides().size(), 1);
-    auto* onTimeline = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
+    m_core->timeline()->addSlideToTimeLine(entry->sourcePath());
+    QCOMPARE(m_core->timeline()->slides().size(), 1);
+    auto* onTimeline = qobject_cast<Slide*>(m_core->timeline()->slides().first().value<QObject*>());
     const QString oldName = onTimeline->name();
 
     // The timeline's "Edit", from the block's menu.
@@ -356,8 +356,8 @@ void TestSlideEditor::timelineSlideGoesBackToItsPlace()
     QVERIFY(!m_ui->isShown(QStringLiteral("slideNameField")));
 
     // Written back to its place, with a new picture under a new name.
-    QCOMPARE(m_core->editingSlides().size(), 1);
-    QCOMPARE(m_core->editingSlides().first().value<QObject*>(), onTimeline);
+    QCOMPARE(m_core->timeline()->slides().size(), 1);
+    QCOMPARE(m_core->timeline()->slides().first().value<QObject*>(), onTimeline);
     auto* written = qobject_cast<ContainerElement*>(onTimeline->elementList().first());
     QCOMPARE(QRect(written->x(), written->y(), written->width(), written->height()), QRect(0, 0, 1920, 1080));
     QVERIFY(onTimeline->name() != oldName);
@@ -410,7 +410,7 @@ void TestSlideEditor::exportedProjectAsksBeforeEditing()
     if (onTimeline) {
         TemplateSlide* entry = storedSlide(QStringLiteral("exported"));
         QVERIFY(entry);
-        m_core->addSlideToTimeLine(entry->sourcePath());
+        m_core->timeline()->addSlideToTimeLine(entry->sourcePath());
         m_core->project()->setCurrentProjectIsExported(true);
         QVERIFY(m_ui->click(QStringLiteral("timelineBlock0"), Qt::RightButton));
         QVERIFY(m_ui->click(QStringLiteral("blockMenuEdit")));
@@ -443,8 +443,8 @@ void TestSlideEditor::canvasPlacesContainersAsTheRun()
 {
     TemplateSlide* entry = storedSlide(QStringLiteral("layout"));
     QVERIFY(entry);
-    m_core->addSlideToTimeLine(entry->sourcePath());
-    auto* onTimeline = qobject_cast<Slide*>(m_core->editingSlides().first().value<QObject*>());
+    m_core->timeline()->addSlideToTimeLine(entry->sourcePath());
+    auto* onTimeline = qobject_cast<Slide*>(m_core->timeline()->slides().first().value<QObject*>());
     callMainWindow("editTimelineSlide", onTimeline);
     QVERIFY(m_ui->waitShown(QStringLiteral("slideCanvas")));
     const QList<QRect> stored = {QRect(0, 0, 320, 240), QRect(1600, 840, 320, 240), QRect(737, 411, 555, 333),

@@ -81,7 +81,7 @@ void TestSlideViews::initTestCase()
     registerQmlTypes();
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
-    m_core->setCurrentProjectTRDuration(20);
+    m_core->timeline()->editCurrentProjectTRDuration(20);
     m_applicationName = QCoreApplication::applicationName();
     // The engine as start-up makes it, and a viewport half the presentation screen.
     m_engine.setOutputWarningsToStandardError(false);
@@ -101,8 +101,8 @@ bool TestSlideViews::stopRun()
 void TestSlideViews::cleanup()
 {
     QVERIFY(stopRun());
-    while (!m_core->editingSlides().isEmpty())
-        m_core->removeSlide(0);
+    while (!m_core->timeline()->slides().isEmpty())
+        m_core->timeline()->removeSlide(0);
     QCoreApplication::setApplicationName(m_applicationName);
 }
 
@@ -115,9 +115,9 @@ QList<Slide*> TestSlideViews::runCopiesOf(const QVector<CorpusDocument>& documen
             return {};
         file.write("vorelian\n" + QeluCryptoUtilities::instance()->simpleCryptString(entry.document, kSlideFileKey).toLatin1());
         file.close();
-        const int before = m_core->editingSlides().size();
-        m_core->addSlideToTimeLine(path);
-        if (m_core->editingSlides().size() > before)
+        const int before = m_core->timeline()->slides().size();
+        m_core->timeline()->addSlideToTimeLine(path);
+        if (m_core->timeline()->slides().size() > before)
             names->append(entry.name);
     }
     m_core->run()->startAdministration(true);

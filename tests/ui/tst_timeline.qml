@@ -48,7 +48,7 @@ TestCase {
     }
 
     function libraryEntry(name) {
-        for (const entry of appCore.templateSlides)
+        for (const entry of appCore.library.templateSlides())
             if (entry.name === name)
                 return entry
         return null
@@ -72,7 +72,7 @@ TestCase {
 
     function init() {
         appCore.project.newProject()
-        appCore.setCurrentProjectTRDuration(2000)
+        appCore.timeline.editCurrentProjectTRDuration(2000)
         appCore.clearListMultiSelect()
         timeLine = createTemporaryObject(timelineComponent, testCase)
         verify(timeLine)
@@ -88,12 +88,15 @@ TestCase {
     // Adds library slides and waits until the track has laid them out.
     function add(names) {
         for (const name of names)
-            appCore.addSlideToTimeLine(libraryEntry(name).sourcePath)
+            appCore.timeline.addSlideToTimeLine(libraryEntry(name).sourcePath)
         waitForRendering(timeLine)
     }
 
     function timelineNames() {
-        return appCore.editingSlides.map(s => s.originalFileName)
+        const names = []
+        for (let i = 0; i < appCore.timeline.count; ++i)
+            names.push(appCore.timeline.slideAt(i).originalFileName)
+        return names
     }
 
     function block(i) {
@@ -155,7 +158,7 @@ TestCase {
         tryVerify(() => ruler.contentX > 0)
         compare(ticks.offset, ruler.contentX)
         compare(findChild(timeLine, "timelineBlocks").contentX, ruler.contentX)
-        appCore.setCurrentProjectTRDuration(1000)
+        appCore.timeline.editCurrentProjectTRDuration(1000)
         compare(ticks.trDuration, 1000)
     }
 
@@ -177,7 +180,7 @@ TestCase {
         add(["rest"])
         dropLibrarySlide("faces", 300, 100)
         compare(timelineNames(), ["rest", "faces"])
-        compare(appCore.editingSlides[1].sourcePath, libraryEntry("faces").sourcePath)
+        compare(appCore.timeline.slideAt(1).sourcePath, libraryEntry("faces").sourcePath)
     }
 
     function test_dropOfASelectionAppendsItInOrder() {
@@ -195,13 +198,13 @@ TestCase {
     }
     function test_dropOnABlock(data) {
         add(["rest", "rest"])
-        const before = appCore.editingSlides[1]
+        const before = appCore.timeline.slideAt(1)
         // Several selected slides: a replace takes the dragged one only.
         appCore.addElemToMultiSelect(libraryEntry("houses"))
         appCore.addElemToMultiSelect(libraryEntry("rest"))
         dropLibrarySlide("faces", data.x, 100)
         compare(timelineNames(), data.names)
-        compare(appCore.editingSlides[1] === before, data.names[1] === "rest")
+        compare(appCore.timeline.slideAt(1) === before, data.names[1] === "rest")
     }
 
     function test_pressAndHoldThenDragMovesABlock() {
@@ -261,7 +264,7 @@ TestCase {
 
     function test_waitingOverlayThenPlayHeadFollowsTheRun() {
         // Slides of one second, 100 pixels wide.
-        appCore.setCurrentProjectTRDuration(500)
+        appCore.timeline.editCurrentProjectTRDuration(500)
         timeLine.timeLineResolution = 10
         add(["rest", "faces"])
         appCore.preferences.dummyScanCount = 1
@@ -289,6 +292,6 @@ TestCase {
         appCore.run.stopAdministration()
         tryCompare(appCore.run, "running", false)
         compare(playHead.x, 0)
-        compare(block(0).model, appCore.editingSlides[0])
+        compare(block(0).model, appCore.timeline.slideAt(0))
     }
 }

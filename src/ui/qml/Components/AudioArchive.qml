@@ -2,5 +2,5 @@ import QtQuick 2.12
 
 GenericArchive {
     typeElem: 2
-    gridModel: appCore.archiveAudio
+    archive: appCore.sounds
 }

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import VorelianCore 1.0
 import QtQuick.Controls 2.12
 import QtQuick.Layouts 1.3
 import "qrc:/logic/Preferences.js" as Preferences
@@ -25,7 +26,7 @@ ColumnLayout {
     readonly property QtObject pageElement: currentPage > 0 ? selectedElement : null
     // The page's element as a picture, else null. The container and its selected element
     // change one after the other, so the kind is asked of the element itself.
-    readonly property QtObject pageImage: pageElement && pageElement.type === 0 ? pageElement : null
+    readonly property QtObject pageImage: pageElement && pageElement.type === ObjectType.Image ? pageElement : null
     readonly property int slideDuration: slide ? slide.duration : 0
     readonly property var timeRange: SlidePanels.timeRange(slideDuration)
     readonly property var stopRange: SlidePanels.stopRange(container ? container.startPresentationTime : 0, slideDuration)

@@ -21,7 +21,10 @@ Rectangle {
     id: browser
 
     property bool dragEnabled: true
-    property var gridModel: []
+    // The media archive shown (null for the slide library): imports and deletes go to it.
+    property QtObject archive: null
+    // The items shown, a list model with the roles item and selected.
+    property QtObject gridModel: archive ? archive.model : null
     // 1 images, 2 audio, 3 text, 4 library slides.
     property int typeElem: 1
     readonly property string typeDesc: kind.desc
@@ -96,7 +99,7 @@ Rectangle {
             objectName: browser.objectName + "_tile_" + index
             width: grid.cellWidth
             height: grid.cellHeight
-            item: modelData
+            item: model.item
             typeElem: browser.typeElem
             browserShown: browser.visible
             picturesWanted: browser.picturesWanted
@@ -198,10 +201,10 @@ Rectangle {
                                                     grid.cellWidth, grid.cellHeight)
                 for (const index of covered)
                     if (now.indexOf(index) < 0)
-                        appCore.removeElemToMultiSelect(browser.gridModel[index])
+                        appCore.removeElemToMultiSelect(browser.gridModel.get(index))
                 for (const index of now)
                     if (covered.indexOf(index) < 0)
-                        appCore.addElemToMultiSelect(browser.gridModel[index])
+                        appCore.addElemToMultiSelect(browser.gridModel.get(index))
                 covered = now
             }
 
@@ -343,7 +346,7 @@ Rectangle {
         selectMultiple: true
         selectFolder: false
         nameFilters: browser.kind.nameFilters
-        onAccepted: appCore[browser.kind.importOperation](fileUrls)
+        onAccepted: browser.archive.importMedia(fileUrls)
     }
 
     Shortcut {
@@ -375,7 +378,7 @@ Rectangle {
     // A plain press on a tile not selected yet selects it alone at once, so that dragging it
     // carries it; a press on a selected tile keeps the selection for the drag.
     function pressTile(index, button, modifiers) {
-        const item = gridModel[index]
+        const item = gridModel.get(index)
         if (!Selection.pressSelectsAlone(button, modifiers, item.isSelected))
             return
         appCore.clearListMultiSelect()
@@ -384,7 +387,7 @@ Rectangle {
 
     // (mouseX, mouseY): the click in the tile's coordinates, where a menu opens.
     function clickTile(index, button, modifiers, tile, mouseX, mouseY) {
-        const item = gridModel[index]
+        const item = gridModel.get(index)
         if (showsSlides)
             currentSlide = item
         else
@@ -408,7 +411,7 @@ Rectangle {
             break
         case "range": {
             const range = Selection.shiftRange(selectionAnchor, index)
-            appCore.setShiftClickSelectedElem(gridModel, range.start, range.end)
+            appCore.setShiftClickSelectedElem(gridModel.items(), range.start, range.end)
             selectionAnchor = index
             break
         }
@@ -423,7 +426,7 @@ Rectangle {
     function selectAll() {
         selectionAnchor = 0
         appCore.clearListMultiSelect()
-        appCore.setShiftClickSelectedElem(gridModel, 0, gridModel.length)
+        appCore.setShiftClickSelectedElem(gridModel.items(), 0, gridModel.count)
     }
 
     function openItemMenu(item, tile, mouseX, mouseY) {
@@ -456,12 +459,12 @@ Rectangle {
         }
         const selection = appCore.modelMultuSelect
         if (selection.length === 0) {
-            appCore[kind.deleteOperation](item)
+            archive.deleteItem(item)
             return
         }
         for (let i = selection.length - 1; i >= 0; --i) {
             appCore.removeElemToMultiSelect(selection[i])
-            appCore[kind.deleteOperation](selection[i])
+            archive.deleteItem(selection[i])
         }
     }
 }

@@ -2,5 +2,5 @@ import QtQuick 2.12
 
 GenericArchive {
     typeElem: 1
-    gridModel: appCore.archiveImages
+    archive: appCore.images
 }

@@ -92,14 +92,14 @@ Rectangle {
                 objectName: "previewButton"
                 iconSource: "qrc:/images/eye.png"
                 tooltipText: "Preview"
-                enabled: !appCore.run.running && appCore.editingSlides.length > 0
+                enabled: !appCore.run.running && appCore.timeline.count > 0
                 onClicked: appCore.run.startAdministration(true)
             }
             CustomToolbarButton {
                 objectName: "playButton"
                 iconSource: "qrc:/images/003-multimedia.png"
                 tooltipText: "Play"
-                enabled: !appCore.run.running && appCore.editingSlides.length > 0
+                enabled: !appCore.run.running && appCore.timeline.count > 0
                 onClicked: {
                     previewArea.showRuntimeViewer()
                     appCore.run.startAdministration(false)

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import VorelianCore 1.0
 import QtGraphicalEffects 1.0
 import "qrc:/logic/Archive.js" as Archive
 import "qrc:/logic/SlideCanvas.js" as SlideCanvas
@@ -128,11 +129,11 @@ Item {
     }
 
     function createView(container) {
-        if (!container || container.type !== 5)
+        if (!container || container.type !== ObjectType.Container)
             return null
-        const component = container.subType === 0 ? imageView
-                        : container.subType === 2 ? audioView
-                        : container.subType === 3 ? textView : null
+        const component = container.subType === ObjectType.Image ? imageView
+                        : container.subType === ObjectType.Audio ? audioView
+                        : container.subType === ObjectType.Text ? textView : null
         if (!component)
             return null
         const view = component.createObject(viewLayer, {

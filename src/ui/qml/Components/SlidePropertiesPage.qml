@@ -60,7 +60,7 @@ GridLayout {
         objectName: "slideDurationField"
         Layout.fillWidth: true
         readOnly: true
-        text: slidePage.slide ? slidePage.slide.trCount * appCore.currentProjectTRDuration : ""
+        text: slidePage.slide ? slidePage.slide.trCount * appCore.timeline.currentProjectTRDuration : ""
     }
 
     CustomRadioButton {

@@ -16,7 +16,7 @@ Rectangle {
     // "View Log" was pressed.
     signal viewLog()
 
-    readonly property var slideBalance: RunViews.slideBalance(appCore.currSlideCount, appCore.currRestCount)
+    readonly property var slideBalance: RunViews.slideBalance(appCore.timeline.currSlideCount, appCore.timeline.currRestCount)
     // The last run measured what its participant saw (a preview measures nothing).
     readonly property bool runMeasured: appCore.logManager.frameIntervalMs > 0
 
@@ -106,43 +106,43 @@ Rectangle {
                                 objectName: "trDurationField"
                                 implicitWidth: 150
                                 validator: IntValidator { bottom: 100; top: 50000 }
-                                text: String(appCore.currentProjectTRDuration)
-                                onEditingFinished: appCore.setCurrentProjectTRDuration(parseInt(text))
+                                text: String(appCore.timeline.currentProjectTRDuration)
+                                onEditingFinished: appCore.timeline.editCurrentProjectTRDuration(parseInt(text))
                                 // Left with a refused value, the field shows the TR in force again.
                                 onActiveFocusChanged: {
                                     if (!activeFocus && !acceptableInput)
-                                        text = Qt.binding(function() { return String(appCore.currentProjectTRDuration) })
+                                        text = Qt.binding(function() { return String(appCore.timeline.currentProjectTRDuration) })
                                 }
                             }
 
                             InfoLabel { text: "Total Duration" }
                             InfoField {
                                 objectName: "totalDurationField"
-                                text: TimeRuler.clock(appCore.currTotalDuration)
+                                text: TimeRuler.clock(appCore.timeline.currTotalDuration)
                             }
 
                             InfoLabel { text: "Total Tr Count" }
                             InfoField {
                                 objectName: "totalTrCountField"
-                                text: RunViews.trCountText(appCore.currTotalDuration, appCore.currentProjectTRDuration)
+                                text: RunViews.trCountText(appCore.timeline.currTotalDuration, appCore.timeline.currentProjectTRDuration)
                             }
 
                             InfoLabel { text: "Total Images" }
                             InfoField {
                                 objectName: "totalImagesField"
-                                text: String(appCore.currImagesCount)
+                                text: String(appCore.timeline.currImagesCount)
                             }
 
                             InfoLabel { text: "Total Audio" }
                             InfoField {
                                 objectName: "totalAudioField"
-                                text: String(appCore.currAudioCount)
+                                text: String(appCore.timeline.currAudioCount)
                             }
 
                             InfoLabel { text: "Total Text" }
                             InfoField {
                                 objectName: "totalTextField"
-                                text: String(appCore.currTextCount)
+                                text: String(appCore.timeline.currTextCount)
                             }
 
                             InfoLabel { text: "Total Video" }
@@ -154,13 +154,13 @@ Rectangle {
                             InfoLabel { text: "Total Stimulus" }
                             InfoField {
                                 objectName: "totalStimulusField"
-                                text: String(appCore.currSlideCount - appCore.currRestCount)
+                                text: String(appCore.timeline.currSlideCount - appCore.timeline.currRestCount)
                             }
 
                             InfoLabel { text: "Total Rest" }
                             InfoField {
                                 objectName: "totalRestField"
-                                text: String(appCore.currRestCount)
+                                text: String(appCore.timeline.currRestCount)
                             }
 
                             // The device's name has the panel's whole width, and its tool tip.
@@ -279,9 +279,9 @@ Rectangle {
                     Layout.fillHeight: true
                     title: "Elements balance"
                     labels: ["Images", "Videos", "Text", "Audio"]
-                    values: [RunViews.elementShare(appCore.currImagesCount, appCore.currElementsCount), 0,
-                             RunViews.elementShare(appCore.currTextCount, appCore.currElementsCount),
-                             RunViews.elementShare(appCore.currAudioCount, appCore.currElementsCount)]
+                    values: [RunViews.elementShare(appCore.timeline.currImagesCount, appCore.timeline.currElementsCount), 0,
+                             RunViews.elementShare(appCore.timeline.currTextCount, appCore.timeline.currElementsCount),
+                             RunViews.elementShare(appCore.timeline.currAudioCount, appCore.timeline.currElementsCount)]
                 }
             }
         }

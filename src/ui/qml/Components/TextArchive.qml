@@ -7,7 +7,7 @@ GenericArchive {
     id: textArchive
 
     typeElem: 3
-    gridModel: appCore.archiveText
+    archive: appCore.texts
     offersTextCreation: true
 
     onCreateText: createNewTextDlg.present()

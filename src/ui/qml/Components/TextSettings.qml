@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import VorelianCore 1.0
 import QtQuick.Controls 2.12
 import QtQuick.Layouts 1.3
 import "qrc:/logic/SlidePanels.js" as SlidePanels
@@ -12,7 +13,7 @@ GridLayout {
     // The text element set; another kind of element counts as none (the panel's kind and its
     // element change one after the other).
     property QtObject element
-    readonly property QtObject text: element && element.type === 3 ? element : null
+    readonly property QtObject text: element && element.type === ObjectType.Text ? element : null
     // Whether the selected container holds texts; a combo writes nothing otherwise.
     property bool forText: false
     readonly property bool writable: visible && forText && !!text

@@ -22,10 +22,11 @@ Rectangle {
     property real timeLineResolution: TimelineLogic.initialResolution
     // x of the play head in track coordinates, following the running block.
     property real playHeadPosition: 5
-    // The timeline's slides; while a presentation runs each block shows the run copy of its
-    // slide instead (index for index), so that the blocks are not all made again at the start
-    // and the end of a run, just when the GUI thread is to stamp what the run window shows.
-    readonly property var slides: appCore.editingSlides
+    // The timeline's slides, a list model changed row by row; while a presentation runs each
+    // block shows the run copy of its slide instead (index for index), so that the blocks are
+    // not all made again at the start and the end of a run, just when the GUI thread is to
+    // stamp what the run window shows.
+    readonly property QtObject slides: appCore.timeline
     readonly property var runCopies: appCore.run.running ? appCore.runtimeSlides : []
     // A block being moved: its index when it first passed over another block, and the
     // index it has taken since (-1: not recorded).
@@ -125,12 +126,12 @@ Rectangle {
                             timelineElem: timeLine
                             indexElem: index
                             // A delegate on its way out (index -1, its slide gone) holds no slide.
-                            model: (index < timeLine.runCopies.length ? timeLine.runCopies[index] : modelData) || null
+                            model: (index < timeLine.runCopies.length ? timeLine.runCopies[index] : slide) || null
                             running: blockDelegate.model ? blockDelegate.model.running : false
                             isFirst: index === 0
-                            isLast: index === timeLine.slides.length - 1
-                            prevStimulus: index > 0 ? timeLine.slides[index - 1].stimulus : false
-                            nextStimulus: index + 1 < timeLine.slides.length ? timeLine.slides[index + 1].stimulus : false
+                            isLast: index === timeLine.slides.count - 1
+                            prevStimulus: stimulusBefore
+                            nextStimulus: stimulusAfter
                             editable: !appCore.run.running
                             inView: x + width >= ruler.contentX - 100 && x <= ruler.contentX + ruler.width + 100
 
@@ -308,7 +309,7 @@ Rectangle {
         CustomMenuItem {
             objectName: "blockMenuDelete"
             text: "Delete"
-            onTriggered: appCore.removeSlide(blockMenu.blockIndex)
+            onTriggered: timeLine.slides.removeSlide(blockMenu.blockIndex)
         }
         CustomMenuItem {
             objectName: "blockMenuEdit"
@@ -366,11 +367,11 @@ Rectangle {
         if (appCore.getMultiSelecLen() <= 1) {
             const path = dragData(drop, "sourcePath")
             if (path.length > 0)
-                appCore.addSlideToTimeLine(path)
+                timeLine.slides.addSlideToTimeLine(path)
             return
         }
         for (const item of appCore.modelMultuSelect)
-            appCore.addSlideToTimeLine(item.sourcePath)
+            timeLine.slides.addSlideToTimeLine(item.sourcePath)
     }
 
     // A library slide dropped on a block replaces it (the dragged slide only).
@@ -380,7 +381,7 @@ Rectangle {
         drop.accept()
         const path = dragData(drop, "sourcePath")
         if (path.length > 0)
-            appCore.replaceSlide(block.indexElem, path)
+            timeLine.slides.replaceSlide(block.indexElem, path)
     }
 
     // A picked-up block over another block takes that block's place in the view; the
@@ -403,7 +404,11 @@ Rectangle {
         const to = moveTo
         moveFrom = -1
         moveTo = -1
-        if (from >= 0 && to >= 0)
-            appCore.moveSlide(from, to)
+        if (from < 0 || to < 0)
+            return
+        // The view's order goes back to the timeline's, whose one moved row then puts the
+        // block where it was dropped.
+        visualModel.items.move(to, from)
+        timeLine.slides.moveSlide(from, to)
     }
 }

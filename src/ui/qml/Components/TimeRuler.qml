@@ -9,7 +9,7 @@ Canvas {
 
     // Milliseconds per pixel.
     property real resolution: 80
-    property real trDuration: appCore.currentProjectTRDuration
+    property real trDuration: appCore.timeline.currentProjectTRDuration
     // The axis pixel shown at the ruler's left edge.
     property real offset: 0
 

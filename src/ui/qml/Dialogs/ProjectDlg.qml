@@ -22,7 +22,7 @@ DialogWindow {
 
     onVisibleChanged: {
         if (visible)
-            durationField.text = appCore.currentProjectTRDuration
+            durationField.text = appCore.timeline.currentProjectTRDuration
     }
 
     ColumnLayout {
@@ -113,6 +113,6 @@ DialogWindow {
         if (duration === null)
             return
         close()
-        appCore.currentProjectTRDuration = duration
+        appCore.timeline.editCurrentProjectTRDuration(duration)
     }
 }

@@ -157,11 +157,11 @@ DialogWindow {
     }
 
     Connections {
-        target: appCore
+        target: appCore.library
         enabled: tagEditor.isSlide && tagEditor.slidePaths.length > 0
 
         function onTemplateSlidesChanged() {
-            const found = Tags.itemsByPath(tagEditor.slidePaths, appCore.templateSlides)
+            const found = Tags.itemsByPath(tagEditor.slidePaths, appCore.library.templateSlides())
             const paths = tagEditor.slidePaths
             tagEditor.model = tagEditor.isModel ? found : (found.length > 0 ? found[0] : null)
             // Entries hidden by a filter come back with the next reload.

@@ -6,26 +6,26 @@ var kinds = {
     1: {
         desc: "Images", dragType: "image",
         cellWidth: 120, cellHeight: 140, tileWidth: 100, tileHeight: 120,
-        picture: "", importOperation: "importImages", deleteOperation: "deleteArchiveImage",
+        picture: "",
         importFolder: "pictures", nameFilters: ["Jpeg (*.jpg *jpeg)", "PNG (*.png)", "BMP (*.bmp)"]
     },
     2: {
         desc: "Audio", dragType: "audio",
         cellWidth: 100, cellHeight: 100, tileWidth: 90, tileHeight: 70,
-        picture: "qrc:/images/speaker.png", importOperation: "importAudio", deleteOperation: "deleteArchiveAudio",
+        picture: "qrc:/images/speaker.png",
         importFolder: "music", nameFilters: ["All Supported Audio (*.mp3 *.wav)"]
     },
     3: {
         desc: "Text", dragType: "text",
         cellWidth: 120, cellHeight: 140, tileWidth: 100, tileHeight: 120,
-        picture: "qrc:/images/writing.png", importOperation: "importText", deleteOperation: "deleteArchiveText",
+        picture: "qrc:/images/writing.png",
         importFolder: "documents", nameFilters: ["All Supported Text (*.txt)"]
     },
     // Slides are dragged as "image": the timeline reads only their file.
     4: {
         desc: "Slide", dragType: "image",
         cellWidth: 120, cellHeight: 140, tileWidth: 120, tileHeight: 70,
-        picture: "", importOperation: "", deleteOperation: "",
+        picture: "",
         importFolder: "", nameFilters: []
     }
 }

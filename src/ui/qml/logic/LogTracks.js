@@ -1,11 +1,12 @@
 .pragma library
+.import VorelianCore 1.0 as Core
 
 // The log window's rules: the order of its tracks, where its bars lie, and what its tiles
 // and tool tips say. Records are timing records (or objects with the same fields).
 
 var userInput = 2
-var audioElement = 2
-var textElement = 3
+var audioElement = Core.ObjectType.Audio
+var textElement = Core.ObjectType.Text
 
 // The tracks of a media list (track name to its records): by name, as the log keeps them,
 // with the response buttons after every medium whatever their names.

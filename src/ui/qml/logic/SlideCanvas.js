@@ -1,4 +1,5 @@
 .pragma library
+.import VorelianCore 1.0 as Core
 
 // The slide editor's canvas without pixels: how it fits its pane, how canvas points map to
 // the presentation screen's pixels (where containers are stored), how containers move,
@@ -155,7 +156,7 @@ function gridMargin(n) {
 
 // Texts keep room between them to stay readable.
 function gridSpacing(n, subType) {
-    return subType === 3 && n > 1 ? 20 : 5
+    return subType === Core.ObjectType.Text && n > 1 ? 20 : 5
 }
 
 // Cell i of n in a view of that size, row by row.
@@ -194,9 +195,9 @@ function thumbnailSize(ratio) {
 
 // Element type codes by drag type, and the slide's operation that adds one.
 var kinds = {
-    "image": { code: 0, operation: "addImage" },
-    "audio": { code: 2, operation: "addAudio" },
-    "text": { code: 3, operation: "addText" }
+    "image": { code: Core.ObjectType.Image, operation: "addImage" },
+    "audio": { code: Core.ObjectType.Audio, operation: "addAudio" },
+    "text": { code: Core.ObjectType.Text, operation: "addText" }
 }
 
 function kind(dragType) {

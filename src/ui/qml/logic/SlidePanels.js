@@ -1,4 +1,5 @@
 .pragma library
+.import VorelianCore 1.0 as Core
 .import "Preferences.js" as Preferences
 
 // The slide editor's property panels without pixels: which panel and page show, the page
@@ -25,12 +26,12 @@ function numberInRange(text, range) {
 function panelFor(container) {
     if (!container)
         return "slide"
-    if (container.type !== 5)
+    if (container.type !== Core.ObjectType.Container)
         return ""
     switch (container.subType) {
-    case 0: return "images"
-    case 2: return "audio"
-    case 3: return "text"
+    case Core.ObjectType.Image: return "images"
+    case Core.ObjectType.Audio: return "audio"
+    case Core.ObjectType.Text: return "text"
     }
     return ""
 }
@@ -70,7 +71,7 @@ function elementPicture(element) {
 
 // The container page's button shows the only image or sound of a container that holds one.
 function containerPagePicture(subType, elements) {
-    if (elements.length === 1 && (subType === 0 || subType === 2))
+    if (elements.length === 1 && (subType === Core.ObjectType.Image || subType === Core.ObjectType.Audio))
         return elementPicture(elements[0])
     return containerPicture
 }
