@@ -8,6 +8,7 @@
 // Usage: bench_archivebrowser [files (1000)] [width (4000)] [height (3000)]
 
 #include "isolatedhome.h"
+#include "library/mediaarchive.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
 

@@ -10,10 +10,11 @@
 //
 // Usage: bench_archiveimport [files (300)] [kilobytes per file (1000)]
 
-#include "isolatedhome.h"
 #include "app/applicationcore.h"
 #include "library/archiveindex.h"
+#include "library/mediaarchive.h"
 #include "library/mediacheck.h"
+#include "isolatedhome.h"
 
 #include <QApplication>
 #include <QBuffer>

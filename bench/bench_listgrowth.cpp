@@ -12,10 +12,13 @@
 #include "benchloop.h"
 #include "imagefixture.h"
 #include "isolatedhome.h"
-#include "percentiles.h"
-#include "testmain.h"
-#include "model/templateslide.h"
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "model/slide.h"
+#include "model/templateslide.h"
+#include "percentiles.h"
+#include "project/timeline.h"
+#include "testmain.h"
 #include "ui/interfacetest.h"
 
 #include <QFile>

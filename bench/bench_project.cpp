@@ -6,17 +6,19 @@
 //
 // Usage: bench_project [slides (200)] [rounds (3)]
 
-#include "backgroundtask.h"
-#include "isolatedhome.h"
 #include "app/applicationcore.h"
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
 #include "model/slide.h"
+#include "project/currentproject.h"
 #include "project/projectrecordreader.h"
 #include "project/projectrecordwriter.h"
 #include "project/projectxml.h"
+#include "project/timeline.h"
 #include "slides/slidecreator.h"
 #include "slides/timelineimageprovider.h"
+#include "backgroundtask.h"
+#include "isolatedhome.h"
 
 #include <QApplication>
 #include <QBuffer>

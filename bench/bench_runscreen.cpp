@@ -9,19 +9,24 @@
 //
 // Usage: bench_runscreen [slides (50)] [rounds (3)] [shortest ms (100)] [longest ms (500)]
 
-#include "benchloop.h"
-#include "isolatedhome.h"
-#include "percentiles.h"
-#include "soundfixture.h"
 #include "app/applicationcore.h"
 #include "app/interfacestartup.h"
 #include "app/qmlregistration.h"
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/generictaggableobject.h"
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
+#include "util/preferences.h"
+#include "benchloop.h"
+#include "isolatedhome.h"
+#include "percentiles.h"
+#include "soundfixture.h"
 
 #include <QApplication>
 #include <QDataStream>

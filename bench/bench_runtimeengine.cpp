@@ -11,14 +11,15 @@
 //
 // Usage: bench_runtimeengine [slides (300)] [slide ms (100)] [latency runs (30)]
 
-#include "isolatedhome.h"
-#include "percentiles.h"
 #include "app/applicationcore.h"
 #include "logs/logmanager.h"
 #include "model/infolog.h"
 #include "model/slide.h"
+#include "project/timeline.h"
 #include "run/realtimescheduling.h"
 #include "run/runtimeengine.h"
+#include "isolatedhome.h"
+#include "percentiles.h"
 
 #include <QApplication>
 #include <QDir>

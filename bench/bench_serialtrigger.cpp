@@ -8,16 +8,19 @@
 //
 // Usage: bench_serialtrigger [pulses (200)] [TR ms (50)]
 
-#include "benchloop.h"
-#include "isolatedhome.h"
-#include "percentiles.h"
-#include "ptypair.h"
 #include "app/applicationcore.h"
 #include "logs/logmanager.h"
 #include "model/infolog.h"
 #include "model/slide.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
+#include "util/preferences.h"
+#include "benchloop.h"
+#include "isolatedhome.h"
+#include "percentiles.h"
+#include "ptypair.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,11 +9,13 @@
 //
 // Usage: bench_slidelibrary [slides (500)] [rounds (3)]
 
-#include "isolatedhome.h"
 #include "app/applicationcore.h"
+#include "library/slidelibrary.h"
 #include "library/templatetagreader.h"
 #include "model/slide.h"
 #include "slides/slidecreator.h"
+#include "util/preferences.h"
+#include "isolatedhome.h"
 
 #include <QApplication>
 #include <QDir>

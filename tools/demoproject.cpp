@@ -7,12 +7,17 @@
 
 #include "app/applicationcore.h"
 #include "app/qmlregistration.h"
-#include "backgroundtask.h"
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "model/containerelement.h"
 #include "model/generictaggableobject.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "model/textelement.h"
+#include "project/currentproject.h"
+#include "project/timeline.h"
+#include "util/preferences.h"
+#include "backgroundtask.h"
 
 #include <QApplication>
 #include <QDataStream>

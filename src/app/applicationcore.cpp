@@ -1,24 +1,25 @@
 #include "app/applicationcore.h"
 
 #include "app/folders.h"
-#include "util/preferences.h"
 #include "library/mediaarchive.h"
 #include "library/slidelibrary.h"
 #include "logs/logmanager.h"
 #include "model/archiveaudio.h"
 #include "model/archiveimage.h"
 #include "model/archivetext.h"
+#include "model/multiselection.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "project/currentproject.h"
+#include "project/projectflow.h"
 #include "project/timeline.h"
 #include "run/runcontrol.h"
 #include "slides/slidecreator.h"
-#include "model/multiselection.h"
-#include "ui/thumbnailrelay.h"
 #include "slides/timelineimageprovider.h"
+#include "ui/thumbnailrelay.h"
 #include "util/guithread.h"
 #include "util/logcategories.h"
+#include "util/preferences.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -55,6 +56,16 @@ ApplicationCore::ApplicationCore(QObject* parent)
     , m_timeline(new Timeline(&m_context, m_slideCreator.get(), m_imageProvider.get(), this))
 {
     initResources();
+    // The parts' types, declared only in the controller's header, known by name to whoever
+    // reads its properties (QML among them).
+    qRegisterMetaType<Preferences*>();
+    qRegisterMetaType<MediaArchive*>();
+    qRegisterMetaType<SlideLibrary*>();
+    qRegisterMetaType<Timeline*>();
+    qRegisterMetaType<RunControl*>();
+    qRegisterMetaType<CurrentProject*>();
+    qRegisterMetaType<ProjectFlow*>();
+    qRegisterMetaType<LogManager*>();
     m_applicationPath = QCoreApplication::applicationDirPath();
 
     m_preferences = new Preferences(&m_context, this);
@@ -335,3 +346,5 @@ void ApplicationCore::clear()
     emit tempSlideChanged(m_library->tempSlide());
     m_timeline->announceSlides();
 }
+
+#include "moc_applicationcore.cpp"

@@ -1,14 +1,6 @@
 #pragma once
 
-#include "library/mediaarchive.h"
 #include "library/mediakind.h"
-#include "library/slidelibrary.h"
-#include "logs/logmanager.h"
-#include "project/currentproject.h"
-#include "project/projectflow.h"
-#include "project/timeline.h"
-#include "run/runcontrol.h"
-#include "util/preferences.h"
 #include "util/sessioncontext.h"
 
 #include <QDateTime>
@@ -25,11 +17,22 @@
 #include <functional>
 #include <memory>
 
+// The parts are declared only: a change to one of them rebuilds what uses that part, not every
+// file that reaches the controller. The controller's own source sees them whole (its
+// meta-object code is compiled there).
 class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
+class CurrentProject;
+class LogManager;
+class MediaArchive;
 class MultiSelection;
+class Preferences;
+class ProjectFlow;
+class RunControl;
 class SlideCreator;
+class SlideLibrary;
+class Timeline;
 class QQuickImageProvider;
 class QQuickItem;
 class TemplateSlide;

@@ -1,6 +1,7 @@
 #include "app/interfacestartup.h"
 
 #include "app/applicationcore.h"
+#include "project/currentproject.h"
 #include "slides/slidenetworkaccessfactory.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,13 @@
 #include "app/applicationcore.h"
 #include "app/qmlregistration.h"
+#include "library/slidelibrary.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "project/currentproject.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
 #include "slides/slidecreator.h"
+#include "util/preferences.h"
 #include "testmain.h"
 #include "unwritablefolder.h"
 

@@ -1,10 +1,16 @@
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "model/containerelement.h"
 #include "model/generictaggableobject.h"
 #include "model/slide.h"
 #include "model/textelement.h"
+#include "project/currentproject.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
+#include "util/preferences.h"
 
 #include <QColor>
 #include <QFile>

@@ -1,8 +1,10 @@
 #include "app/applicationcore.h"
 #include "app/interfacestartup.h"
-#include "backgroundtask.h"
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "model/generictaggableobject.h"
 #include "model/slide.h"
+#include "backgroundtask.h"
 #include "soundfixture.h"
 #include "testmain.h"
 

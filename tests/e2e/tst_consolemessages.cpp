@@ -1,6 +1,7 @@
 #include "app/interfacestartup.h"
 #include "backgroundtask.h"
 #include "model/slide.h"
+#include "project/timeline.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
 #include "util/logcategories.h"

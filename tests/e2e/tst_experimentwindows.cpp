@@ -1,12 +1,18 @@
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "logs/logmanager.h"
 #include "model/containerelement.h"
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "project/currentproject.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "soundfixture.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
+#include "util/preferences.h"
 #include "xlsxreader.h"
 
 #include <QImage>

@@ -3,6 +3,8 @@
 #include "logs/logmanager.h"
 #include "messagecapture.h"
 #include "model/infolog.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"

@@ -1,14 +1,19 @@
 // Writes on a full or read-only disk: whatever the operation, the files that were there stay as
 // they were, nothing half-written appears, and the caller learns of the failure.
 #include "app/applicationcore.h"
-#include "backgroundtask.h"
 #include "io/savefile.h"
 #include "library/archiveindex.h"
 #include "library/archivetestutil.h"
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "logs/logmanager.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "project/currentproject.h"
+#include "project/timeline.h"
 #include "slides/slidecreator.h"
+#include "util/preferences.h"
+#include "backgroundtask.h"
 #include "testmain.h"
 #include "unwritablefolder.h"
 

@@ -1,6 +1,7 @@
 #include "app/applicationcore.h"
-#include "model/archiveimage.h"
 #include "library/archivetestutil.h"
+#include "library/mediaarchive.h"
+#include "model/archiveimage.h"
 #include "testmain.h"
 
 #include <QtConcurrent>

@@ -1,10 +1,13 @@
 #include "app/applicationcore.h"
 #include "library/archivetestutil.h"
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "library/tagfilter.h"
 #include "model/archiveimage.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "slides/slidecreator.h"
+#include "util/preferences.h"
 #include "testmain.h"
 
 using namespace archive_test;

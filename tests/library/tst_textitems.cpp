@@ -1,5 +1,7 @@
 #include "app/applicationcore.h"
 #include "library/archivetestutil.h"
+#include "library/mediaarchive.h"
+#include "util/preferences.h"
 #include "testmain.h"
 
 using namespace archive_test;

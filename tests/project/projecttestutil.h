@@ -1,14 +1,17 @@
 #pragma once
 
 #include "app/applicationcore.h"
-#include "backgroundtask.h"
 #include "crypto/qelucryptoutilities.h"
-#include "library/archivetestutil.h"
 #include "crypto/slidefilekey.h"
+#include "library/archivetestutil.h"
+#include "library/slidelibrary.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "project/projectrecordreader.h"
+#include "project/timeline.h"
 #include "slides/slidecreator.h"
+#include "util/preferences.h"
+#include "backgroundtask.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,13 @@
 #include "app/applicationcore.h"
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "model/audioelement.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
 #include "project/currentproject.h"
 #include "project/projectflow.h"
 #include "project/projecttestutil.h"
+#include "project/timeline.h"
 #include "testmain.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,13 @@
 #include "app/applicationcore.h"
-#include "memorybound.h"
+#include "library/mediaarchive.h"
+#include "project/currentproject.h"
+#include "project/projectflow.h"
 #include "project/projecttestutil.h"
-#include "testmain.h"
+#include "project/timeline.h"
 #include "slides/timelineimageprovider.h"
+#include "util/preferences.h"
+#include "memorybound.h"
+#include "testmain.h"
 
 #include <QDirIterator>
 #include <QMutex>

@@ -1,10 +1,15 @@
 #include "app/applicationcore.h"
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "model/archiveimage.h"
 #include "model/containerelement.h"
-#include "messagecapture.h"
+#include "project/currentproject.h"
 #include "project/projecttestutil.h"
-#include "testmain.h"
+#include "project/timeline.h"
 #include "slides/timelineimageprovider.h"
+#include "util/preferences.h"
+#include "messagecapture.h"
+#include "testmain.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>

@@ -5,8 +5,12 @@
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "project/currentproject.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
+#include "util/preferences.h"
 #include "testmain.h"
 #include "xlsxreader.h"
 

@@ -2,6 +2,7 @@
 #include "logs/logmanager.h"
 #include "model/infolog.h"
 #include "model/slide.h"
+#include "project/timeline.h"
 #include "run/runtimeengine.h"
 #include "testmain.h"
 

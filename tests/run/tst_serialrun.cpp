@@ -2,9 +2,12 @@
 #include "logs/logmanager.h"
 #include "model/infolog.h"
 #include "model/slide.h"
-#include "ptypair.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
+#include "util/preferences.h"
+#include "ptypair.h"
 #include "testmain.h"
 #include "xlsxreader.h"
 

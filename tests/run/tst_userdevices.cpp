@@ -2,8 +2,11 @@
 #include "logs/logmanager.h"
 #include "model/infolog.h"
 #include "model/slide.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
+#include "util/preferences.h"
 #include "testmain.h"
 
 #include <QSignalSpy>

@@ -4,12 +4,17 @@
 // provides the display (Xvfb).
 
 #include "backgroundtask.h"
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "model/containerelement.h"
 #include "model/generictaggableobject.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "project/currentproject.h"
+#include "project/timeline.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
+#include "util/preferences.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,4 +1,6 @@
 #include "backgroundtask.h"
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "model/archivetext.h"
 #include "model/slide.h"
 #include "model/templateslide.h"

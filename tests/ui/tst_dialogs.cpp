@@ -1,5 +1,9 @@
+#include "library/mediaarchive.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
+#include "util/preferences.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>

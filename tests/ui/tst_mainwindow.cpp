@@ -1,12 +1,17 @@
 #include "backgroundtask.h"
+#include "library/slidelibrary.h"
 #include "logs/logmanager.h"
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
-#include "run/runtimeengine.h"
+#include "project/currentproject.h"
 #include "project/projectflow.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
+#include "run/runtimeengine.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
+#include "util/preferences.h"
 
 #include <QTemporaryDir>
 

@@ -1,16 +1,21 @@
-#include "util/screenlayout.h"
 #include "backgroundtask.h"
+#include "library/slidelibrary.h"
 #include "logs/logmanager.h"
 #include "model/containerelement.h"
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "model/textelement.h"
+#include "project/currentproject.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
 #include "slides/slidedocument.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
+#include "util/preferences.h"
+#include "util/screenlayout.h"
 
 #include <QQuickWindow>
 

@@ -1,12 +1,19 @@
 #include "backgroundtask.h"
+#include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
+#include "project/currentproject.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
+#include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
+#include "slides/timelineimageprovider.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
-#include "slides/timelineimageprovider.h"
+#include "util/preferences.h"
 
 #include <QImage>
 #include <QQmlEngine>

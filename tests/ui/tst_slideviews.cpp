@@ -7,9 +7,12 @@
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
 #include "model/slide.h"
+#include "project/timeline.h"
+#include "run/runcontrol.h"
 #include "run/runtimeengine.h"
 #include "slides/slidecorpus.h"
 #include "slides/slideitemtree.h"
+#include "util/preferences.h"
 #include "testmain.h"
 
 #include <QFile>
