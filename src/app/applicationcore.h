@@ -144,12 +144,6 @@ public:
     Q_INVOKABLE void removeAllTagText(QString tag);
     Q_INVOKABLE void removeAllTagSlide(QString tag);
 
-    // ---- Text items ---------------------------------------------------------------------
-    Q_INVOKABLE bool fileTextNameExist(QString name);
-    // Both are false when nothing was stored; an existing text then stays as it was.
-    Q_INVOKABLE bool createNewText(QString nameFile, QString newText);
-    Q_INVOKABLE bool changeTextByName(QString nameFile, QString newText);
-
     // ---- Slide library ------------------------------------------------------------------
     SlideLibrary* library() const { return m_library; }
     QObject* tempSlide() const;

@@ -112,17 +112,5 @@ ArchiveImage* ApplicationCore::addImageToTempArchive(QString imagePath)
     return static_cast<ArchiveImage*>(m_images->addTempItem(imagePath));
 }
 
-bool ApplicationCore::fileTextNameExist(QString name)
-{
-    return m_texts->textNameExists(name);
-}
 
-bool ApplicationCore::createNewText(QString nameFile, QString newText)
-{
-    return m_texts->createText(nameFile, newText);
-}
 
-bool ApplicationCore::changeTextByName(QString nameFile, QString newText)
-{
-    return m_texts->changeText(nameFile, newText);
-}

@@ -86,10 +86,10 @@ public:
     bool removeTagFromAll(const QString& tag);
 
     // ---- Texts written in the application (the text archive) -----------------------------
-    bool textNameExists(const QString& name) const;
+    Q_INVOKABLE bool textNameExists(const QString& name) const;
     // Both are false (and reported) when nothing was stored; an existing text then stays as it was.
-    bool createText(const QString& name, const QString& text);
-    bool changeText(const QString& name, const QString& text);
+    Q_INVOKABLE bool createText(const QString& name, const QString& text);
+    Q_INVOKABLE bool changeText(const QString& name, const QString& text);
 
 signals:
     void itemsChanged(QList<QObject*> items);

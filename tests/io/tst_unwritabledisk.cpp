@@ -220,7 +220,7 @@ QString TestUnwritableDisk::prepare(Operation operation, const QString& folder)
     case TextCreated:
     case TextChanged:
         m_core->preferences()->setTextArchivePath(texts);
-        m_core->createNewText(QStringLiteral("old"), QStringLiteral("old text"));
+        m_core->texts()->createText(QStringLiteral("old"), QStringLiteral("old text"));
         return texts + (operation == TextCreated ? QStringLiteral("/new.txt") : QStringLiteral("/old.txt"));
     case MediaTag:
         m_core->preferences()->setImagesArchivePath(images);
@@ -254,11 +254,11 @@ bool TestUnwritableDisk::act(Operation operation, const QString& target)
     case LibrarySlideAdded:
         return m_core->acceptTempSlide(QStringLiteral("fresh"));
     case TextCreated: {
-        const bool created = m_core->createNewText(QStringLiteral("new"), QStringLiteral("new text"));
-        return created || m_core->fileTextNameExist(QStringLiteral("new"));
+        const bool created = m_core->texts()->createText(QStringLiteral("new"), QStringLiteral("new text"));
+        return created || m_core->texts()->textNameExists(QStringLiteral("new"));
     }
     case TextChanged: {
-        const bool changed = m_core->changeTextByName(QStringLiteral("old"), QStringLiteral("changed"));
+        const bool changed = m_core->texts()->changeText(QStringLiteral("old"), QStringLiteral("changed"));
         GenericTaggableObject* text = firstOf(m_core->texts()->shownItems());
         return changed || !text || text->name() != archive_test::md5Of("old text") + QStringLiteral(".txt");
     }

@@ -79,18 +79,18 @@ void TestTextItems::nameCompletion()
     QFETCH(QString, created);
     QFETCH(QString, asked);
     QFETCH(QString, recorded);
-    QVERIFY(!m_core->fileTextNameExist(asked));
-    m_core->createNewText(created, "content of " + created);
-    QVERIFY(m_core->fileTextNameExist(asked));
-    QVERIFY(m_core->fileTextNameExist(created));
+    QVERIFY(!m_core->texts()->textNameExists(asked));
+    m_core->texts()->createText(created, "content of " + created);
+    QVERIFY(m_core->texts()->textNameExists(asked));
+    QVERIFY(m_core->texts()->textNameExists(created));
     QCOMPARE(item(m_core->texts()->shownItems().first())->originalFileName(), recorded);
-    QVERIFY(!m_core->fileTextNameExist(recorded + ".bak"));
+    QVERIFY(!m_core->texts()->textNameExists(recorded + ".bak"));
 }
 
 void TestTextItems::createStoresDigestNamedFile()
 {
     QSignalSpy changed(m_core->texts(), &MediaArchive::itemsChanged);
-    m_core->createNewText("notes", "abc");
+    m_core->texts()->createText("notes", "abc");
     const QString stored = "900150983cd24fb0d6963f7d28e17f72.txt";
     QCOMPARE(changed.count(), 1);
     QCOMPARE(fileContent(m_core->textArchivePath() + "/" + stored), QByteArray("abc"));
@@ -113,7 +113,7 @@ void TestTextItems::createStoresDigestNamedFile()
 void TestTextItems::nonAsciiRoundTrips()
 {
     const QString text = QStringLiteral("Größe – ½ € 日本語 😀\nzweite Zeile");
-    m_core->createNewText("unicode", text);
+    m_core->texts()->createText("unicode", text);
     const QByteArray utf8 = text.toUtf8();
     const QString path = m_core->textArchivePath() + "/" + md5Of(utf8) + ".txt";
     const QByteArray stored = fileContent(path);
@@ -128,7 +128,7 @@ void TestTextItems::unwritableFileChangesNothing()
     m_core->preferences()->setTextArchivePath(folder + "/missing-folder");
     QSignalSpy changed(m_core->texts(), &MediaArchive::itemsChanged);
     QTest::ignoreMessage(QtDebugMsg, "createNewText, Error setting contain: lost.txt");
-    m_core->createNewText("lost", "never written");
+    m_core->texts()->createText("lost", "never written");
     m_core->preferences()->setTextArchivePath(folder);
     QCOMPARE(changed.count(), 0);
     QVERIFY(m_core->texts()->shownItems().isEmpty());
@@ -138,19 +138,19 @@ void TestTextItems::unwritableFileChangesNothing()
 
 void TestTextItems::sameContentKeepsExistingItem()
 {
-    m_core->createNewText("first", "shared words");
+    m_core->texts()->createText("first", "shared words");
     GenericTaggableObject* first = item(m_core->texts()->shownItems().first());
     m_core->editTags(first, "Instructions");
     QSignalSpy changed(m_core->texts(), &MediaArchive::itemsChanged);
 
     QTest::ignoreMessage(QtDebugMsg, "createNewText, Error setting contain: second.txt");
     QTest::ignoreMessage(QtDebugMsg, "createNewText, same content as first.txt");
-    m_core->createNewText("second", "shared words");
+    m_core->texts()->createText("second", "shared words");
     QCOMPARE(changed.count(), 0);
     QCOMPARE(m_core->texts()->shownItems(), QList<QObject*>{first});
     QCOMPARE(first->originalFileName(), QStringLiteral("first.txt"));
     QCOMPARE(first->tags(), QStringList({"All", "Instructions"}));
-    QVERIFY(!m_core->fileTextNameExist("second"));
+    QVERIFY(!m_core->texts()->textNameExists("second"));
     const QMap<QString, QString> group = iniGroup(m_index, first->name());
     QCOMPARE(group.value("originalFileName"), QStringLiteral("first.txt"));
     QCOMPARE(group.value("tags\\size"), QStringLiteral("2"));
@@ -159,15 +159,15 @@ void TestTextItems::sameContentKeepsExistingItem()
 
 void TestTextItems::changeLeavesOneItemWithNewContent()
 {
-    m_core->createNewText("notes", "old words");
-    m_core->createNewText("other", "other words");
+    m_core->texts()->createText("notes", "old words");
+    m_core->texts()->createText("other", "other words");
     GenericTaggableObject* old = item(m_core->texts()->shownItems().first());
     m_core->editTags(old, "Tagged");
     const QString oldPath = m_core->textArchivePath() + "/" + old->name();
     QPointer<GenericTaggableObject> watchOld(old);
     m_core->addElemToMultiSelect(old);
 
-    m_core->changeTextByName("notes.txt", "new words");
+    m_core->texts()->changeText("notes.txt", "new words");
     QVERIFY(watchOld.isNull());
     QCOMPARE(m_core->getMultiSelecLen(), 0);
     QVERIFY(!QFile::exists(oldPath));
@@ -187,10 +187,10 @@ void TestTextItems::changeLeavesOneItemWithNewContent()
 
 void TestTextItems::changeToSameContentKeepsItem()
 {
-    m_core->createNewText("same", "unchanged");
+    m_core->texts()->createText("same", "unchanged");
     GenericTaggableObject* text = item(m_core->texts()->shownItems().first());
     m_core->editTags(text, "Kept");
-    m_core->changeTextByName("same", "unchanged");
+    m_core->texts()->changeText("same", "unchanged");
     QCOMPARE(m_core->texts()->shownItems(), QList<QObject*>{text});
     QCOMPARE(text->tags(), QStringList({"All", "Kept"}));
     QCOMPARE(fileContent(m_core->textArchivePath() + "/" + text->name()), QByteArray("unchanged"));
@@ -198,11 +198,11 @@ void TestTextItems::changeToSameContentKeepsItem()
 
 void TestTextItems::changeToAnotherItemsContentKeepsBoth()
 {
-    m_core->createNewText("one", "first text");
-    m_core->createNewText("two", "second text");
+    m_core->texts()->createText("one", "first text");
+    m_core->texts()->createText("two", "second text");
     QTest::ignoreMessage(QtDebugMsg, "createNewText, Error setting contain: one.txt");
     QTest::ignoreMessage(QtDebugMsg, "createNewText, same content as two.txt");
-    m_core->changeTextByName("one", "second text");
+    m_core->texts()->changeText("one", "second text");
     QCOMPARE(textsNamed(m_core, "one.txt").size(), 1);
     QCOMPARE(textsNamed(m_core, "one.txt").first()->name(), md5Of("first text") + ".txt");
     QCOMPARE(fileContent(m_core->textArchivePath() + "/" + md5Of("first text") + ".txt"), QByteArray("first text"));
@@ -211,9 +211,9 @@ void TestTextItems::changeToAnotherItemsContentKeepsBoth()
 
 void TestTextItems::changeOfUnknownNameDoesNothing()
 {
-    m_core->createNewText("known", "k");
+    m_core->texts()->createText("known", "k");
     QSignalSpy changed(m_core->texts(), &MediaArchive::itemsChanged);
-    m_core->changeTextByName("unknown", "u");
+    m_core->texts()->changeText("unknown", "u");
     QCOMPARE(changed.count(), 0);
     QCOMPARE(m_core->texts()->shownItems().size(), 1);
     QVERIFY(!QFile::exists(m_core->textArchivePath() + "/" + md5Of("u") + ".txt"));

@@ -173,8 +173,8 @@ void TestArchiveBrowser::initTestCase()
     }
     m_core->sounds()->importMedia(sounds);
     QCOMPARE(m_core->sounds()->shownItems().size(), 6);
-    m_core->createNewText(QStringLiteral("first"), QStringLiteral("one"));
-    m_core->createNewText(QStringLiteral("second"), QStringLiteral("two"));
+    m_core->texts()->createText(QStringLiteral("first"), QStringLiteral("one"));
+    m_core->texts()->createText(QStringLiteral("second"), QStringLiteral("two"));
     makeLibrarySlide(QStringLiteral("alpha"), 7);
     makeLibrarySlide(QStringLiteral("beta"));
 }
@@ -584,7 +584,7 @@ void TestArchiveBrowser::textNeedsContentAndName()
 
 void TestArchiveBrowser::existingTextNameAsksBeforeReplacing()
 {
-    m_core->createNewText(QStringLiteral("fixation"), QStringLiteral("+"));
+    m_core->texts()->createText(QStringLiteral("fixation"), QStringLiteral("+"));
     QVERIFY(showTab(QStringLiteral("Text")));
     QVERIFY(writeText(QStringLiteral("x")));
     QQuickItem* nameField = m_ui->item(QStringLiteral("textArchive_saveNewTextDlg_name"));

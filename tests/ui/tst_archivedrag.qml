@@ -39,7 +39,7 @@ TestCase {
 
     function initTestCase() {
         for (const name of ["one", "two", "three", "four"])
-            appCore.createNewText(name, "text " + name)
+            appCore.texts.createText(name, "text " + name)
         compare(appCore.texts.model.count, 4)
     }
 

@@ -81,7 +81,7 @@ TestCase {
     function texts(n) {
         let c = null
         for (let i = 0; i < n; ++i) {
-            appCore.createNewText("text " + appCore.texts.model.count, "Words " + i)
+            appCore.texts.createText("text " + appCore.texts.model.count, "Words " + i)
             const t = appCore.texts.model.get(appCore.texts.model.count - 1)
             c = slide.addText(t.sourcePath, t.name, t.originalFileName, t.md5, 100, 100, c)
         }

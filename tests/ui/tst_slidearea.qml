@@ -189,7 +189,7 @@ TestCase {
         compare(names(containers()[0]), ["blue.png", "green.png"])
 
         // A text on the pictures gets a container of its own where it was dropped.
-        appCore.createNewText("note", "Look here")
+        appCore.texts.createText("note", "Look here")
         const text = appCore.texts.model.get(appCore.texts.model.count - 1)
         dropAt(dataOf(text, "text"), 150, 100)
         compare(containers().length, 2)
@@ -372,7 +372,7 @@ TestCase {
 
     function test_initFromModelBuildsOneViewPerContainer() {
         oneContainer()
-        appCore.createNewText("second note", "Two")
+        appCore.texts.createText("second note", "Two")
         const text = appCore.texts.model.get(appCore.texts.model.count - 1)
         dropAt(dataOf(text, "text"), 700, 400)
         compare(containers().length, 2)

@@ -78,7 +78,7 @@ void TestSlideEditor::initTestCase()
                           QUrl::fromLocalFile(data + QStringLiteral("/green.png")),
                           QUrl::fromLocalFile(data + QStringLiteral("/blue.png"))});
     QCOMPARE(m_core->images()->shownItems().size(), 3);
-    QVERIFY(m_core->createNewText(QStringLiteral("note"), QStringLiteral("Look here")));
+    QVERIFY(m_core->texts()->createText(QStringLiteral("note"), QStringLiteral("Look here")));
     for (int i = 0; i < 3; ++i)
         QVERIFY(picture(i));
 }

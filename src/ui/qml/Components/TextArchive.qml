@@ -36,6 +36,6 @@ GenericArchive {
 
         property string newText
 
-        onAccepted: appCore.changeTextByName(sourceName, newText)
+        onAccepted: appCore.texts.changeText(sourceName, newText)
     }
 }

@@ -50,7 +50,7 @@ DialogWindow {
 
     function save() {
         const name = nameField.text
-        switch (Texts.nameAction(name, appCore.fileTextNameExist(name))) {
+        switch (Texts.nameAction(name, appCore.texts.textNameExists(name))) {
         case "ignore":
             return
         case "confirm":
@@ -58,7 +58,7 @@ DialogWindow {
             replaceAsked(name, newText)
             return
         default:
-            appCore.createNewText(name, newText)
+            appCore.texts.createText(name, newText)
             close()
         }
     }
