@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     ApplicationCore* core = ApplicationCore::instance();
     if (!core->waitForInitialisation())
         qFatal("the controller's start-up did not finish");
-    if (!vorelian_test::runTask(core, [&] { core->acceptTempSlide(QStringLiteral("block")); }))
+    if (!vorelian_test::runTask(core, [&] { core->library()->acceptTempSlide(QStringLiteral("block")); }))
         qFatal("the library slide was not stored");
     const QString librarySlide = qobject_cast<TemplateSlide*>(core->library()->templateSlides().first())->sourcePath();
 

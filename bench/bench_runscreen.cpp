@@ -379,7 +379,7 @@ public:
         m_core->timeline()->editCurrentProjectTRDuration(m_shortestMs);
         auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
         for (size_t i = 0; i < palette().size(); ++i) {
-            m_core->editTemplateSlide();
+            m_core->library()->editTemplateSlide();
             temp->setTemplateSlide(true);
             temp->setStimulus(true);
             temp->setTrCount(1);
@@ -388,10 +388,10 @@ public:
             temp->setBackGroundColor(palette()[i].name());
             if (sounds(int(i)))
                 temp->addAudio(sound->sourcePath(), sound->name(), sound->originalFileName(), sound->md5(), 10, 10);
-            if (!runJob(m_core, [&] { m_core->acceptTempSlide(QStringLiteral("colour%1").arg(i)); }))
+            if (!runJob(m_core, [&] { m_core->library()->acceptTempSlide(QStringLiteral("colour%1").arg(i)); }))
                 return false;
         }
-        m_core->editTemplateSlide();
+        m_core->library()->editTemplateSlide();
         QMap<QString, QString> byName;
         for (QObject* o : m_core->library()->templateSlides()) {
             auto* t = qobject_cast<TemplateSlide*>(o);

@@ -163,7 +163,7 @@ int main(int argc, char** argv)
         paths.append(file.absoluteFilePath());
 
     const Timing baseline = readAndDecipher(rounds, paths);
-    const Timing load = bestOf(rounds, [&] { return timeOnPool([core] { core->loadTemplateSlides(); }); });
+    const Timing load = bestOf(rounds, [&] { return timeOnPool([core] { core->library()->loadTemplateSlides(); }); });
     const Timing tagReading = bestOf(rounds, [&] {
         return timeOnPool([&] {
             QVariantList tags;
@@ -203,7 +203,7 @@ int main(int argc, char** argv)
         paths.append(core->preferences()->slideTemplatesPath() + QLatin1Char('/') + name + QStringLiteral(".vql"));
     }
     const Timing tagBaseline = readAndDecipher(rounds, paths);
-    const Timing tagLoad = bestOf(rounds, [&] { return timeOnPool([core] { core->loadTemplateSlides(); }); });
+    const Timing tagLoad = bestOf(rounds, [&] { return timeOnPool([core] { core->library()->loadTemplateSlides(); }); });
     const bool allTags = core->avaialableSlideTags().size() == 100000;
     std::printf("library of 10 slides with 100,000 distinct tags: load %.0f ms wall; baseline read+decipher %.0f ms; "
                 "ratio %.1f; tags %s\n",

@@ -166,7 +166,7 @@ public:
     bool addLibrarySlide(const DemoSlide& d)
     {
         auto* slide = qobject_cast<Slide*>(m_core->tempSlide());
-        m_core->editTemplateSlide();
+        m_core->library()->editTemplateSlide();
         slide->setTemplateSlide(true);
         slide->setStimulus(d.stimulus);
         slide->setTrCount(2);
@@ -221,7 +221,7 @@ public:
         }
         p.end();
 
-        if (!vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(d.name); }))
+        if (!vorelian_test::runTask(m_core, [&] { m_core->library()->acceptTempSlide(d.name); }))
             return fail("storing a library slide did not finish");
         // The thumbnail, as the slide editor grabs it.
         const QString path = m_core->preferences()->slideTemplatesThumbnailsPath() + QLatin1Char('/') + d.name + QStringLiteral(".jpg");
@@ -232,8 +232,8 @@ public:
 
     bool exportTimeline(const QStringList& order, const QString& target)
     {
-        m_core->editTemplateSlide();
-        if (!vorelian_test::runTask(m_core, [&] { m_core->asyncLoadTemplateSlides(); }))
+        m_core->library()->editTemplateSlide();
+        if (!vorelian_test::runTask(m_core, [&] { m_core->library()->asyncLoadTemplateSlides(); }))
             return fail("the library did not load");
         m_core->project()->newProject();
         m_core->timeline()->editCurrentProjectTRDuration(kTrDuration);

@@ -219,7 +219,7 @@ void ApplicationCore::backgroundInitialisation()
             createFolderReported(folder);
     }
 
-    loadTemplateSlides();
+    m_library->loadTemplateSlides();
     for (MediaArchive* archive : {m_images, m_audio, m_texts})
         archive->load();
 

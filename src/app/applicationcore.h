@@ -147,20 +147,9 @@ public:
     // ---- Slide library ------------------------------------------------------------------
     SlideLibrary* library() const { return m_library; }
     QObject* tempSlide() const;
-    Q_INVOKABLE void editTemplateSlide(QObject* s = nullptr);
-    // False when the slide could not be stored; a library slide file keeps its content then.
-    Q_INVOKABLE bool acceptTempSlide(QString name = "");
-    Q_INVOKABLE void deleteSlide(QString path);
-    Q_INVOKABLE bool fileNameExist(QString name);
-    Q_INVOKABLE void deleteThumbnail(QString path);
-    Q_INVOKABLE void loadTemplateSlides();
-    Q_INVOKABLE void asyncLoadTemplateSlides();
-    Q_INVOKABLE void importEditingSlide(int index, QString name);
-    Q_INVOKABLE void asyncImportEditingSlide(int index, QString name);
 
     // ---- Timeline -----------------------------------------------------------------------
     Timeline* timeline() const { return m_timeline; }
-    Q_INVOKABLE void editTimelineSlide(QObject* s = nullptr);
     Q_INVOKABLE void clear();
 
     // ---- Project file, export and import ------------------------------------------------
@@ -211,8 +200,6 @@ public slots:
     // Slide library
     TemplateSlide* addTemplateSlide(QString templateSlides);
 
-
-
 signals:
     // A save, export, import or open that did not happen, in words for the user (a sentence
     // naming the file). Emitted once per failed operation, from the thread that ran it.
@@ -243,9 +230,6 @@ signals:
 
     // Slide library
     void tempSlideChanged(QObject* tempSlide);
-
-    // Timeline
-
 
     // Run control
     void runtomeSlidesChanged(QVariantList editingSlides);

@@ -32,60 +32,20 @@ void ApplicationCore::setCurrentSlideFilter(QStringList value)
     m_library->setCurrentSlideFilter(value);
 }
 
-void ApplicationCore::loadTemplateSlides()
-{
-    m_library->loadTemplateSlides();
-}
 
-void ApplicationCore::asyncLoadTemplateSlides()
-{
-    m_library->asyncLoadTemplateSlides();
-}
 
 TemplateSlide* ApplicationCore::addTemplateSlide(QString templateSlide)
 {
     return m_library->addTemplateSlide(templateSlide);
 }
 
-bool ApplicationCore::fileNameExist(QString name)
-{
-    return m_library->fileNameExist(name);
-}
 
-void ApplicationCore::deleteSlide(QString path)
-{
-    m_library->deleteSlide(path);
-}
 
-void ApplicationCore::deleteThumbnail(QString path)
-{
-    m_library->deleteThumbnail(path);
-}
 
-void ApplicationCore::editTemplateSlide(QObject* s)
-{
-    m_library->editTemplateSlide(s);
-}
 
-void ApplicationCore::editTimelineSlide(QObject* s)
-{
-    m_library->editTimelineSlide(s);
-}
 
-bool ApplicationCore::acceptTempSlide(QString name)
-{
-    return m_library->acceptTempSlide(name);
-}
 
-void ApplicationCore::importEditingSlide(int index, QString name)
-{
-    m_library->importEditingSlide(index, name);
-}
 
-void ApplicationCore::asyncImportEditingSlide(int index, QString name)
-{
-    m_library->asyncImportEditingSlide(index, name);
-}
 
 void ApplicationCore::removeAllTagSlide(QString tag)
 {

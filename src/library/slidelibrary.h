@@ -56,24 +56,24 @@ public:
 
     // Lists the library folder anew. Called on this object's thread it starts a background
     // load instead, since the entries are made through blocking steps to this thread.
-    void loadTemplateSlides();
-    void asyncLoadTemplateSlides();
-    bool fileNameExist(const QString& name) const;
+    Q_INVOKABLE void loadTemplateSlides();
+    Q_INVOKABLE void asyncLoadTemplateSlides();
+    Q_INVOKABLE bool fileNameExist(const QString& name) const;
     // Removes a slide file with its thumbnail and entry; tags no other entry carries go.
-    void deleteSlide(const QString& path);
-    void deleteThumbnail(const QString& path);
+    Q_INVOKABLE void deleteSlide(const QString& path);
+    Q_INVOKABLE void deleteThumbnail(const QString& path);
 
     // The working slide becomes a copy of a library slide (a new, empty one without entry).
-    void editTemplateSlide(QObject* entry = nullptr);
+    Q_INVOKABLE void editTemplateSlide(QObject* entry = nullptr);
     // The working slide becomes a copy of a timeline slide (a new, empty one without slide).
-    void editTimelineSlide(QObject* slide = nullptr);
+    Q_INVOKABLE void editTimelineSlide(QObject* slide = nullptr);
     // Stores the working slide: as the library slide name, or back into the timeline slide
     // under edit. False when it could not be stored.
-    bool acceptTempSlide(const QString& name = QString());
+    Q_INVOKABLE bool acceptTempSlide(const QString& name = QString());
 
     // Stores the timeline slide at index into the library as name, then reloads. Worker thread.
-    void importEditingSlide(int index, const QString& name);
-    void asyncImportEditingSlide(int index, const QString& name);
+    Q_INVOKABLE void importEditingSlide(int index, const QString& name);
+    Q_INVOKABLE void asyncImportEditingSlide(int index, const QString& name);
     // Stores every timeline slide into the library under its original name cut at the first
     // dot, each name once, then reloads the library. Worker thread (project import). Returns
     // the names of the slides that could not be stored.

@@ -51,7 +51,7 @@ void TestInterfaceStartup::soundReadOnWorkerLeavesGuiPlayersQuiet()
     auto* item = qobject_cast<GenericTaggableObject*>(core->sounds()->shownItems().first());
     auto* temp = qobject_cast<Slide*>(core->tempSlide());
     temp->addAudio(item->sourcePath(), item->name(), item->originalFileName(), item->md5(), 10, 10);
-    QVERIFY(vorelian_test::runTask(core, [&] { core->acceptTempSlide(QStringLiteral("tone")); }));
+    QVERIFY(vorelian_test::runTask(core, [&] { core->library()->acceptTempSlide(QStringLiteral("tone")); }));
     QCOMPARE(core->library()->templateSlides().size(), 1);
 
     // The players of the run and preview views are made on the GUI thread.

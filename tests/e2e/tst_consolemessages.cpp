@@ -1,6 +1,7 @@
 #include "app/interfacestartup.h"
 #include "backgroundtask.h"
 #include "model/slide.h"
+#include "library/slidelibrary.h"
 #include "project/timeline.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
@@ -123,11 +124,11 @@ void TestConsoleMessages::aSessionWritesNoScriptErrors()
     const int demoSlides = core->timeline()->slides().size();
 
     auto* temp = qobject_cast<Slide*>(core->tempSlide());
-    core->editTemplateSlide();
+    core->library()->editTemplateSlide();
     temp->setTemplateSlide(true);
     temp->setTrCount(1);
-    QVERIFY(vorelian_test::runTask(core, [&] { core->acceptTempSlide(QStringLiteral("plain")); }));
-    core->editTemplateSlide();
+    QVERIFY(vorelian_test::runTask(core, [&] { core->library()->acceptTempSlide(QStringLiteral("plain")); }));
+    core->library()->editTemplateSlide();
     QVERIFY(ui->waitShown(QStringLiteral("slideOrganizer_tile_0")));
     QQuickItem* track = ui->item(QStringLiteral("timelineTrack"));
     QVERIFY(ui->dragTo(QStringLiteral("slideOrganizer_tile_0"), track, QPointF(track->width() - 40, track->height() / 2)));

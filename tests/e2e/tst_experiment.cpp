@@ -153,10 +153,10 @@ void TestExperiment::fromMediaToExportedLog()
     // The editor's "Stimulus" choice; a fresh slide is a rest slide.
     temp->setStimulus(true);
     composeStimulusSlide(temp);
-    QVERIFY(runJob([&] { m_core->acceptTempSlide(QStringLiteral("faces")); }));
+    QVERIFY(runJob([&] { m_core->library()->acceptTempSlide(QStringLiteral("faces")); }));
     temp->clear();
     temp->setStimulus(false);
-    QVERIFY(runJob([&] { m_core->acceptTempSlide(QStringLiteral("rest")); }));
+    QVERIFY(runJob([&] { m_core->library()->acceptTempSlide(QStringLiteral("rest")); }));
     temp->clear();
     TemplateSlide* faces = libraryEntry(QStringLiteral("faces"));
     TemplateSlide* rest = libraryEntry(QStringLiteral("rest"));

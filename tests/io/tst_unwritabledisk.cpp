@@ -209,7 +209,7 @@ QString TestUnwritableDisk::prepare(Operation operation, const QString& folder)
         m_core->preferences()->setSlideTemplatesThumbnailsPath(slides + QStringLiteral("/Thumbnails"));
         Slide slide;
         m_core->slideCreator()->saveSlideFile(QStringLiteral("s"), &slide);
-        vorelian_test::runTask(m_core, [&] { m_core->asyncLoadTemplateSlides(); });
+        vorelian_test::runTask(m_core, [&] { m_core->library()->asyncLoadTemplateSlides(); });
         auto* tempSlide = qobject_cast<Slide*>(m_core->tempSlide());
         tempSlide->clear();
         tempSlide->setTrCount(7);
@@ -250,9 +250,9 @@ bool TestUnwritableDisk::act(Operation operation, const QString& target)
         return failed.isEmpty();
     }
     case LibrarySlideReplaced:
-        return m_core->acceptTempSlide(QStringLiteral("s"));
+        return m_core->library()->acceptTempSlide(QStringLiteral("s"));
     case LibrarySlideAdded:
-        return m_core->acceptTempSlide(QStringLiteral("fresh"));
+        return m_core->library()->acceptTempSlide(QStringLiteral("fresh"));
     case TextCreated: {
         const bool created = m_core->texts()->createText(QStringLiteral("new"), QStringLiteral("new text"));
         return created || m_core->texts()->textNameExists(QStringLiteral("new"));

@@ -1,5 +1,6 @@
 #include "app/applicationcore.h"
 #include "library/mediaarchive.h"
+#include "library/slidelibrary.h"
 #include "project/currentproject.h"
 #include "project/projectflow.h"
 #include "project/projecttestutil.h"
@@ -213,7 +214,7 @@ void TestProjectFile::exportedFlagFollowsLibrary()
     QCOMPARE(timeline(m_core).size(), 2);
     QCOMPARE(m_core->project()->currentProjectIsExported(), false);
 
-    m_core->deleteSlide(path("doomed"));
+    m_core->library()->deleteSlide(path("doomed"));
     QVERIFY(!libraryEntry(m_core, "doomed"));
     QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(file); }));
     QCOMPARE(timeline(m_core).size(), 2);
@@ -547,10 +548,10 @@ void TestProjectFile::openingForgetsTheSlideUnderEditAtOnce()
 {
     m_core->timeline()->addSlideToTimeLine(path("alpha"));
     Slide* edited = timeline(m_core).first();
-    m_core->editTimelineSlide(edited);
+    m_core->library()->editTimelineSlide(edited);
     // Whatever the interface does as soon as the old timeline is gone (here it accepts the
     // edit) must not reach the deleted slide.
-    connect(edited, &QObject::destroyed, m_core, [this] { m_core->acceptTempSlide(); }, Qt::QueuedConnection);
+    connect(edited, &QObject::destroyed, m_core, [this] { m_core->library()->acceptTempSlide(); }, Qt::QueuedConnection);
     const QString empty = writeFile(m_dir.path() + "/empty.kpx", projectFile(projectXml({}, {})));
     QVERIFY(runTask(m_core, [&] { m_core->project()->openProject(empty); }));
     QVERIFY(timeline(m_core).isEmpty());

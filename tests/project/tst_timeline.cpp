@@ -318,12 +318,12 @@ void TestTimeline::editedTimelineSlideWrittenBack()
     m_core->project()->setProjectSaved(true);
     Slide* second = timeline(m_core).at(1);
     const QString name = second->name();
-    m_core->editTimelineSlide(second);
+    m_core->library()->editTimelineSlide(second);
     auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
     QCOMPARE(temp->templateSlide(), false);
     QCOMPARE(temp->trCount(), 3);
     temp->setTrCount(4);
-    m_core->acceptTempSlide();
+    m_core->library()->acceptTempSlide();
     QCOMPARE(timeline(m_core).at(1), second);
     QCOMPARE(second->trCount(), 4);
     QCOMPARE(second->name(), name);

@@ -1,4 +1,5 @@
 #include "app/applicationcore.h"
+#include "library/slidelibrary.h"
 #include "logs/logmanager.h"
 #include "logs/runlogfiles.h"
 #include "model/containerelement.h"
@@ -380,13 +381,13 @@ void TestRunControl::logHoldsOnlyWhatTheRunPresented()
     // Every way a slide is copied for editing and back: timeline edits accepted, a library
     // slide opened in the editor and given a tag, and an edit left open.
     for (int i = 0; i < 3; ++i) {
-        m_core->editTimelineSlide(timelineSlide);
-        m_core->acceptTempSlide();
+        m_core->library()->editTimelineSlide(timelineSlide);
+        m_core->library()->acceptTempSlide();
     }
     QObject* entry = m_core->addTemplateSlide(path);
-    m_core->editTemplateSlide(entry);
+    m_core->library()->editTemplateSlide(entry);
     m_core->editTags(entry, QStringLiteral("Faces"));
-    m_core->editTimelineSlide(timelineSlide);
+    m_core->library()->editTimelineSlide(timelineSlide);
 
     m_core->run()->startAdministration(true);
     QVERIFY(finishRun());

@@ -61,7 +61,7 @@ bool buildDemoProject(ApplicationCore* core)
     const QRect screen = core->preferences()->secondScreenGeoemtry();
     for (int i = 0; i <= names.size(); ++i) {
         const bool rest = i == names.size();
-        core->editTemplateSlide();
+        core->library()->editTemplateSlide();
         temp->setTemplateSlide(true);
         temp->setStimulus(!rest);
         temp->setTrCount(rest ? 3 : 2);
@@ -75,15 +75,15 @@ bool buildDemoProject(ApplicationCore* core)
             container->setHeight(screen.height() * 2 / 3);
         }
         const QString name = rest ? QStringLiteral("rest") : names[i];
-        if (!vorelian_test::runTask(core, [&] { core->acceptTempSlide(name); }))
+        if (!vorelian_test::runTask(core, [&] { core->library()->acceptTempSlide(name); }))
             return false;
         // The thumbnail, as the slide editor grabs it.
         const QImage thumbnail = rest ? demoPicture(Qt::black, QStringLiteral("+"), QSize(300, 169))
                                       : demoPicture(colours[i], QStringLiteral("S%1").arg(i + 1), QSize(300, 169));
         thumbnail.save(core->preferences()->slideTemplatesThumbnailsPath() + QLatin1Char('/') + name + QStringLiteral(".jpg"), "JPG");
     }
-    core->editTemplateSlide();
-    if (!vorelian_test::runTask(core, [&] { core->asyncLoadTemplateSlides(); }))
+    core->library()->editTemplateSlide();
+    if (!vorelian_test::runTask(core, [&] { core->library()->asyncLoadTemplateSlides(); }))
         return false;
     auto path = [&](const QString& name) {
         for (QObject* o : core->library()->templateSlides())

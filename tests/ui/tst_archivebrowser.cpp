@@ -195,9 +195,9 @@ void TestArchiveBrowser::cleanup()
 
 void TestArchiveBrowser::makeLibrarySlide(const QString& name, int trCount)
 {
-    m_core->editTemplateSlide();
+    m_core->library()->editTemplateSlide();
     qobject_cast<Slide*>(m_core->tempSlide())->setTrCount(trCount);
-    QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(name); }));
+    QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->library()->acceptTempSlide(name); }));
 }
 
 ArchiveText* TestArchiveBrowser::textNamed(const QString& userName) const
@@ -496,7 +496,7 @@ void TestArchiveBrowser::tagEditorSplitsTheSelectionsTags()
 void TestArchiveBrowser::slideTagEditorOutlivesALibraryReload()
 {
     m_core->editTags(libraryEntry(QStringLiteral("beta")), QStringLiteral("old"));
-    QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->asyncLoadTemplateSlides(); }));
+    QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->library()->asyncLoadTemplateSlides(); }));
     QVERIFY(waitUntil([&] { return m_core->avaialableSlideTags().contains(QStringLiteral("old")); }));
     QVERIFY(m_ui->load());
     const int beta = m_core->library()->templateSlides().indexOf(libraryEntry(QStringLiteral("beta")));

@@ -92,7 +92,7 @@ void TestLogDlg::initTestCase()
     }
     QVERIFY(container);
     container->setFixedTimes(true);
-    QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(QStringLiteral("faces")); }));
+    QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->library()->acceptTempSlide(QStringLiteral("faces")); }));
     m_slideFile = qobject_cast<TemplateSlide*>(m_core->library()->templateSlides().first())->sourcePath();
 
     m_core->run()->addUserInputDevice(QStringLiteral("Box"), {QStringLiteral("1@@-@@Left"), QStringLiteral("2@@-@@")});

@@ -77,7 +77,7 @@ void TestMainWindow::initTestCase()
     QVERIFY(m_files.isValid());
     auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
     temp->setTrCount(2);
-    QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(QStringLiteral("rest")); }));
+    QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->library()->acceptTempSlide(QStringLiteral("rest")); }));
     QCOMPARE(m_core->library()->templateSlides().size(), 1);
     m_librarySlide = qobject_cast<TemplateSlide*>(m_core->library()->templateSlides().first())->sourcePath();
 }
@@ -548,9 +548,9 @@ void TestMainWindow::editsAreUnsavedWork()
         m_core->timeline()->removeSlide(0);
         m_core->timeline()->removeSlide(0);
     } else if (edit == QLatin1String("edit")) {
-        m_core->editTimelineSlide(m_core->timeline()->slides().first().value<QObject*>());
+        m_core->library()->editTimelineSlide(m_core->timeline()->slides().first().value<QObject*>());
         qobject_cast<Slide*>(m_core->tempSlide())->setTrCount(3);
-        QVERIFY(m_core->acceptTempSlide());
+        QVERIFY(m_core->library()->acceptTempSlide());
     } else if (edit == QLatin1String("tr")) {
         m_core->timeline()->editCurrentProjectTRDuration(1500);
     } else {

@@ -44,7 +44,7 @@ TestCase {
     }
 
     function init() {
-        appCore.editTemplateSlide()
+        appCore.library.editTemplateSlide()
         slide.trCount = 4
         alignSpy.clear()
         bringSpy.clear()

@@ -86,13 +86,13 @@ void TestRunViews::initTestCase()
     auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
     for (const auto& [name, stimulus] : {std::pair<QString, bool>{QStringLiteral("rest"), false},
                                          std::pair<QString, bool>{QStringLiteral("faces"), true}}) {
-        m_core->editTemplateSlide();
+        m_core->library()->editTemplateSlide();
         temp->setTemplateSlide(true);
         temp->setTrCount(1);
         temp->setStimulus(stimulus);
-        QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->acceptTempSlide(name); }));
+        QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->library()->acceptTempSlide(name); }));
     }
-    m_core->editTemplateSlide();
+    m_core->library()->editTemplateSlide();
     QCOMPARE(m_core->library()->templateSlides().size(), 2);
 }
 

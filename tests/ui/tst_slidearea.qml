@@ -68,7 +68,7 @@ TestCase {
 
     function init() {
         appCore.clearListMultiSelect()
-        appCore.editTemplateSlide()
+        appCore.library.editTemplateSlide()
         slideArea.clear()
     }
 

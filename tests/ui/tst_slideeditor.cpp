@@ -333,7 +333,7 @@ void TestSlideEditor::existingNameAsksFirst()
     // Stored under the same name: opened again, it has the new length.
     entry = librarySlide(QStringLiteral("houses"));
     QVERIFY(entry);
-    m_core->editTemplateSlide(entry);
+    m_core->library()->editTemplateSlide(entry);
     QCOMPARE(tempSlide()->trCount(), 3);
 }
 

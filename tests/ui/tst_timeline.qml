@@ -55,11 +55,11 @@ TestCase {
     }
 
     function makeLibrarySlide(name, trCount, stimulus) {
-        appCore.editTemplateSlide()
+        appCore.library.editTemplateSlide()
         appCore.tempSlide.templateSlide = true
         appCore.tempSlide.trCount = trCount
         appCore.tempSlide.stimulus = stimulus
-        appCore.acceptTempSlide(name)
+        appCore.library.acceptTempSlide(name)
         tryVerify(function() { return libraryEntry(name) !== null && !appCore.loading }, 10000)
     }
 
@@ -67,7 +67,7 @@ TestCase {
         makeLibrarySlide("rest", 2, false)
         makeLibrarySlide("faces", 2, true)
         makeLibrarySlide("houses", 2, true)
-        appCore.editTemplateSlide()
+        appCore.library.editTemplateSlide()
     }
 
     function init() {

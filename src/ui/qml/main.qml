@@ -618,14 +618,14 @@ ApplicationWindow {
 
     function openLibrarySlide(slide) {
         if (!slide) {
-            appCore.editTemplateSlide()
+            appCore.library.editTemplateSlide()
             slideEditor.clear()
             slideEditor.present()
             return
         }
         slideEditor.clear()
         slideEditor.present()
-        appCore.editTemplateSlide(slide)
+        appCore.library.editTemplateSlide(slide)
         slideEditor.slideName = slide.name
         slideEditor.initFromModel()
     }
@@ -633,7 +633,7 @@ ApplicationWindow {
     function openTimelineSlide(slide) {
         slideEditor.clear()
         slideEditor.present()
-        appCore.editTimelineSlide(slide)
+        appCore.library.editTimelineSlide(slide)
         slideEditor.slideName = slide ? slide.name : ""
         slideEditor.initFromModel()
     }

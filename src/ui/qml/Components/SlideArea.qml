@@ -218,7 +218,7 @@ Item {
         const library = appCore.tempSlide.templateSlide
         const path = library ? appCore.preferences.slideTemplatesThumbnailsPath + "/" + name + ".jpg" : ""
         if (library)
-            appCore.deleteThumbnail(path)
+            appCore.library.deleteThumbnail(path)
         grabbing = true
         const started = canvas.grabToImage(function (result) {
             grabbing = false

@@ -22,7 +22,7 @@ TemplateDialog {
         const selection = appCore.modelMultuSelect
         const doomed = selection.length > 0 ? selection : (slide ? [slide] : [])
         for (const item of doomed)
-            appCore.deleteSlide(item.sourcePath)
+            appCore.library.deleteSlide(item.sourcePath)
         slide = null
     }
 }

@@ -79,7 +79,7 @@ Dialog {
         const name = nameField.text
         if (name.length === 0)
             return
-        if (appCore.fileNameExist(name)) {
+        if (appCore.library.fileNameExist(name)) {
             fileExistDiag.sourceName = name
             fileExistDiag.open()
             return
@@ -88,7 +88,7 @@ Dialog {
     }
 
     function store(name) {
-        appCore.asyncImportEditingSlide(index, name)
+        appCore.library.asyncImportEditingSlide(index, name)
         close()
     }
 }

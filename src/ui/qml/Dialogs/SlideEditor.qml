@@ -209,7 +209,7 @@ DialogWindow {
     function chooseName(name) {
         if (name.length === 0)
             return
-        if (appCore.fileNameExist(name)) {
+        if (appCore.library.fileNameExist(name)) {
             fileExistDiag.sourceName = name
             fileExistDiag.open()
             return
@@ -221,6 +221,6 @@ DialogWindow {
     function finishAccept(name) {
         nameDialog.close()
         close()
-        appCore.acceptTempSlide(name)
+        appCore.library.acceptTempSlide(name)
     }
 }

@@ -153,7 +153,7 @@ DialogWindow {
     // the slides' new tags.
     onVisibleChanged: {
         if (!visible && isSlide)
-            appCore.asyncLoadTemplateSlides()
+            appCore.library.asyncLoadTemplateSlides()
     }
 
     Connections {
