@@ -323,6 +323,7 @@ void RunTimeEngine::present(qint64& runTimeTotal)
 
     const bool keepInStep = m_options.keepInStep;
     const int count = m_plan.size();
+    m_toldIndex = -1;
     // The first slide's times are set before it shows, so that its record opens at 0.
     tellSlide(0, 0, 0);
     showSlide(0, -1);
@@ -423,6 +424,11 @@ void RunTimeEngine::awaitSlides()
 
 void RunTimeEngine::tellSlide(int index, qint64 localTime, qint64 globalTime)
 {
+    // Passes come faster than the millisecond near a slide's end; a copy hears each time once.
+    if (index == m_toldIndex && localTime == m_toldLocal)
+        return;
+    m_toldIndex = index;
+    m_toldLocal = localTime;
     Slide* slide = m_runSlides.at(index);
     QMetaObject::invokeMethod(slide, [slide, localTime, globalTime] {
         slide->updateRuntime(localTime, globalTime);

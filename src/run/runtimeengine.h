@@ -187,6 +187,9 @@ private:
     // The run copies, touched only through tellSlide/showSlide/hideSlide (posted to their thread).
     QList<Slide*> m_runSlides;
     QVector<RunPlanSlide> m_plan;
+    // What tellSlide last posted (engine thread only).
+    int m_toldIndex = -1;
+    qint64 m_toldLocal = -1;
     bool m_previewRun = false;
     RunOptions m_options;
     std::atomic<bool> m_active{false};
