@@ -24,7 +24,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 ApplicationCore* ApplicationCore::s_instance = nullptr;
 
@@ -121,7 +121,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     });
     m_library->setTimelineSlides([this] { return m_timeline->slides(); });
 
-    m_initFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { backgroundInitialisation(); });
+    m_initTask = runInPool([this] { backgroundInitialisation(); });
 
     m_library->createWorkingSlide();
 }
@@ -162,7 +162,7 @@ bool ApplicationCore::waitForInitialisation(int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!m_initFuture.isFinished()) {
+    while (!m_initTask.isFinished()) {
         if (timer.elapsed() > timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -291,7 +291,7 @@ void ApplicationCore::wireTimelineAndProject()
                                      m_project->currentProjectFile()};
     });
     m_project = new CurrentProject(&m_context, m_preferences, m_timeline, m_slideCreator.get(), m_imageProvider.get(),
-                                   &m_initFuture, std::move(hooks), this);
+                                   &m_initTask, std::move(hooks), this);
     // A project opens whatever its run will need; a serial port that is not there is said at
     // once rather than when the run starts.
     connect(m_project, &CurrentProject::currentProjectFileChanged, this, [this](const QString& file) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "library/mediakind.h"
+#include "util/guithread.h"
 #include "util/sessioncontext.h"
 
 #include <QDateTime>
-#include <QFuture>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -262,7 +262,7 @@ private:
     // Shared only with the engines' relays, which hold it weakly.
     std::shared_ptr<TimelineImageProvider> m_imageProvider;
     LogManager* m_logManager = nullptr;
-    QFuture<void> m_initFuture;
+    PoolTask m_initTask;
 
     QString m_applicationPath;
     QString m_version;

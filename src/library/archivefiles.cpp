@@ -1,13 +1,13 @@
 #include "library/archivefiles.h"
 
 #include "util/filenames.h"
+#include "util/guithread.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
-#include <QtConcurrent>
 
 QString archiveDigest(const QByteArray& content)
 {
@@ -43,7 +43,8 @@ QString completeTextName(const QString& name)
 QString hashWhileStaging(const QString& folder, const QString& source, const QByteArray& content, QString* stagedPath)
 {
     static QAtomicInt counter;
-    QFuture<QString> digest = QtConcurrent::run([&content] { return archiveDigest(content); });
+    QString digest;
+    const PoolTask hashing = runInPool([&content, &digest] { digest = archiveDigest(content); });
     const QString staging = QStringLiteral("%1/.import-%2-%3")
                                 .arg(folder)
                                 .arg(QCoreApplication::applicationPid())
@@ -55,7 +56,8 @@ QString hashWhileStaging(const QString& folder, const QString& source, const QBy
     if (!copied)
         QFile::remove(staging);
     *stagedPath = copied ? staging : QString();
-    return digest.result();
+    hashing.wait(false);
+    return digest;
 }
 
 bool publishStagedFile(const QString& stagedPath, const QString& destination)

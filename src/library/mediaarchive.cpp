@@ -161,7 +161,7 @@ void MediaArchive::forgetItem(QObject* item)
     }
     if (forgotten && !m_compactionPending) {
         m_compactionPending = true;
-        QMetaObject::invokeMethod(this, [this] { compactLists(); }, Qt::QueuedConnection);
+        postToThreadOf(this, [this] { compactLists(); });
     }
 }
 

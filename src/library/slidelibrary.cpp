@@ -22,7 +22,6 @@
 #include <QImage>
 #include <QMutexLocker>
 #include <QThread>
-#include <QtConcurrent>
 
 namespace {
 
@@ -40,7 +39,6 @@ SlideLibrary::SlideLibrary(SessionContext* context, SlideCreator* slideCreator, 
     , m_selection(selection)
     , m_model(new ItemListModel(this))
 {
-    connect(this, &SlideLibrary::signalAddTemplateSlide, this, &SlideLibrary::addTemplateSlide, Qt::BlockingQueuedConnection);
     // A load announces from a pool thread: the model follows on this object's thread.
     connect(this, &SlideLibrary::templateSlidesChanged, this, [this] { m_model->sync(templateSlides()); });
 }
@@ -89,7 +87,8 @@ void SlideLibrary::loadTemplateSlides()
     for (const QFileInfo& file : files) {
         const QString path = file.absoluteFilePath();
         const QVariantList tags = readTemplateTags(path, &knownTags);
-        TemplateSlide* entry = emit signalAddTemplateSlide(path);
+        TemplateSlide* entry = nullptr;
+        runOnThreadOf(this, [&] { entry = addTemplateSlide(path); });
         QStringList tagStrings;
         for (const QVariant& tag : tags)
             tagStrings.append(tag.toString());
@@ -132,7 +131,7 @@ QVariantList SlideLibrary::readTemplateTags(const QString& path, KnownTags* know
 
 void SlideLibrary::asyncLoadTemplateSlides()
 {
-    QtConcurrent::run(QThreadPool::globalInstance(), [this] { loadTemplateSlides(); });
+    runInPool([this] { loadTemplateSlides(); });
 }
 
 TemplateSlide* SlideLibrary::addTemplateSlide(QString templateSlide)
@@ -368,7 +367,7 @@ void SlideLibrary::importEditingSlide(int index, const QString& name)
 
 void SlideLibrary::asyncImportEditingSlide(int index, const QString& name)
 {
-    QtConcurrent::run(QThreadPool::globalInstance(), [this, index, name] { importEditingSlide(index, name); });
+    runInPool([this, index, name] { importEditingSlide(index, name); });
 }
 
 QStringList SlideLibrary::importTimelineSlides()

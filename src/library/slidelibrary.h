@@ -86,7 +86,7 @@ public:
     void removeAllTagSlide(const QString& tag);
 
     // Appends the entry of a slide file, with its thumbnail when there is one. This object's
-    // thread; loads on workers reach it through signalAddTemplateSlide.
+    // thread; loads on workers hand it over there.
     TemplateSlide* addTemplateSlide(QString templateSlide);
     // Makes the working slide, which reads its defaults from the installed session context.
     Slide* createWorkingSlide();
@@ -106,7 +106,6 @@ signals:
     void failed(QString message);
     // The working slide went back into its timeline slide.
     void timelineSlideEdited();
-    TemplateSlide* signalAddTemplateSlide(QString templateSlide);
 
 private:
     // The tags of the library in the order first met, each once; the set beside the list keeps

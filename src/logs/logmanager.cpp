@@ -3,6 +3,7 @@
 #include "logs/bidsevents.h"
 #include "logs/xlsxexport.h"
 #include "util/filenames.h"
+#include "util/guithread.h"
 #include "util/logcategories.h"
 
 #include <QDebug>
@@ -208,7 +209,7 @@ void LogManager::unregisterInfoLog(InfoLog* record)
             m_listsAnnouncePending = true;
     }
     if (announce)
-        QMetaObject::invokeMethod(this, &LogManager::announceLists, Qt::QueuedConnection);
+        postToThreadOf(this, [this] { announceLists(); });
 }
 
 void LogManager::announceLists()
@@ -264,7 +265,7 @@ void LogManager::emitOnOwnThread(std::function<void()> emission)
     if (QThread::currentThread() == thread())
         emission();
     else
-        QMetaObject::invokeMethod(this, std::move(emission), Qt::QueuedConnection);
+        postToThreadOf(this, std::move(emission));
 }
 
 void LogManager::setTotalDuration(qint64 totalDuration)

@@ -27,7 +27,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QtConcurrent>
 
 namespace {
 
@@ -67,7 +66,7 @@ QList<QUrl> filesIn(const QString& folder, const QStringList& patterns)
 } // namespace
 
 CurrentProject::CurrentProject(SessionContext* context, Preferences* preferences, Timeline* timeline,
-                               SlideCreator* slideCreator, TimelineImageProvider* images, QFuture<void>* startUp,
+                               SlideCreator* slideCreator, TimelineImageProvider* images, PoolTask* startUp,
                                Hooks hooks, QObject* parent)
     : QObject(parent)
     , m_context(context)
@@ -198,7 +197,7 @@ void CurrentProject::readProjectFile(const QString& path, bool named)
 {
     // A project opened at start (command line, demo) must not race the start-up, which sets
     // the temporary folders, empties them and loads the archives it compares against.
-    m_startUp->waitForFinished();
+    m_startUp->wait(false);
     emit loading(true);
 
     const MediaKind kinds[3] = {MediaKind::Image, MediaKind::Audio, MediaKind::Text};
@@ -567,7 +566,7 @@ void CurrentProject::startProjectTask(const std::function<void()>& task)
         if (m_projectTasks.at(i).isFinished())
             m_projectTasks.removeAt(i);
     }
-    m_projectTasks.append(QtConcurrent::run(QThreadPool::globalInstance(), task));
+    m_projectTasks.append(runInPool(task));
 }
 
 void CurrentProject::waitForProjectTasks()
@@ -575,10 +574,6 @@ void CurrentProject::waitForProjectTasks()
     // The event loop runs while this waits, so tasks may be started (and finished ones
     // dropped) meanwhile: take one task at a time instead of walking the list.
     while (!m_projectTasks.isEmpty()) {
-        const QFuture<void> task = m_projectTasks.takeFirst();
-        while (!task.isFinished()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(1);
-        }
+        m_projectTasks.takeFirst().wait(true);
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "library/mediakind.h"
+#include "util/guithread.h"
 
-#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -63,7 +63,7 @@ public:
 
     // startUp is the application's background start-up, which an open waits for.
     CurrentProject(SessionContext* context, Preferences* preferences, Timeline* timeline, SlideCreator* slideCreator,
-                   TimelineImageProvider* images, QFuture<void>* startUp, Hooks hooks,
+                   TimelineImageProvider* images, PoolTask* startUp, Hooks hooks,
                    QObject* parent = nullptr);
 
     QString currentProjectFile() const { return m_currentProjectFile; }
@@ -158,9 +158,9 @@ private:
     Timeline* m_timeline = nullptr;
     SlideCreator* m_slideCreator = nullptr;
     TimelineImageProvider* m_images = nullptr;
-    QFuture<void>* m_startUp = nullptr;
+    PoolTask* m_startUp = nullptr;
     Hooks m_hooks;
-    QList<QFuture<void>> m_projectTasks;
+    QList<PoolTask> m_projectTasks;
     OpenedProjectPtr m_pendingOpen;
     // Counts the changes, so that a save finishing in the background knows whether it wrote
     // the project as it is now.

@@ -4,6 +4,7 @@
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "run/realtimescheduling.h"
+#include "util/guithread.h"
 #include "util/logcategories.h"
 
 #include <QCoreApplication>
@@ -29,10 +30,6 @@ QTimer* releaseTimer(const QVariantMap& entry)
 RunTimeEngine::RunTimeEngine(QObject* parent)
     : QThread(parent)
 {
-    connect(this, &RunTimeEngine::createUserInputInfoLogs, this,
-            &RunTimeEngine::onCreateUserInputInfoLogs, Qt::BlockingQueuedConnection);
-    connect(this, &RunTimeEngine::removeUserInputInfoLogs, this,
-            &RunTimeEngine::onRemoveUserInputInfoLogs, Qt::BlockingQueuedConnection);
 }
 
 RunTimeEngine::~RunTimeEngine()
@@ -138,7 +135,7 @@ void RunTimeEngine::run()
 {
     LogManager* logs = LogManager::instance();
     logs->resetRun();
-    emit removeUserInputInfoLogs();
+    runOnThreadOf(this, [this] { onRemoveUserInputInfoLogs(); });
     {
         std::lock_guard<std::mutex> locker(m_pulseLock);
         m_pulses.clear();
@@ -190,7 +187,7 @@ void RunTimeEngine::run()
 
     setRunning(false);
     setCurrentMsec(0);
-    emit createUserInputInfoLogs();
+    runOnThreadOf(this, [this] { onCreateUserInputInfoLogs(); });
     logs->setPulses(runPulses(), m_options.trMs);
     logs->setTotalDuration(runTimeTotal);
     logs->report();
@@ -419,7 +416,7 @@ void RunTimeEngine::awaitSlides()
 {
     // Queued after everything the copies were told, on the same thread: once it has run, so
     // has all of that. The GUI thread serves the engine's calls whenever it waits for it.
-    QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
+    runOnThreadOf(this, [] {});
 }
 
 void RunTimeEngine::tellSlide(int index, qint64 localTime, qint64 globalTime)
@@ -430,15 +427,13 @@ void RunTimeEngine::tellSlide(int index, qint64 localTime, qint64 globalTime)
     m_toldIndex = index;
     m_toldLocal = localTime;
     Slide* slide = m_runSlides.at(index);
-    QMetaObject::invokeMethod(slide, [slide, localTime, globalTime] {
-        slide->updateRuntime(localTime, globalTime);
-    }, Qt::QueuedConnection);
+    postToThreadOf(slide, [slide, localTime, globalTime] { slide->updateRuntime(localTime, globalTime); });
 }
 
 void RunTimeEngine::showSlide(int index, qint64 globalTime)
 {
     Slide* slide = m_runSlides.at(index);
-    QMetaObject::invokeMethod(slide, [slide, globalTime] {
+    postToThreadOf(slide, [slide, globalTime] {
         if (globalTime < 0) {
             // The first slide: its times were told already.
             slide->setVisible(true);
@@ -449,16 +444,16 @@ void RunTimeEngine::showSlide(int index, qint64 globalTime)
         slide->setRunning(true);
         slide->updateRuntime(0, globalTime);
         slide->setVisible(true);
-    }, Qt::QueuedConnection);
+    });
 }
 
 void RunTimeEngine::hideSlide(int index)
 {
     Slide* slide = m_runSlides.at(index);
-    QMetaObject::invokeMethod(slide, [slide] {
+    postToThreadOf(slide, [slide] {
         slide->setRunning(false);
         slide->setVisible(false);
-    }, Qt::QueuedConnection);
+    });
 }
 
 void RunTimeEngine::sleepToNextPass(qint64 slideEnd)

@@ -147,9 +147,6 @@ signals:
     void dummyScanTimeChanged(int dummyScanTime);
     // Remaining countdown as "mm:ss.zzz", then one empty text when it is over.
     void dummyCountdown(QString text);
-    // Blocking queued to the slots of the same name: the engine thread waits for them.
-    void createUserInputInfoLogs();
-    void removeUserInputInfoLogs();
 
 protected:
     void run() override;

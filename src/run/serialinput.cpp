@@ -1,5 +1,7 @@
 #include "run/serialinput.h"
 
+#include "util/guithread.h"
+
 #include <QSerialPort>
 #include <QThread>
 
@@ -120,40 +122,37 @@ bool SerialInput::open(const SerialPortSettings& settings, QString* error)
     close();
     bool opened = false;
     QString why;
-    QMetaObject::invokeMethod(
-        m_anchor,
-        [&] {
-            auto* port = new QSerialPort(m_anchor);
-            port->setPortName(settings.portName);
-            const bool ok = !settings.portName.isEmpty() && port->open(QIODevice::ReadWrite)
-                && port->setBaudRate(settings.baudRate) && port->setDataBits(QSerialPort::DataBits(settings.dataBits))
-                && port->setParity(parityOf(settings.parity)) && port->setStopBits(stopBitsOf(settings.stopBits))
-                && port->setFlowControl(QSerialPort::NoFlowControl);
-            if (!ok) {
-                why = settings.portName.isEmpty() ? QStringLiteral("Serial port: no port chosen")
-                                                  : openError(*port, settings.portName);
-                delete port;
+    runOnThreadOf(m_anchor, [&] {
+        auto* port = new QSerialPort(m_anchor);
+        port->setPortName(settings.portName);
+        const bool ok = !settings.portName.isEmpty() && port->open(QIODevice::ReadWrite)
+            && port->setBaudRate(settings.baudRate) && port->setDataBits(QSerialPort::DataBits(settings.dataBits))
+            && port->setParity(parityOf(settings.parity)) && port->setStopBits(stopBitsOf(settings.stopBits))
+            && port->setFlowControl(QSerialPort::NoFlowControl);
+        if (!ok) {
+            why = settings.portName.isEmpty() ? QStringLiteral("Serial port: no port chosen")
+                                              : openError(*port, settings.portName);
+            delete port;
+            return;
+        }
+        // Whatever waited in the line is from before this run.
+        port->clear(QSerialPort::Input);
+        m_port = port;
+        connect(port, &QSerialPort::readyRead, port, [this] { readBytes(); });
+        connect(port, &QSerialPort::errorOccurred, port, [this, name = settings.portName](QSerialPort::SerialPortError code) {
+            // An adapter unplugged is a resource error; a line whose other end hung up (a
+            // pseudo-terminal, some drivers) reads nothing for ever: both end the port.
+            if ((code != QSerialPort::ResourceError && code != QSerialPort::ReadError) || !m_port)
                 return;
-            }
-            // Whatever waited in the line is from before this run.
-            port->clear(QSerialPort::Input);
-            m_port = port;
-            connect(port, &QSerialPort::readyRead, port, [this] { readBytes(); });
-            connect(port, &QSerialPort::errorOccurred, port, [this, name = settings.portName](QSerialPort::SerialPortError code) {
-                // An adapter unplugged is a resource error; a line whose other end hung up (a
-                // pseudo-terminal, some drivers) reads nothing for ever: both end the port.
-                if ((code != QSerialPort::ResourceError && code != QSerialPort::ReadError) || !m_port)
-                    return;
-                const qint64 time = m_clock ? m_clock() : -1;
-                const QString reason = m_port->errorString();
-                // Closed later: this is a call from inside the port.
-                m_port->deleteLater();
-                m_port = nullptr;
-                emit lost(QStringLiteral("Serial port %1 was lost: %2").arg(name, reason), time);
-            });
-            opened = true;
-        },
-        Qt::BlockingQueuedConnection);
+            const qint64 time = m_clock ? m_clock() : -1;
+            const QString reason = m_port->errorString();
+            // Closed later: this is a call from inside the port.
+            m_port->deleteLater();
+            m_port = nullptr;
+            emit lost(QStringLiteral("Serial port %1 was lost: %2").arg(name, reason), time);
+        });
+        opened = true;
+    });
     if (!opened && error)
         *error = why;
     if (opened)
@@ -163,53 +162,44 @@ bool SerialInput::open(const SerialPortSettings& settings, QString* error)
 
 void SerialInput::start(const SerialCodes& codes, Clock clock)
 {
-    QMetaObject::invokeMethod(
-        m_anchor,
-        [&] {
-            m_codes = codes;
-            m_clock = std::move(clock);
-            m_started = true;
-            // Bytes that came since the port opened belong to this run (the run may have
-            // been released meanwhile).
-            if (m_port && m_port->bytesAvailable() > 0)
-                readBytes();
-        },
-        Qt::BlockingQueuedConnection);
+    runOnThreadOf(m_anchor, [&] {
+        m_codes = codes;
+        m_clock = std::move(clock);
+        m_started = true;
+        // Bytes that came since the port opened belong to this run (the run may have
+        // been released meanwhile).
+        if (m_port && m_port->bytesAvailable() > 0)
+            readBytes();
+    });
 }
 
 void SerialInput::close()
 {
     if (!m_thread->isRunning())
         return;
-    QMetaObject::invokeMethod(
-        m_anchor,
-        [this] {
-            m_started = false;
-            m_clock = nullptr;
-            delete m_port;
-            m_port = nullptr;
-        },
-        Qt::BlockingQueuedConnection);
+    runOnThreadOf(m_anchor, [this] {
+        m_started = false;
+        m_clock = nullptr;
+        delete m_port;
+        m_port = nullptr;
+    });
 }
 
 bool SerialInput::isOpen() const
 {
     bool open = false;
-    QMetaObject::invokeMethod(m_anchor, [&] { open = m_port != nullptr; }, Qt::BlockingQueuedConnection);
+    runOnThreadOf(m_anchor, [&] { open = m_port != nullptr; });
     return open;
 }
 
 void SerialInput::write(const QByteArray& bytes)
 {
-    QMetaObject::invokeMethod(
-        m_anchor,
-        [this, bytes] {
-            if (!m_port)
-                return;
-            m_port->write(bytes);
-            m_port->flush();
-        },
-        Qt::QueuedConnection);
+    postToThreadOf(m_anchor, [this, bytes] {
+        if (!m_port)
+            return;
+        m_port->write(bytes);
+        m_port->flush();
+    });
 }
 
 void SerialInput::readBytes()
