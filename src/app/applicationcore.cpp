@@ -230,7 +230,7 @@ void ApplicationCore::backgroundInitialisation()
 
 void ApplicationCore::setLoading(bool loading)
 {
-    QMutexLocker locker(&m_busyLock);
+    const std::lock_guard locker(m_busyLock);
     m_busyCount = qMax(0, m_busyCount + (loading ? 1 : -1));
     qCDebug(logUi).nospace() << "SET LOADING " << loading << " COUNT " << m_busyCount;
     const bool busy = m_busyCount > 0;

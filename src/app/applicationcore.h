@@ -6,7 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QSettings>
 #include <QStringList>
@@ -253,7 +253,7 @@ private:
     void keepRunLog(const QString& project, const QDateTime& started, bool preview);
 
     static ApplicationCore* s_instance;
-    QMutex m_busyLock;
+    std::mutex m_busyLock;
     int m_busyCount = 0;
     std::atomic<bool> m_loading{false};
     // What the lower layers read of this session (TR, folders, settings, presentation screen).

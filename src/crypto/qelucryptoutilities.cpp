@@ -4,7 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QMutex>
+#include <mutex>
 #include <QtDebug>
 #include <QtGlobal>
 
@@ -52,9 +52,9 @@ QeluCryptoUtilities::QeluCryptoUtilities(QObject* parent)
 
 QeluCryptoUtilities* QeluCryptoUtilities::instance(QObject* parent)
 {
-    static QMutex lock;
+    static std::mutex lock;
     static QeluCryptoUtilities* s_instance = nullptr;
-    QMutexLocker locker(&lock);
+    const std::lock_guard locker(lock);
     if (!s_instance)
         s_instance = new QeluCryptoUtilities(parent);
     return s_instance;

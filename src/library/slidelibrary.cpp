@@ -20,7 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QMutexLocker>
+#include <mutex>
 #include <QThread>
 
 namespace {
@@ -70,7 +70,7 @@ void SlideLibrary::loadTemplateSlides()
         asyncLoadTemplateSlides();
         return;
     }
-    QMutexLocker loadLocker(&m_loadLock);
+    const std::lock_guard loadLocker(m_loadLock);
     emit loading(true);
     runOnThreadOf(this, [this] {
         // Selected items of the previous library are let go before they are deleted.

@@ -3,7 +3,7 @@
 #include "library/itemlistmodel.h"
 
 #include <QList>
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -127,7 +127,7 @@ private:
     MultiSelection* m_selection;
     std::function<QVariantList()> m_timelineSlides;
     // One library load at a time: a second load would delete the entries the first is filling.
-    QMutex m_loadLock;
+    std::mutex m_loadLock;
     QList<QObject*> m_templateSlides;
     ItemListModel* m_model = nullptr;
     QStringList m_avaialableSlideTags;

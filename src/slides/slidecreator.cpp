@@ -8,7 +8,7 @@
 #include "model/textelement.h"
 #include "util/sessioncontext.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
@@ -85,7 +85,7 @@ QString SlideCreator::fillModeName(int fillMode)
 
 QString SlideCreator::writeSlideDocument(Slide* slide, DocumentForm form)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     m_currentSlide = slide;
     m_form = form;
     m_slideName.clear();

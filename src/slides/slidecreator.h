@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <QRecursiveMutex>
+#include <mutex>
 #include <QString>
 #include <QTextStream>
 
@@ -97,5 +97,5 @@ private:
     QString m_slideName;
     QString m_inMemoryText;
     QString m_fileText;
-    QRecursiveMutex m_lock;
+    std::recursive_mutex m_lock;
 };

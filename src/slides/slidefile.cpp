@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
+#include <mutex>
 #include <QSaveFile>
 #include <QtDebug>
 
@@ -57,7 +57,7 @@ bool SlideCreator::readSlideFileDocument(const QString& localPath, QString* docu
 
 bool SlideCreator::saveSlideFile(QString name, Slide* slide, QString* error)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     if (!slide) {
         qCDebug(logSlides).noquote() << QStringLiteral("Cannot save slide file \"%1\": %2").arg(name, QStringLiteral("not a file name"));
         if (error)
@@ -69,7 +69,7 @@ bool SlideCreator::saveSlideFile(QString name, Slide* slide, QString* error)
 
 bool SlideCreator::saveSlideDocument(QString name, QString document, QString* error)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     m_slideName = name;
     m_fileText = document;
     m_slideFolder = context()->slideTemplatesFolder();
@@ -103,7 +103,7 @@ bool SlideCreator::saveSlideDocument(QString name, QString document, QString* er
 
 Slide* SlideCreator::loadSlideFile(QString path)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     const QString localPath = localPathOf(path);
     QString document;
     // A body that does not decipher is a document nothing can be read from.

@@ -14,7 +14,7 @@
 #include "util/logcategories.h"
 
 #include <QHash>
-#include <QMutexLocker>
+#include <mutex>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -188,7 +188,7 @@ QQuickItem* SlideCreator::createSlideItem(QQmlEngine* engine, Slide* slide)
 
 Slide* SlideCreator::slideFromDocument(QString document, bool fromTempArchive)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     SlideDocument parsed;
     if (!parsed.read(document))
         return nullptr;
@@ -197,7 +197,7 @@ Slide* SlideCreator::slideFromDocument(QString document, bool fromTempArchive)
 
 Slide* SlideCreator::readSlide(SlideDocument& document, bool fromTempArchive)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     const ArchiveFolders folders = archiveFolders(*context(), fromTempArchive);
     const Properties root(document, SlideDocument::root());
 

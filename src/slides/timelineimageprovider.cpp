@@ -4,7 +4,7 @@
 
 #include <QBuffer>
 #include <QColor>
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
@@ -49,27 +49,27 @@ void TimelineImageProvider::addFromFile(const QString& id, const QString& pathOr
 
 void TimelineImageProvider::insertBytes(const QString& id, const QByteArray& bytes)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     m_images.insert(id, bytes);
 }
 
 void TimelineImageProvider::replaceWithImage(const QString& oldId, const QString& newId, const QImage& image)
 {
     const QByteArray data = encodePng(image);
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     m_images.remove(oldId);
     m_images.insert(newId, data);
 }
 
 bool TimelineImageProvider::contains(const QString& id) const
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     return m_images.contains(id);
 }
 
 QByteArray TimelineImageProvider::bytes(const QString& id) const
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     return m_images.value(id);
 }
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QMap>
-#include <QMutex>
+#include <mutex>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -43,6 +43,6 @@ public:
     static QByteArray encodePng(const QImage& image);
 
 private:
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     QMap<QString, QByteArray> m_images;
 };

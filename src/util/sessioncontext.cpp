@@ -1,6 +1,6 @@
 #include "util/sessioncontext.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
@@ -29,30 +29,30 @@ void SessionContext::install(SessionContext* context)
 
 SessionFolders SessionContext::folders() const
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     return m_folders;
 }
 
 void SessionContext::setFolders(const SessionFolders& folders)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     m_folders = folders;
 }
 
 QString SessionContext::slideTemplatesFolder() const
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     return m_folders.slideTemplates;
 }
 
 QRect SessionContext::presentationScreen() const
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     return m_presentationScreen;
 }
 
 void SessionContext::setPresentationScreen(const QRect& screen)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard locker(m_lock);
     m_presentationScreen = screen;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMutex>
+#include <mutex>
 #include <QRect>
 #include <QString>
 
@@ -58,7 +58,7 @@ public:
 private:
     std::atomic<int> m_trDuration{-1};
     std::atomic<QSettings*> m_settings{nullptr};
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     SessionFolders m_folders;
     QRect m_presentationScreen;
 };

@@ -3,8 +3,8 @@
 #include "library/mediaarchive.h"
 #include "model/archiveimage.h"
 #include "testmain.h"
+#include "util/guithread.h"
 
-#include <QtConcurrent>
 
 using namespace archive_test;
 
@@ -150,7 +150,7 @@ void TestArchiveStore::importFromWorkerCreatesItemsOnGuiThread()
 {
     const QString file = writeFile(m_source.filePath("worker.png"), pngFile("worker"));
     QSignalSpy changed(m_core->images(), &MediaArchive::itemsChanged);
-    QFuture<void> job = QtConcurrent::run([this, file] { m_core->images()->importMedia({QUrl::fromLocalFile(file)}); });
+    const PoolTask job = runInPool([this, file] { m_core->images()->importMedia({QUrl::fromLocalFile(file)}); });
     QTRY_VERIFY(job.isFinished());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(m_core->images()->shownItems().size(), 1);

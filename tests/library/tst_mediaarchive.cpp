@@ -4,10 +4,10 @@
 #include "testmain.h"
 #include "testsession.h"
 #include "model/multiselection.h"
+#include "util/guithread.h"
 
 #include <QAbstractItemModelTester>
 #include <QImage>
-#include <QtConcurrent>
 
 #include <memory>
 
@@ -71,10 +71,11 @@ void TestMediaArchive::workerImportCreatesItemsOnArchiveThread()
 {
     const QString file = writeFile(m_source->filePath("worker.jpg"), pngFile("from a worker"));
     QSignalSpy changed(m_archive.get(), &MediaArchive::itemsChanged);
-    QFuture<bool> job = QtConcurrent::run([this, file] { return m_archive->importMedia({QUrl::fromLocalFile(file)}); });
+    bool imported = false;
+    const PoolTask job = runInPool([this, file, &imported] { imported = m_archive->importMedia({QUrl::fromLocalFile(file)}); });
     // The worker waits for this thread: wait with the event loop running.
     QTRY_VERIFY(job.isFinished());
-    QVERIFY(job.result());
+    QVERIFY(imported);
     QCOMPARE(m_archive->items().size(), 1);
     GenericTaggableObject* image = item(m_archive->items().first());
     QCOMPARE(image->thread(), m_archive->thread());
@@ -148,7 +149,7 @@ void TestMediaArchive::loadReplacesItemsAndNamesTags()
     QSignalSpy busy(m_archive.get(), &MediaArchive::loading);
     QSignalSpy tags(m_archive.get(), &MediaArchive::tagsFound);
 
-    QFuture<void> job = QtConcurrent::run([this] { m_archive->load(); });
+    const PoolTask job = runInPool([this] { m_archive->load(); });
     QTRY_VERIFY(job.isFinished());
 
     QVERIFY(oldItem.isNull());

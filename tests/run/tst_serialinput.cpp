@@ -3,9 +3,31 @@
 #include "testmain.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
+#include <QVariantList>
 
 Q_DECLARE_METATYPE(SerialEvent::Kind)
+
+namespace {
+
+// The reader thread's signals, recorded on this thread, which reads them (a QSignalSpy would
+// record on the emitting thread while this one reads).
+class ReaderSpy : public QObject
+{
+public:
+    template <typename... Args>
+    ReaderSpy(SerialInput* input, void (SerialInput::*signal)(Args...))
+    {
+        connect(input, signal, this, [this](Args... args) { m_calls.append(QVariantList{QVariant::fromValue(args)...}); },
+                Qt::QueuedConnection);
+    }
+    int size() const { return m_calls.size(); }
+    const QVariantList& at(int i) const { return m_calls.at(i); }
+
+private:
+    QList<QVariantList> m_calls;
+};
+
+} // namespace
 
 class TestSerialInput : public QObject
 {
@@ -114,9 +136,9 @@ void TestSerialInput::bytesAreStampedWhenRead()
     QElapsedTimer clock;
     clock.start();
     input.start(codes, [&clock] { return clock.elapsed(); });
-    QSignalSpy pulses(&input, &SerialInput::pulse);
-    QSignalSpy presses(&input, &SerialInput::pressed);
-    QSignalSpy releases(&input, &SerialInput::released);
+    ReaderSpy pulses(&input, &SerialInput::pulse);
+    ReaderSpy presses(&input, &SerialInput::pressed);
+    ReaderSpy releases(&input, &SerialInput::released);
 
     // The signals reach this thread only once all is written (it sleeps between the bytes):
     // stamps taken here would all come after the last byte, the reader's come with each.
@@ -161,7 +183,7 @@ void TestSerialInput::bytesBeforeStartWait()
     QVERIFY(input.open({pty.a(), 9600, 8, "none", "1"}, nullptr));
     QVERIFY(pty.write('5')); // after it opened, before the run reads: this run's
     QThread::msleep(50);
-    QSignalSpy pulses(&input, &SerialInput::pulse);
+    ReaderSpy pulses(&input, &SerialInput::pulse);
     SerialCodes codes;
     codes.pulse = '5';
     input.start(codes, [] { return qint64(7); });
@@ -197,7 +219,7 @@ void TestSerialInput::vanishingPortIsReported()
     SerialInput input;
     QVERIFY(input.open({pty.a(), 9600, 8, "none", "1"}, nullptr));
     input.start(SerialCodes(), [] { return qint64(1234); });
-    QSignalSpy lost(&input, &SerialInput::lost);
+    ReaderSpy lost(&input, &SerialInput::lost);
     pty.stop();
     QTRY_COMPARE(lost.size(), 1);
     QVERIFY2(lost.at(0).at(0).toString().contains(pty.a()), qPrintable(lost.at(0).at(0).toString()));

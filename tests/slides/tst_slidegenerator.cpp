@@ -2,9 +2,9 @@
 #include "slides/slidecreator.h"
 #include "slides/slidedocumentvalidator.h"
 #include "testmain.h"
+#include "util/guithread.h"
 
 #include <QScopedPointer>
-#include <QtConcurrent>
 #include <functional>
 
 using namespace slidefixtures;
@@ -80,20 +80,22 @@ private slots:
         const QString want = readData(QStringLiteral("all_kinds.qml"));
         SlideCreator* creator = session()->slideCreator();
         // The generator keeps its buffers in members; its lock must keep callers apart.
-        QList<QFuture<bool>> runs;
+        QList<PoolTask> runs;
+        bool whole[4] = {true, true, true, true};
         for (int t = 0; t < 4; ++t) {
-            runs.append(QtConcurrent::run([creator, &slide, &want, t]() {
-                for (int i = 0; i < 25; ++i) {
+            runs.append(runInPool([creator, &slide, &want, t, &whole]() {
+                for (int i = 0; i < 25 && whole[t]; ++i) {
                     if (t % 2 && !creator->saveSlideFile(QStringLiteral("concurrent%1").arg(t), slide.data()))
-                        return false;
-                    if (creator->writeSlideDocument(slide.data()) != want)
-                        return false;
+                        whole[t] = false;
+                    else if (creator->writeSlideDocument(slide.data()) != want)
+                        whole[t] = false;
                 }
-                return true;
             }));
         }
-        for (QFuture<bool>& run : runs)
-            QVERIFY(run.result());
+        for (int t = 0; t < 4; ++t) {
+            runs.at(t).wait(false);
+            QVERIFY(whole[t]);
+        }
     }
 
     void escapesStringValues_data()

@@ -3,11 +3,11 @@
 #include "testmain.h"
 #include "ui/thumbnailrelay.h"
 #include "slides/timelineimageprovider.h"
+#include "util/guithread.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QtConcurrent>
 
 namespace {
 
@@ -197,8 +197,8 @@ void TestTimelineImageProvider::workersReadWhileTheGuiThreadWrites()
     TimelineImageProvider provider;
     const QByteArray png = TimelineImageProvider::encodePng(picture(8, 8, Qt::red));
     std::atomic<bool> stop{false};
-    QFuture<int> reader = QtConcurrent::run([&] {
-        int wrong = 0;
+    int wrong = 0;
+    const PoolTask reader = runInPool([&] {
         while (!stop) {
             for (int i = 0; i < 20; ++i) {
                 const QSize size = provider.thumbnailImage(QString::number(i), QSize(300, 169)).size();
@@ -206,13 +206,13 @@ void TestTimelineImageProvider::workersReadWhileTheGuiThreadWrites()
                     ++wrong;
             }
         }
-        return wrong;
     });
     for (int round = 0; round < 200; ++round)
         for (int i = 0; i < 20; ++i)
             provider.insertBytes(QString::number(i), round % 2 ? png : QByteArray());
     stop = true;
-    QCOMPARE(reader.result(), 0);
+    reader.wait(false);
+    QCOMPARE(wrong, 0);
 }
 
 void TestTimelineImageProvider::grabbedImageGetsAFreshId()
