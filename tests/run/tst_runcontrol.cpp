@@ -21,6 +21,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -431,6 +434,15 @@ void TestRunControl::recordsNeverShownAreMarked()
 
     // Nothing shows the run: no run window is open here.
     m_core->run()->startAdministration(preview);
+    // The run ends on the engine's thread; the records, read by the views and the log, are
+    // marked on the GUI thread all the same.
+    std::atomic<int> markedElsewhere{0};
+    for (InfoLog* record : LogManager::instance()->logElements()) {
+        connect(record, &InfoLog::neverShownChanged, this, [&markedElsewhere] {
+            if (QThread::currentThread() != qApp->thread())
+                ++markedElsewhere;
+        }, Qt::DirectConnection);
+    }
     if (!preview) {
         QTRY_VERIFY(m_core->run()->engineWaiting());
         m_core->run()->keyPressed(m_core->preferences()->waitKey());
@@ -447,6 +459,7 @@ void TestRunControl::recordsNeverShownAreMarked()
     }
     QCOMPARE(logs->recordsNeverShown(), preview ? 0 : 2);
     QCOMPARE(logs->droppedFrames(), 0);
+    QCOMPARE(markedElsewhere.load(), 0);
 }
 
 void TestRunControl::scannerPreferencesReachTheRun()
