@@ -1,6 +1,7 @@
 #include "model/imageelement.h"
 #include "model/infolog.h"
 #include "run/framestamper.h"
+#include "emissionthreads.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>
@@ -223,18 +224,12 @@ void TestFrameStamper::recordsAreWrittenOnlyOnTheGuiThread()
         if (QThread::currentThread() != qApp->thread())
             ++swapsElsewhere;
     }, Qt::DirectConnection);
-    std::atomic<int> heard{0};
-    std::atomic<int> elsewhere{0};
-    auto watch = [&heard, &elsewhere] {
-        ++heard;
-        if (QThread::currentThread() != qApp->thread())
-            ++elsewhere;
-    };
+    vorelian_test::EmissionThreads threads;
     for (ImageElement* image : {m_slide.get(), m_element.get()}) {
         InfoLog* record = image->infoLog();
-        connect(record, &InfoLog::effectiveStartTimeChanged, this, watch, Qt::DirectConnection);
-        connect(record, &InfoLog::effectiveEndTimeChanged, this, watch, Qt::DirectConnection);
-        connect(record, &InfoLog::effectiveStartFrameChanged, this, watch, Qt::DirectConnection);
+        threads.watch(record, &InfoLog::effectiveStartTimeChanged, this);
+        threads.watch(record, &InfoLog::effectiveEndTimeChanged, this);
+        threads.watch(record, &InfoLog::effectiveStartFrameChanged, this);
     }
     planStart(m_slide.get(), m_clock.elapsed(), 0);
     planStart(m_element.get(), m_clock.elapsed(), 0);
@@ -245,8 +240,8 @@ void TestFrameStamper::recordsAreWrittenOnlyOnTheGuiThread()
     QTRY_VERIFY(m_stamper->settled());
 
     QVERIFY(swapsElsewhere.load() > 0);
-    QVERIFY(heard.load() >= 6);
-    QCOMPARE(elsewhere.load(), 0);
+    QVERIFY(threads.heard.load() >= 6);
+    QCOMPARE(threads.elsewhere.load(), 0);
 }
 
 VORELIAN_TEST_MAIN(TestFrameStamper)

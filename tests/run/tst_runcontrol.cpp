@@ -12,6 +12,7 @@
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
 #include "util/preferences.h"
+#include "emissionthreads.h"
 #include "testmain.h"
 #include "xlsxreader.h"
 
@@ -21,9 +22,6 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
-
-#include <atomic>
 
 namespace {
 
@@ -436,13 +434,9 @@ void TestRunControl::recordsNeverShownAreMarked()
     m_core->run()->startAdministration(preview);
     // The run ends on the engine's thread; the records, read by the views and the log, are
     // marked on the GUI thread all the same.
-    std::atomic<int> markedElsewhere{0};
-    for (InfoLog* record : LogManager::instance()->logElements()) {
-        connect(record, &InfoLog::neverShownChanged, this, [&markedElsewhere] {
-            if (QThread::currentThread() != qApp->thread())
-                ++markedElsewhere;
-        }, Qt::DirectConnection);
-    }
+    vorelian_test::EmissionThreads marking;
+    for (InfoLog* record : LogManager::instance()->logElements())
+        marking.watch(record, &InfoLog::neverShownChanged, this);
     if (!preview) {
         QTRY_VERIFY(m_core->run()->engineWaiting());
         m_core->run()->keyPressed(m_core->preferences()->waitKey());
@@ -459,7 +453,8 @@ void TestRunControl::recordsNeverShownAreMarked()
     }
     QCOMPARE(logs->recordsNeverShown(), preview ? 0 : 2);
     QCOMPARE(logs->droppedFrames(), 0);
-    QCOMPARE(markedElsewhere.load(), 0);
+    QCOMPARE(marking.heard.load(), preview ? 0 : 2);
+    QCOMPARE(marking.elsewhere.load(), 0);
 }
 
 void TestRunControl::scannerPreferencesReachTheRun()
