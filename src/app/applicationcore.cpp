@@ -1,6 +1,7 @@
 #include "app/applicationcore.h"
 
 #include "app/folders.h"
+#include "app/slideviews.h"
 #include "library/mediaarchive.h"
 #include "library/slidelibrary.h"
 #include "logs/logmanager.h"
@@ -63,6 +64,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     qRegisterMetaType<SlideLibrary*>();
     qRegisterMetaType<Timeline*>();
     qRegisterMetaType<RunControl*>();
+    qRegisterMetaType<SlideViews*>();
     qRegisterMetaType<CurrentProject*>();
     qRegisterMetaType<ProjectFlow*>();
     qRegisterMetaType<LogManager*>();
@@ -98,6 +100,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_run, &RunControl::serialFailed, this, &ApplicationCore::operationFailed);
     connect(m_run, &RunControl::failed, this, &ApplicationCore::reportFailure);
     connect(m_run, &RunControl::runtomeSlidesChanged, this, &ApplicationCore::runtomeSlidesChanged);
+    m_views = new SlideViews(m_slideCreator.get(), m_run, this);
     wireTimelineAndProject();
 
 

@@ -32,6 +32,7 @@ class ProjectFlow;
 class RunControl;
 class SlideCreator;
 class SlideLibrary;
+class SlideViews;
 class Timeline;
 class QQuickImageProvider;
 class QQuickItem;
@@ -93,6 +94,8 @@ class ApplicationCore : public QObject
     Q_PROPERTY(RunControl* run READ run CONSTANT)
     // The run copies of the timeline slides, which the run's slide documents read.
     Q_PROPERTY(QVariantList runtimeSlides READ runtimeSlides NOTIFY runtomeSlidesChanged)
+    // The run copies' items in the preview panel and the run window.
+    Q_PROPERTY(SlideViews* views READ views CONSTANT)
 
     // Selection
     Q_PROPERTY(QList<QObject*> modelMultuSelect READ modelMultuSelect NOTIFY modelMultuSelectChanged)
@@ -163,15 +166,7 @@ public:
     Q_INVOKABLE void getGrabbedImage(QObject* i);
 
     // ---- Presentation views -------------------------------------------------------------
-    // The item of a run copy's document, made through the checked gate for slide documents
-    // and placed in container, which owns it; null, with a warning naming the slide, when
-    // the document is refused or does not instantiate. The run window's items (runWindow)
-    // are watched by its frame stamps.
-    Q_INVOKABLE QObject* instantiateRuntimeSlide(QObject* slide, QQuickItem* container, bool runWindow = false);
-    // Draws the given slide items once, whole, into their window's back buffer without
-    // presenting it: shaders, textures and glyphs are made before the trigger, so that a
-    // slide's first real frame costs what later frames cost. The participant sees nothing.
-    Q_INVOKABLE void prerenderRuntimeSlides(const QVariantList& items);
+    SlideViews* views() const { return m_views; }
 
     // ---- Selection and formatting -------------------------------------------------------
     QList<QObject*> modelMultuSelect() const;
@@ -289,6 +284,7 @@ private:
     void resetMultiSelect();
     Preferences* m_preferences = nullptr;
     RunControl* m_run = nullptr;
+    SlideViews* m_views = nullptr;
     MultiSelection* m_selection = nullptr;
     MediaArchive* m_images = nullptr;
     MediaArchive* m_audio = nullptr;
