@@ -8,8 +8,8 @@ import "qrc:/logic/Selection.js" as Selection
 // One library as a grid of tiles with its tool bar: the slide library or one media archive.
 // The selection is appCore.selection, which holds the rules: this browser hands it each press,
 // click (plain, Ctrl, Shift, right), rubber band and Ctrl+A as one call with its list model and
-// the row, and shows it through the model's selected role. Showing or hiding a browser empties
-// it, so that it always belongs to the browser in view.
+// the row, and shows it on the tiles (an item is marked selected exactly while it is picked).
+// Showing or hiding a browser empties it, so that it always belongs to the browser in view.
 //
 // Dragging a tile (dragEnabled) starts an internal drag whose source carries the tile's
 // dragData (see logic/Archive.js): a drop target reads drop.source.dragData and takes the
