@@ -2,6 +2,7 @@
 
 #include "app/folders.h"
 #include "app/slideviews.h"
+#include "library/librarytags.h"
 #include "library/mediaarchive.h"
 #include "library/slidelibrary.h"
 #include "logs/logmanager.h"
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
 #include <QtConcurrent>
 
@@ -54,6 +56,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     , m_audio(new MediaArchive(MediaKind::Audio, &m_context, m_selection, this))
     , m_texts(new MediaArchive(MediaKind::Text, &m_context, m_selection, this))
     , m_library(new SlideLibrary(&m_context, m_slideCreator.get(), m_imageProvider.get(), m_selection, this))
+    , m_tags(new LibraryTags(m_images, m_audio, m_texts, m_library, this))
     , m_timeline(new Timeline(&m_context, m_slideCreator.get(), m_imageProvider.get(), this))
 {
     initResources();
@@ -68,6 +71,8 @@ ApplicationCore::ApplicationCore(QObject* parent)
     qRegisterMetaType<CurrentProject*>();
     qRegisterMetaType<ProjectFlow*>();
     qRegisterMetaType<LogManager*>();
+    qRegisterMetaType<LibraryTags*>();
+    qRegisterMetaType<MultiSelection*>();
     m_applicationPath = QCoreApplication::applicationDirPath();
 
     m_preferences = new Preferences(&m_context, this);
@@ -79,13 +84,9 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_preferences, &Preferences::tempImagesArchivePathChanged, this, &ApplicationCore::tempImagesArchivePathChanged);
     connect(m_preferences, &Preferences::tempAudioArchivePathChanged, this, &ApplicationCore::tempAudioArchivePathChanged);
     connect(m_preferences, &Preferences::tempTextArchivePathChanged, this, &ApplicationCore::tempTextArchivePathChanged);
-    connect(m_selection, &MultiSelection::itemsChanged, this, &ApplicationCore::modelMultuSelectChanged);
+    connect(m_tags, &LibraryTags::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     SessionContext::install(&m_context);
     for (MediaArchive* archive : {m_images, m_audio, m_texts}) {
-        // The tag list is complete when the list is announced, and announced after it.
-        connect(archive, &MediaArchive::tagsFound, this, &ApplicationCore::addLoadedMediaTags, Qt::DirectConnection);
-        connect(archive, &MediaArchive::loadFinished, this,
-                [this] { emit avaialableMediaTagsChanged(m_avaialableMediaTags); }, Qt::DirectConnection);
         connect(archive, &MediaArchive::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
         connect(archive, &MediaArchive::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     }
@@ -114,8 +115,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     setVersion(QStringLiteral(VORELIAN_VERSION));
 
-    connect(m_library, &SlideLibrary::avaialableSlideTagsChanged, this, &ApplicationCore::avaialableSlideTagsChanged);
-    connect(m_library, &SlideLibrary::currentSlideFilterChanged, this, &ApplicationCore::currentSlideFilterChanged);
     connect(m_library, &SlideLibrary::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
     connect(m_library, &SlideLibrary::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     connect(m_library, &SlideLibrary::timelineSlideEdited, this, [this] {
@@ -348,6 +347,16 @@ void ApplicationCore::clear()
     m_library->tempSlide()->clear();
     emit tempSlideChanged(m_library->tempSlide());
     m_timeline->announceSlides();
+}
+
+QString ApplicationCore::formatDateString(QDateTime t, QString format)
+{
+    return t.toString(format);
+}
+
+void ApplicationCore::gotoAboutUrl(QUrl url)
+{
+    QDesktopServices::openUrl(url);
 }
 
 #include "moc_applicationcore.cpp"

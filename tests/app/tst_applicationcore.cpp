@@ -1,4 +1,5 @@
 #include "app/applicationcore.h"
+#include "library/librarytags.h"
 #include "app/qmlregistration.h"
 #include "library/slidelibrary.h"
 #include "model/slide.h"
@@ -448,7 +449,7 @@ void TestApplicationCore::startUpLoadsTheLibrary()
         entries.insert(entry->name(), entry);
     }
     QCOMPARE(entries.keys(), (QStringList{"A", "B"}));
-    QStringList tags = core->avaialableSlideTags();
+    QStringList tags = core->tags()->avaialableSlideTags();
     tags.sort();
     QCOMPARE(tags, (QStringList{"Faces", "Objects"}));
     QVERIFY(!entries.value("A")->thumbnailPath().isEmpty());

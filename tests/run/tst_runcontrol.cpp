@@ -1,4 +1,5 @@
 #include "app/applicationcore.h"
+#include "library/librarytags.h"
 #include "library/slidelibrary.h"
 #include "logs/logmanager.h"
 #include "logs/runlogfiles.h"
@@ -387,7 +388,7 @@ void TestRunControl::logHoldsOnlyWhatTheRunPresented()
     }
     QObject* entry = m_core->addTemplateSlide(path);
     m_core->library()->editTemplateSlide(entry);
-    m_core->editTags(entry, QStringLiteral("Faces"));
+    m_core->tags()->editTags(entry, QStringLiteral("Faces"));
     m_core->library()->editTimelineSlide(timelineSlide);
 
     m_core->run()->startAdministration(true);

@@ -67,14 +67,14 @@ TestCase {
     }
 
     function init() {
-        appCore.clearListMultiSelect()
+        appCore.selection.clear()
         appCore.library.editTemplateSlide()
         slideArea.clear()
     }
 
     function cleanup() {
         slideArea.clear()
-        appCore.clearListMultiSelect()
+        appCore.selection.clear()
     }
 
     function dataOf(item, type) {
@@ -175,7 +175,7 @@ TestCase {
 
     function test_selectionDropsIntoOneContainer() {
         for (const i of [2, 0, 1])
-            appCore.addElemToMultiSelect(images[i])
+            appCore.selection.add(images[i])
         dropAt(dataOf(images[0], "image"), 300, 200)
         compare(containers().length, 1)
         compare(names(containers()[0]), ["red.png", "blue.png", "green.png"], "in selection order")
@@ -302,9 +302,9 @@ TestCase {
 
     function threeImages() {
         for (const i of [0, 1, 2])
-            appCore.addElemToMultiSelect(images[i])
+            appCore.selection.add(images[i])
         dropAt(dataOf(images[0], "image"), 100, 50)
-        appCore.clearListMultiSelect()
+        appCore.selection.clear()
         const view = slideArea.viewOf(containers()[0])
         // Room for the cells.
         view.sourceElement.width = 960

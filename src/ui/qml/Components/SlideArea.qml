@@ -192,7 +192,7 @@ Item {
         const kind = data ? SlideCanvas.kind(data.type) : null
         if (!kind)
             return
-        const items = Archive.droppedItems(data, appCore.modelMultuSelect)
+        const items = Archive.droppedItems(data, appCore.selection.items)
         const stored = SlideCanvas.dropPosition(SlideCanvas.toStored({ x: drop.x, y: drop.y }, { x: xRatio, y: yRatio }),
                                                 appCore.preferences.secondScreenGeoemtry)
         const target = viewAt(drop.x, drop.y)
