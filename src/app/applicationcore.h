@@ -67,7 +67,7 @@ class ApplicationCore : public QObject
     Q_PROPERTY(QString tempImagesArchivePath READ tempImagesArchivePath NOTIFY tempImagesArchivePathChanged)
     Q_PROPERTY(QString tempAudioArchivePath READ tempAudioArchivePath NOTIFY tempAudioArchivePathChanged)
     Q_PROPERTY(QString tempTextArchivePath READ tempTextArchivePath NOTIFY tempTextArchivePathChanged)
-    Q_PROPERTY(LogManager* logManager READ logManager NOTIFY logManagerChanged)
+    Q_PROPERTY(LogManager* logManager READ logManager CONSTANT)
 
     // Media archives, one per kind: their items as list models, import and delete.
     Q_PROPERTY(MediaArchive* images READ images CONSTANT)
@@ -192,9 +192,6 @@ signals:
     void tempImagesArchivePathChanged(QString tempImagesArchivePath);
     void tempAudioArchivePathChanged(QString tempAudioArchivePath);
     void tempTextArchivePathChanged(QString tempTextArchivePath);
-    void logManagerChanged(LogManager* logManager);
-
-    // Media archive
 
     // Slide library
     void tempSlideChanged(QObject* tempSlide);
