@@ -77,9 +77,8 @@ class ApplicationCore : public QObject
     Q_PROPERTY(QStringList currentSlideFilter READ currentSlideFilter WRITE setCurrentSlideFilter NOTIFY currentSlideFilterChanged)
     Q_PROPERTY(QStringList currentMediaFilter READ currentMediaFilter WRITE setCurrentMediaFilter NOTIFY currentMediaFilterChanged)
 
-    // Slide library: its entries as a list model.
+    // Slide library: its entries as a list model, its editing calls and the editor's working slide.
     Q_PROPERTY(SlideLibrary* library READ library CONSTANT)
-    Q_PROPERTY(QObject* tempSlide READ tempSlide NOTIFY tempSlideChanged)
 
     // Timeline: the slides in running order as a list model, their counts and the project's TR.
     Q_PROPERTY(Timeline* timeline READ timeline CONSTANT)
@@ -146,7 +145,6 @@ public:
 
     // ---- Slide library ------------------------------------------------------------------
     SlideLibrary* library() const { return m_library; }
-    QObject* tempSlide() const;
 
     // ---- Timeline -----------------------------------------------------------------------
     Timeline* timeline() const { return m_timeline; }
@@ -229,7 +227,6 @@ signals:
     void currentMediaFilterChanged(QStringList currentMediaFilter);
 
     // Slide library
-    void tempSlideChanged(QObject* tempSlide);
 
     // Run control
     void runtomeSlidesChanged(QVariantList editingSlides);

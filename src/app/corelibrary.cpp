@@ -12,11 +12,6 @@
 
 // ---- Slide library --------------------------------------------------------------------------
 
-QObject* ApplicationCore::tempSlide() const
-{
-    return m_library->tempSlide();
-}
-
 QStringList ApplicationCore::avaialableSlideTags() const
 {
     return m_library->avaialableSlideTags();

@@ -57,7 +57,7 @@ bool buildDemoProject(ApplicationCore* core)
     if (!core->images()->importMedia(urls) || core->images()->shownItems().size() != names.size())
         return false;
 
-    auto* temp = qobject_cast<Slide*>(core->tempSlide());
+    auto* temp = core->library()->tempSlide();
     const QRect screen = core->preferences()->secondScreenGeoemtry();
     for (int i = 0; i <= names.size(); ++i) {
         const bool rest = i == names.size();

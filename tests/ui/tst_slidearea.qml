@@ -116,7 +116,7 @@ TestCase {
     }
 
     function containers() {
-        const list = appCore.tempSlide.elements
+        const list = appCore.library.tempSlide.elements
         const result = []
         for (let i = 0; i < list.length; ++i)
             result.push(list[i])
@@ -214,7 +214,7 @@ TestCase {
         moveWith(view, 80, 60, 30, 20)
         compare(storedRect(c), Qt.rect(260, 140, 320, 240))
         verify(c.selected, "the click that ends a move selects")
-        compare(appCore.tempSlide.selectedElement, c)
+        compare(appCore.library.tempSlide.selectedElement, c)
 
         // Far past the right and bottom edges: it stops on them.
         moveWith(view, 80, 60, 2000, 2000)
@@ -333,7 +333,7 @@ TestCase {
         compare(c.selectedElement, c.elements[1])
         // Outside every container: nothing stays selected.
         mouseClick(slideArea, 950, 530)
-        compare(appCore.tempSlide.selectedElement, null)
+        compare(appCore.library.tempSlide.selectedElement, null)
     }
 
     // Chooses an entry of the menu that a right click on item opened.
@@ -360,7 +360,7 @@ TestCase {
         chooseFromMenu(findChild(view, "cell_0"), "cellMenu", "Delete All")
         compare(containers().length, 0)
         compare(slideArea.viewCount, 0)
-        compare(appCore.tempSlide.selectedElement, null)
+        compare(appCore.library.tempSlide.selectedElement, null)
     }
 
     function test_containerMenuOfASingleElement() {
@@ -374,7 +374,7 @@ TestCase {
     // exactly one view, a drop onto a container none, and a deleted container takes exactly its
     // own view; the others stay the same objects.
     function test_viewsFollowTheContainerModel() {
-        const model = appCore.tempSlide.containers
+        const model = appCore.library.tempSlide.containers
         rowsInserted.target = model
         rowsRemoved.target = model
         rowsInserted.clear()
@@ -400,13 +400,13 @@ TestCase {
         chooseFromMenu(findChild(pictures, "cell_0"), "cellMenu", "Delete All")
         compare(rowsRemoved.count, 1)
         compare(slideArea.views(), [texts])
-        compare(appCore.tempSlide.selectedElement, null)
+        compare(appCore.library.tempSlide.selectedElement, null)
         // The view that went is gone for good, not just hidden.
         tryVerify(() => findChild(slideArea, goneName) === null)
 
         // A container the slide gets from elsewhere shows at once; callers clearing and building
         // the canvas around it leave one view per container, the same ones.
-        const added = appCore.tempSlide.addImage(images[2].sourcePath, images[2].name, images[2].originalFileName,
+        const added = appCore.library.tempSlide.addImage(images[2].sourcePath, images[2].name, images[2].originalFileName,
                                                  images[2].md5, 0, 0, null)
         compare(slideArea.viewCount, 2)
         const before = slideArea.views()

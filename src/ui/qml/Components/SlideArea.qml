@@ -60,13 +60,13 @@ Item {
         anchors.centerIn: parent
         width: size.width
         height: size.height
-        slide: appCore.tempSlide
+        slide: appCore.library.tempSlide
         clip: true
 
         MouseArea {
             objectName: "canvasClickArea"
             anchors.fill: parent
-            onClicked: appCore.tempSlide.clearSelections()
+            onClicked: appCore.library.tempSlide.clearSelections()
         }
 
         DropArea {
@@ -86,7 +86,7 @@ Item {
 
             Repeater {
                 id: containerViews
-                model: appCore.tempSlide.containers
+                model: appCore.library.tempSlide.containers
 
                 // The view of the container's kind; the loader stands at the canvas origin and
                 // takes its view's z, so the views stack among themselves.
@@ -127,9 +127,9 @@ Item {
 
     // A container taken off the slide has taken its view with its row; the selection goes too.
     Connections {
-        target: appCore.tempSlide.containers
+        target: appCore.library.tempSlide.containers
         function onRowsRemoved() {
-            appCore.tempSlide.clearSelections()
+            appCore.library.tempSlide.clearSelections()
         }
     }
 
@@ -209,7 +209,7 @@ Item {
                                                 appCore.preferences.secondScreenGeoemtry)
         const target = viewAt(drop.x, drop.y)
         let container = target && SlideCanvas.joins(target.sourceElement, data.type) ? target.sourceElement : null
-        const slide = appCore.tempSlide
+        const slide = appCore.library.tempSlide
         for (const item of items) {
             const received = slide[kind.operation](item.sourcePath, item.sourceName, item.originalFileName, item.md5,
                                                    stored.x, stored.y, container)
@@ -224,7 +224,7 @@ Item {
     // slide files, a timeline slide's into the timeline's pictures only.
     function saveThumbnail(name) {
         const size = SlideCanvas.thumbnailSize(aspectRatio)
-        const library = appCore.tempSlide.templateSlide
+        const library = appCore.library.tempSlide.templateSlide
         const path = library ? appCore.preferences.slideTemplatesThumbnailsPath + "/" + name + ".jpg" : ""
         if (library)
             appCore.library.deleteThumbnail(path)

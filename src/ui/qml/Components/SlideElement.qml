@@ -257,11 +257,11 @@ Item {
 
     function remove() {
         if (sourceElement)
-            appCore.tempSlide.removeElement(sourceElement.index)
+            appCore.library.tempSlide.removeElement(sourceElement.index)
     }
 
     function removeElement(index) {
         if (sourceElement)
-            appCore.tempSlide.removeElemSlideEditor(sourceElement.index, index)
+            appCore.library.tempSlide.removeElemSlideEditor(sourceElement.index, index)
     }
 }
