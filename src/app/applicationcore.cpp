@@ -344,8 +344,7 @@ void ApplicationCore::clear()
     for (MediaArchive* archive : {m_images, m_audio, m_texts})
         archive->clear();
 
-    m_library->tempSlide()->clear();
-    emit tempSlideChanged(m_library->tempSlide());
+    m_library->clearWorkingSlide();
     m_timeline->announceSlides();
 }
 

@@ -44,10 +44,9 @@ class TimelineImageProvider;
 // starts the application and owns the parts, their needs of one another wired here. Each part
 // is reached as its constant property (appCore.preferences, .run, .project, .projectFlow,
 // .timeline, .images, .sounds, .texts, .library, .tags, .selection, .views, .logManager) and
-// declares its own properties, invokables and signals. Still kept here: the names stored slide
-// documents read (the media folders, the run copies) and the editor's working slide.
-// The lower layers read the session through the SessionContext it keeps current, never
-// through it.
+// declares its own properties, invokables and signals. Kept here besides: the names stored
+// slide documents read (the media folders, the run copies). The lower layers read the session
+// through the SessionContext it keeps current, never through it.
 class ApplicationCore : public QObject
 {
     Q_OBJECT
@@ -77,9 +76,8 @@ class ApplicationCore : public QObject
     // The tags known to the libraries, the browsers' filters and the editing of tags.
     Q_PROPERTY(LibraryTags* tags READ tags CONSTANT)
 
-    // Slide library: its entries as a list model.
+    // Slide library: its entries as a list model, its editing calls and the editor's working slide.
     Q_PROPERTY(SlideLibrary* library READ library CONSTANT)
-    Q_PROPERTY(QObject* tempSlide READ tempSlide NOTIFY tempSlideChanged)
 
     // Timeline: the slides in running order as a list model, their counts and the project's TR.
     Q_PROPERTY(Timeline* timeline READ timeline CONSTANT)
@@ -139,7 +137,6 @@ public:
 
     // ---- Slide library ------------------------------------------------------------------
     SlideLibrary* library() const { return m_library; }
-    QObject* tempSlide() const;
 
     // ---- Timeline -----------------------------------------------------------------------
     Timeline* timeline() const { return m_timeline; }
@@ -192,9 +189,6 @@ signals:
     void tempImagesArchivePathChanged(QString tempImagesArchivePath);
     void tempAudioArchivePathChanged(QString tempAudioArchivePath);
     void tempTextArchivePathChanged(QString tempTextArchivePath);
-
-    // Slide library
-    void tempSlideChanged(QObject* tempSlide);
 
     // Run control
     void runtomeSlidesChanged(QVariantList editingSlides);

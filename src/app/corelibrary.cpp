@@ -12,11 +12,6 @@
 
 // ---- Slide library --------------------------------------------------------------------------
 
-QObject* ApplicationCore::tempSlide() const
-{
-    return m_library->tempSlide();
-}
-
 TemplateSlide* ApplicationCore::addTemplateSlide(QString templateSlide)
 {
     return m_library->addTemplateSlide(templateSlide);

@@ -195,6 +195,14 @@ void SlideLibrary::deleteWorkingSlide()
     m_tempSlide = nullptr;
 }
 
+void SlideLibrary::clearWorkingSlide()
+{
+    if (!m_tempSlide)
+        return;
+    m_tempSlide->clear();
+    emit tempSlideChanged(m_tempSlide);
+}
+
 bool SlideLibrary::fileNameExist(const QString& name) const
 {
     const QString path = m_context->slideTemplatesFolder() + QLatin1Char('/') + name + QStringLiteral(".vql");

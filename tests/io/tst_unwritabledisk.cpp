@@ -211,7 +211,7 @@ QString TestUnwritableDisk::prepare(Operation operation, const QString& folder)
         Slide slide;
         m_core->slideCreator()->saveSlideFile(QStringLiteral("s"), &slide);
         vorelian_test::runTask(m_core, [&] { m_core->library()->asyncLoadTemplateSlides(); });
-        auto* tempSlide = qobject_cast<Slide*>(m_core->tempSlide());
+        auto* tempSlide = m_core->library()->tempSlide();
         tempSlide->clear();
         tempSlide->setTrCount(7);
         if (operation == LibrarySlideAdded)

@@ -214,7 +214,7 @@ void TestTagEditing::slideTagPersistsInSlideFile()
     std::unique_ptr<Slide> stored(m_core->slideCreator()->loadSlideFile(path));
     QVERIFY(stored);
     QCOMPARE(stored->tags(), QStringList({"All", "Faces", "Objects"}));
-    QCOMPARE(qobject_cast<Slide*>(m_core->tempSlide())->templateSlide(), true);
+    QCOMPARE(m_core->library()->tempSlide()->templateSlide(), true);
 
     m_core->tags()->editTags(&entry, "Faces", true);
     stored.reset(m_core->slideCreator()->loadSlideFile(path));

@@ -198,7 +198,7 @@ void TestArchiveBrowser::cleanup()
 void TestArchiveBrowser::makeLibrarySlide(const QString& name, int trCount)
 {
     m_core->library()->editTemplateSlide();
-    qobject_cast<Slide*>(m_core->tempSlide())->setTrCount(trCount);
+    m_core->library()->tempSlide()->setTrCount(trCount);
     QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->library()->acceptTempSlide(name); }));
 }
 
@@ -419,7 +419,7 @@ void TestArchiveBrowser::editButtonsWaitForAClick()
     QVERIFY(clickTile(QStringLiteral("slideOrganizer"), alpha));
     // Edit Slide copies the slide into the working slide, Add New Slide starts a fresh one;
     // each opens the slide editor.
-    auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
+    auto* temp = m_core->library()->tempSlide();
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_editSlide")));
     QCOMPARE(temp->trCount(), 7);
     QVERIFY(temp->templateSlide());

@@ -42,7 +42,7 @@ private slots:
     void canvasPlacesContainersAsTheRun();
 
 private:
-    Slide* tempSlide() const { return qobject_cast<Slide*>(m_core->tempSlide()); }
+    Slide* tempSlide() const { return m_core->library()->tempSlide(); }
     // Calls a function of the main window as the library or the timeline does.
     void callMainWindow(const char* function, QObject* slide);
     // A container of the picture at a stored rectangle of the working slide.

@@ -56,9 +56,9 @@ TestCase {
 
     function makeLibrarySlide(name, trCount, stimulus) {
         appCore.library.editTemplateSlide()
-        appCore.tempSlide.templateSlide = true
-        appCore.tempSlide.trCount = trCount
-        appCore.tempSlide.stimulus = stimulus
+        appCore.library.tempSlide.templateSlide = true
+        appCore.library.tempSlide.trCount = trCount
+        appCore.library.tempSlide.stimulus = stimulus
         appCore.library.acceptTempSlide(name)
         tryVerify(function() { return libraryEntry(name) !== null && !appCore.loading }, 10000)
     }
