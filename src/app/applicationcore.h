@@ -149,9 +149,6 @@ public:
     RunControl* run() const { return m_run; }
     QVariantList runtimeSlides() const;
 
-    // ---- Thumbnails ---------------------------------------------------------------------
-    Q_INVOKABLE void getGrabbedImage(QObject* i);
-
     // ---- Presentation views -------------------------------------------------------------
     SlideViews* views() const { return m_views; }
 

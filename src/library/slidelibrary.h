@@ -72,6 +72,9 @@ public:
     // Stores the working slide: as the library slide name, or back into the timeline slide
     // under edit. False when it could not be stored.
     Q_INVOKABLE bool acceptTempSlide(const QString& name = QString());
+    // The canvas grabbed for the working slide (a grab result offering its picture as "image")
+    // becomes its thumbnail in the timeline's pictures, under a new id the slide then names.
+    Q_INVOKABLE void getGrabbedImage(QObject* grabResult);
 
     // Stores the timeline slide at index into the library as name, then reloads. Worker thread.
     Q_INVOKABLE void importEditingSlide(int index, const QString& name);

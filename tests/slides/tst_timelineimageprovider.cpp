@@ -229,7 +229,7 @@ void TestTimelineImageProvider::grabbedImageGetsAFreshId()
     // Stands in for the QQuickItemGrabResult, which offers its picture as "image".
     QObject grab;
     grab.setProperty("image", picture(30, 20, Qt::yellow));
-    core->getGrabbedImage(&grab);
+    core->library()->getGrabbedImage(&grab);
 
     const QString newId = slide->name();
     QVERIFY(newId != "1234");
@@ -250,7 +250,7 @@ void TestTimelineImageProvider::grabbedImageIgnoredWithoutName()
     slide->setName(QString());
     QObject grab;
     grab.setProperty("image", picture(30, 20, Qt::yellow));
-    core->getGrabbedImage(&grab);
+    core->library()->getGrabbedImage(&grab);
     QVERIFY(slide->name().isEmpty());
     QVERIFY(!core->timelineImageProvider()->contains(QString()));
 }

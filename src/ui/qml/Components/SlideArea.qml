@@ -231,7 +231,7 @@ Item {
         grabbing = true
         const started = canvas.grabToImage(function (result) {
             grabbing = false
-            appCore.getGrabbedImage(result)
+            appCore.library.getGrabbedImage(result)
             thumbnailSaved(library ? result.saveToFile(path) : true, library ? name : "")
         }, Qt.size(size.width, size.height))
         // Nothing to grab (the window is not shown): the slide is accepted without picture.
