@@ -14,6 +14,7 @@
 #include "library/archiveindex.h"
 #include "library/mediaarchive.h"
 #include "library/mediacheck.h"
+#include "model/multiselection.h"
 #include "isolatedhome.h"
 
 #include <QApplication>
@@ -171,7 +172,7 @@ int main(int argc, char** argv)
     qint64 loadEnd = -1;
     // Each load empties the multi-selection first; the image load is the last to do so
     // before the image list is announced.
-    QObject::connect(core, &ApplicationCore::modelMultuSelectChanged, [&] {
+    QObject::connect(core->selection(), &MultiSelection::itemsChanged, [&] {
         if (loadEnd < 0)
             loadStart = clock.nsecsElapsed();
     });

@@ -377,7 +377,7 @@ public:
 
         // Lengths are TR counts: a TR of the shortest slide's granularity.
         m_core->timeline()->editCurrentProjectTRDuration(m_shortestMs);
-        auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
+        auto* temp = m_core->library()->tempSlide();
         for (size_t i = 0; i < palette().size(); ++i) {
             m_core->library()->editTemplateSlide();
             temp->setTemplateSlide(true);

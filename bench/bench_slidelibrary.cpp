@@ -10,6 +10,7 @@
 // Usage: bench_slidelibrary [slides (500)] [rounds (3)]
 
 #include "app/applicationcore.h"
+#include "library/librarytags.h"
 #include "library/slidelibrary.h"
 #include "library/templatetagreader.h"
 #include "model/slide.h"
@@ -172,7 +173,7 @@ int main(int argc, char** argv)
         });
     });
 
-    const bool complete = core->library()->templateSlides().size() == paths.size() && core->avaialableSlideTags().size() == 12;
+    const bool complete = core->library()->templateSlides().size() == paths.size() && core->tags()->avaialableSlideTags().size() == 12;
     const double n = paths.size();
     auto line = [&](const char* what, int count, const Timing& t) {
         const double wall = t.wallMs / count;
@@ -204,7 +205,7 @@ int main(int argc, char** argv)
     }
     const Timing tagBaseline = readAndDecipher(rounds, paths);
     const Timing tagLoad = bestOf(rounds, [&] { return timeOnPool([core] { core->library()->loadTemplateSlides(); }); });
-    const bool allTags = core->avaialableSlideTags().size() == 100000;
+    const bool allTags = core->tags()->avaialableSlideTags().size() == 100000;
     std::printf("library of 10 slides with 100,000 distinct tags: load %.0f ms wall; baseline read+decipher %.0f ms; "
                 "ratio %.1f; tags %s\n",
                 tagLoad.wallMs, tagBaseline.wallMs, tagLoad.wallMs / tagBaseline.wallMs, allTags ? "complete" : "INCOMPLETE");

@@ -165,7 +165,7 @@ public:
 
     bool addLibrarySlide(const DemoSlide& d)
     {
-        auto* slide = qobject_cast<Slide*>(m_core->tempSlide());
+        auto* slide = m_core->library()->tempSlide();
         m_core->library()->editTemplateSlide();
         slide->setTemplateSlide(true);
         slide->setStimulus(d.stimulus);

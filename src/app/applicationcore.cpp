@@ -1,6 +1,8 @@
 #include "app/applicationcore.h"
 
 #include "app/folders.h"
+#include "app/slideviews.h"
+#include "library/librarytags.h"
 #include "library/mediaarchive.h"
 #include "library/slidelibrary.h"
 #include "logs/logmanager.h"
@@ -23,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
 #include <QThreadPool>
 
@@ -53,6 +56,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     , m_audio(new MediaArchive(MediaKind::Audio, &m_context, m_selection, this))
     , m_texts(new MediaArchive(MediaKind::Text, &m_context, m_selection, this))
     , m_library(new SlideLibrary(&m_context, m_slideCreator.get(), m_imageProvider.get(), m_selection, this))
+    , m_tags(new LibraryTags(m_images, m_audio, m_texts, m_library, this))
     , m_timeline(new Timeline(&m_context, m_slideCreator.get(), m_imageProvider.get(), this))
 {
     initResources();
@@ -63,9 +67,12 @@ ApplicationCore::ApplicationCore(QObject* parent)
     qRegisterMetaType<SlideLibrary*>();
     qRegisterMetaType<Timeline*>();
     qRegisterMetaType<RunControl*>();
+    qRegisterMetaType<SlideViews*>();
     qRegisterMetaType<CurrentProject*>();
     qRegisterMetaType<ProjectFlow*>();
     qRegisterMetaType<LogManager*>();
+    qRegisterMetaType<LibraryTags*>();
+    qRegisterMetaType<MultiSelection*>();
     m_applicationPath = QCoreApplication::applicationDirPath();
 
     m_preferences = new Preferences(&m_context, this);
@@ -77,13 +84,9 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_preferences, &Preferences::tempImagesArchivePathChanged, this, &ApplicationCore::tempImagesArchivePathChanged);
     connect(m_preferences, &Preferences::tempAudioArchivePathChanged, this, &ApplicationCore::tempAudioArchivePathChanged);
     connect(m_preferences, &Preferences::tempTextArchivePathChanged, this, &ApplicationCore::tempTextArchivePathChanged);
-    connect(m_selection, &MultiSelection::itemsChanged, this, &ApplicationCore::modelMultuSelectChanged);
+    connect(m_tags, &LibraryTags::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     SessionContext::install(&m_context);
     for (MediaArchive* archive : {m_images, m_audio, m_texts}) {
-        // The tag list is complete when the list is announced, and announced after it.
-        connect(archive, &MediaArchive::tagsFound, this, &ApplicationCore::addLoadedMediaTags, Qt::DirectConnection);
-        connect(archive, &MediaArchive::loadFinished, this,
-                [this] { emit avaialableMediaTagsChanged(m_avaialableMediaTags); }, Qt::DirectConnection);
         connect(archive, &MediaArchive::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
         connect(archive, &MediaArchive::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     }
@@ -98,6 +101,7 @@ ApplicationCore::ApplicationCore(QObject* parent)
     connect(m_run, &RunControl::serialFailed, this, &ApplicationCore::operationFailed);
     connect(m_run, &RunControl::failed, this, &ApplicationCore::reportFailure);
     connect(m_run, &RunControl::runtomeSlidesChanged, this, &ApplicationCore::runtomeSlidesChanged);
+    m_views = new SlideViews(m_slideCreator.get(), m_run, this);
     wireTimelineAndProject();
 
 
@@ -111,8 +115,6 @@ ApplicationCore::ApplicationCore(QObject* parent)
 
     setVersion(QStringLiteral(VORELIAN_VERSION));
 
-    connect(m_library, &SlideLibrary::avaialableSlideTagsChanged, this, &ApplicationCore::avaialableSlideTagsChanged);
-    connect(m_library, &SlideLibrary::currentSlideFilterChanged, this, &ApplicationCore::currentSlideFilterChanged);
     connect(m_library, &SlideLibrary::loading, this, &ApplicationCore::setLoading, Qt::DirectConnection);
     connect(m_library, &SlideLibrary::failed, this, &ApplicationCore::reportFailure, Qt::DirectConnection);
     connect(m_library, &SlideLibrary::timelineSlideEdited, this, [this] {
@@ -342,9 +344,18 @@ void ApplicationCore::clear()
     for (MediaArchive* archive : {m_images, m_audio, m_texts})
         archive->clear();
 
-    m_library->tempSlide()->clear();
-    emit tempSlideChanged(m_library->tempSlide());
+    m_library->clearWorkingSlide();
     m_timeline->announceSlides();
+}
+
+QString ApplicationCore::formatDateString(QDateTime t, QString format)
+{
+    return t.toString(format);
+}
+
+void ApplicationCore::gotoAboutUrl(QUrl url)
+{
+    QDesktopServices::openUrl(url);
 }
 
 #include "moc_applicationcore.cpp"

@@ -24,6 +24,7 @@ class ArchiveAudio;
 class ArchiveImage;
 class ArchiveText;
 class CurrentProject;
+class LibraryTags;
 class LogManager;
 class MediaArchive;
 class MultiSelection;
@@ -32,6 +33,7 @@ class ProjectFlow;
 class RunControl;
 class SlideCreator;
 class SlideLibrary;
+class SlideViews;
 class Timeline;
 class QQuickImageProvider;
 class QQuickItem;
@@ -39,11 +41,11 @@ class TemplateSlide;
 class TimelineImageProvider;
 
 // The one object through which the interface reaches the whole system ("appCore" in QML). It
-// starts the application and owns the parts, their needs of one another wired here. The
-// preferences, the run with its response devices and the current project are reached as its
-// constant properties (appCore.preferences, appCore.run, appCore.project); the multi-selection,
-// the media archives, the slide library and the timeline are still forwarded to. Stored slide
-// documents read the media folders and the run copies on it. The lower layers read the session
+// starts the application and owns the parts, their needs of one another wired here. Each part
+// is reached as its constant property (appCore.preferences, .run, .project, .projectFlow,
+// .timeline, .images, .sounds, .texts, .library, .tags, .selection, .views, .logManager) and
+// declares its own properties, invokables and signals. Kept here besides: the names stored
+// slide documents read (the media folders, the run copies). The lower layers read the session
 // through the SessionContext it keeps current, never through it.
 class ApplicationCore : public QObject
 {
@@ -64,22 +66,18 @@ class ApplicationCore : public QObject
     Q_PROPERTY(QString tempImagesArchivePath READ tempImagesArchivePath NOTIFY tempImagesArchivePathChanged)
     Q_PROPERTY(QString tempAudioArchivePath READ tempAudioArchivePath NOTIFY tempAudioArchivePathChanged)
     Q_PROPERTY(QString tempTextArchivePath READ tempTextArchivePath NOTIFY tempTextArchivePathChanged)
-    Q_PROPERTY(LogManager* logManager READ logManager NOTIFY logManagerChanged)
+    Q_PROPERTY(LogManager* logManager READ logManager CONSTANT)
 
     // Media archives, one per kind: their items as list models, import and delete.
     Q_PROPERTY(MediaArchive* images READ images CONSTANT)
     Q_PROPERTY(MediaArchive* sounds READ sounds CONSTANT)
     Q_PROPERTY(MediaArchive* texts READ texts CONSTANT)
 
-    // Tags and filters
-    Q_PROPERTY(QStringList avaialableSlideTags READ avaialableSlideTags NOTIFY avaialableSlideTagsChanged)
-    Q_PROPERTY(QStringList avaialableMediaTags READ avaialableMediaTags NOTIFY avaialableMediaTagsChanged)
-    Q_PROPERTY(QStringList currentSlideFilter READ currentSlideFilter WRITE setCurrentSlideFilter NOTIFY currentSlideFilterChanged)
-    Q_PROPERTY(QStringList currentMediaFilter READ currentMediaFilter WRITE setCurrentMediaFilter NOTIFY currentMediaFilterChanged)
+    // The tags known to the libraries, the browsers' filters and the editing of tags.
+    Q_PROPERTY(LibraryTags* tags READ tags CONSTANT)
 
-    // Slide library: its entries as a list model.
+    // Slide library: its entries as a list model, its editing calls and the editor's working slide.
     Q_PROPERTY(SlideLibrary* library READ library CONSTANT)
-    Q_PROPERTY(QObject* tempSlide READ tempSlide NOTIFY tempSlideChanged)
 
     // Timeline: the slides in running order as a list model, their counts and the project's TR.
     Q_PROPERTY(Timeline* timeline READ timeline CONSTANT)
@@ -93,9 +91,11 @@ class ApplicationCore : public QObject
     Q_PROPERTY(RunControl* run READ run CONSTANT)
     // The run copies of the timeline slides, which the run's slide documents read.
     Q_PROPERTY(QVariantList runtimeSlides READ runtimeSlides NOTIFY runtomeSlidesChanged)
+    // The run copies' items in the preview panel and the run window.
+    Q_PROPERTY(SlideViews* views READ views CONSTANT)
 
-    // Selection
-    Q_PROPERTY(QList<QObject*> modelMultuSelect READ modelMultuSelect NOTIFY modelMultuSelectChanged)
+    // The items picked together in a browser, with the rules of clicks, presses and ranges.
+    Q_PROPERTY(MultiSelection* selection READ selection CONSTANT)
 
 public:
     static ApplicationCore* instance();
@@ -131,22 +131,12 @@ public:
     MediaArchive* sounds() const { return m_audio; }
     MediaArchive* texts() const { return m_texts; }
 
-    // ---- Tags and filters ---------------------------------------------------------------
-    QStringList avaialableSlideTags() const;
-    QStringList avaialableMediaTags() const { return m_avaialableMediaTags; }
-    QStringList currentSlideFilter() const;
-    QStringList currentMediaFilter() const { return m_currentMediaFilter; }
-    // False when the change could not be stored; the object keeps its tags then.
-    Q_INVOKABLE bool editTags(QObject* obj, QString tag, bool removeTag = false);
-    Q_INVOKABLE void removeAllTagImage(QString tag);
-    Q_INVOKABLE void removeAllTagMedia(QString tag);
-    Q_INVOKABLE void removeAllTagAudio(QString tag);
-    Q_INVOKABLE void removeAllTagText(QString tag);
-    Q_INVOKABLE void removeAllTagSlide(QString tag);
+    // ---- Tags, filters and the selection ------------------------------------------------
+    LibraryTags* tags() const { return m_tags; }
+    MultiSelection* selection() const { return m_selection; }
 
     // ---- Slide library ------------------------------------------------------------------
     SlideLibrary* library() const { return m_library; }
-    QObject* tempSlide() const;
 
     // ---- Timeline -----------------------------------------------------------------------
     Timeline* timeline() const { return m_timeline; }
@@ -159,28 +149,10 @@ public:
     RunControl* run() const { return m_run; }
     QVariantList runtimeSlides() const;
 
-    // ---- Thumbnails ---------------------------------------------------------------------
-    Q_INVOKABLE void getGrabbedImage(QObject* i);
-
     // ---- Presentation views -------------------------------------------------------------
-    // The item of a run copy's document, made through the checked gate for slide documents
-    // and placed in container, which owns it; null, with a warning naming the slide, when
-    // the document is refused or does not instantiate. The run window's items (runWindow)
-    // are watched by its frame stamps.
-    Q_INVOKABLE QObject* instantiateRuntimeSlide(QObject* slide, QQuickItem* container, bool runWindow = false);
-    // Draws the given slide items once, whole, into their window's back buffer without
-    // presenting it: shaders, textures and glyphs are made before the trigger, so that a
-    // slide's first real frame costs what later frames cost. The participant sees nothing.
-    Q_INVOKABLE void prerenderRuntimeSlides(const QVariantList& items);
+    SlideViews* views() const { return m_views; }
 
-    // ---- Selection and formatting -------------------------------------------------------
-    QList<QObject*> modelMultuSelect() const;
-    Q_INVOKABLE void addElemToMultiSelect(QObject* obj);
-    Q_INVOKABLE void removeElemToMultiSelect(QObject* obj);
-    Q_INVOKABLE int getMultiSelecLen();
-    Q_INVOKABLE void clearListMultiSelect();
-    Q_INVOKABLE void setIsSelectedElem(QObject* obj, bool selected);
-    Q_INVOKABLE void setShiftClickSelectedElem(QList<QObject*> model, int startIndex, int endIndex);
+    // ---- Formatting and links -----------------------------------------------------------
     Q_INVOKABLE QString formatDateString(QDateTime t, QString format);
     Q_INVOKABLE void gotoAboutUrl(QUrl url);
 
@@ -192,10 +164,6 @@ public slots:
 
     // Media archive
     ArchiveImage* addImageToTempArchive(QString imagePath);
-
-    // Tags and filters
-    void setCurrentSlideFilter(QStringList currentSlideFilter);
-    void setCurrentMediaFilter(QStringList currentMediaFilter);
 
     // Slide library
     TemplateSlide* addTemplateSlide(QString templateSlides);
@@ -218,24 +186,9 @@ signals:
     void tempImagesArchivePathChanged(QString tempImagesArchivePath);
     void tempAudioArchivePathChanged(QString tempAudioArchivePath);
     void tempTextArchivePathChanged(QString tempTextArchivePath);
-    void logManagerChanged(LogManager* logManager);
-
-    // Media archive
-
-    // Tags and filters
-    void avaialableSlideTagsChanged(QStringList avaialableSlideTags);
-    void avaialableMediaTagsChanged(QStringList avaialableMediaTags);
-    void currentSlideFilterChanged(QStringList currentSlideFilter);
-    void currentMediaFilterChanged(QStringList currentMediaFilter);
-
-    // Slide library
-    void tempSlideChanged(QObject* tempSlide);
 
     // Run control
     void runtomeSlidesChanged(QVariantList editingSlides);
-
-    // Selection
-    void modelMultuSelectChanged(QList<QObject*> modelMultuSelect);
 
 private:
     explicit ApplicationCore(QObject* parent = nullptr);
@@ -267,17 +220,9 @@ private:
     QString m_applicationPath;
     QString m_version;
 
-    // ---- Media archives and tags (app/corelibrary.cpp, app/coretags.cpp) -----------------
-    // The archive parts forward to: one per kind.
+    // ---- Media archives (app/corelibrary.cpp) --------------------------------------------
+    // The archive part of one kind.
     MediaArchive* mediaArchive(MediaKind kind) const;
-    void removeAllTagFrom(MediaKind kind, const QString& tag);
-    // Writes a media item's tags into its index; false (with the reason) when it could not.
-    bool storeMediaTags(QObject* item, const QStringList& tags, QString* error);
-    // Adds the tags a load found to the media tag list; the load announces the list once its
-    // items are announced.
-    void addLoadedMediaTags(const QStringList& tags);
-    QStringList m_avaialableMediaTags;
-    QStringList m_currentMediaFilter;
 
     // ---- Timeline and project -----------------------------------------------------------
     // Hands the timeline and the project what they need of the archive and the library, and
@@ -285,15 +230,15 @@ private:
     void wireTimelineAndProject();
 
     // ---- Parts (children of the controller) ----------------------------------------------
-    // Empties the multi-selection (items deselected) and signals it; callable from any thread.
-    void resetMultiSelect();
     Preferences* m_preferences = nullptr;
     RunControl* m_run = nullptr;
+    SlideViews* m_views = nullptr;
     MultiSelection* m_selection = nullptr;
     MediaArchive* m_images = nullptr;
     MediaArchive* m_audio = nullptr;
     MediaArchive* m_texts = nullptr;
     SlideLibrary* m_library = nullptr;
+    LibraryTags* m_tags = nullptr;
     Timeline* m_timeline = nullptr;
     CurrentProject* m_project = nullptr;
     ProjectFlow* m_projectFlow = nullptr;

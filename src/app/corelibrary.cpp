@@ -12,44 +12,9 @@
 
 // ---- Slide library --------------------------------------------------------------------------
 
-QObject* ApplicationCore::tempSlide() const
-{
-    return m_library->tempSlide();
-}
-
-QStringList ApplicationCore::avaialableSlideTags() const
-{
-    return m_library->avaialableSlideTags();
-}
-
-QStringList ApplicationCore::currentSlideFilter() const
-{
-    return m_library->currentSlideFilter();
-}
-
-void ApplicationCore::setCurrentSlideFilter(QStringList value)
-{
-    m_library->setCurrentSlideFilter(value);
-}
-
-
-
 TemplateSlide* ApplicationCore::addTemplateSlide(QString templateSlide)
 {
     return m_library->addTemplateSlide(templateSlide);
-}
-
-
-
-
-
-
-
-
-
-void ApplicationCore::removeAllTagSlide(QString tag)
-{
-    m_library->removeAllTagSlide(tag);
 }
 
 // ---- Media archive ----------------------------------------------------------------------------
@@ -71,6 +36,4 @@ ArchiveImage* ApplicationCore::addImageToTempArchive(QString imagePath)
 {
     return static_cast<ArchiveImage*>(m_images->addTempItem(imagePath));
 }
-
-
 

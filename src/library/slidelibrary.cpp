@@ -194,6 +194,14 @@ void SlideLibrary::deleteWorkingSlide()
     m_tempSlide = nullptr;
 }
 
+void SlideLibrary::clearWorkingSlide()
+{
+    if (!m_tempSlide)
+        return;
+    m_tempSlide->clear();
+    emit tempSlideChanged(m_tempSlide);
+}
+
 bool SlideLibrary::fileNameExist(const QString& name) const
 {
     const QString path = m_context->slideTemplatesFolder() + QLatin1Char('/') + name + QStringLiteral(".vql");
@@ -240,6 +248,22 @@ void SlideLibrary::deleteThumbnail(const QString& path)
 {
     if (QFile::exists(path))
         QFile::remove(path);
+}
+
+void SlideLibrary::getGrabbedImage(QObject* grabResult)
+{
+    if (!grabResult || !m_tempSlide || m_tempSlide->name().isEmpty())
+        return;
+    const QImage image = grabResult->property("image").value<QImage>();
+    const QString oldId = m_tempSlide->name();
+    // A fresh id changes the timeline block's image URL, so QML fetches the new picture
+    // instead of its cached one; an id already in use would show someone else's picture.
+    QString newId;
+    do {
+        newId = QString::number(qrand());
+    } while (newId == oldId || m_imageProvider->contains(newId));
+    m_imageProvider->replaceWithImage(oldId, newId, image);
+    m_tempSlide->setName(newId);
 }
 
 void SlideLibrary::editTemplateSlide(QObject* s)

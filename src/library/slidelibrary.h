@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/itemlistmodel.h"
+#include "model/slide.h"
 
 #include <QList>
 #include <mutex>
@@ -15,7 +16,6 @@
 
 class MultiSelection;
 class SessionContext;
-class Slide;
 class SlideCreator;
 class TemplateSlide;
 class TimelineImageProvider;
@@ -32,6 +32,8 @@ class SlideLibrary : public QObject
     // The entries the slide filter lets through, as the browser shows them, following every
     // announced change row by row.
     Q_PROPERTY(ItemListModel* model READ model CONSTANT)
+    // The editor's working slide, which the editing calls below prepare and store.
+    Q_PROPERTY(Slide* tempSlide READ tempSlide NOTIFY tempSlideChanged)
 
 public:
     SlideLibrary(SessionContext* context, SlideCreator* slideCreator, TimelineImageProvider* imageProvider,
@@ -70,6 +72,9 @@ public:
     // Stores the working slide: as the library slide name, or back into the timeline slide
     // under edit. False when it could not be stored.
     Q_INVOKABLE bool acceptTempSlide(const QString& name = QString());
+    // The canvas grabbed for the working slide (a grab result offering its picture as "image")
+    // becomes its thumbnail in the timeline's pictures, under a new id the slide then names.
+    Q_INVOKABLE void getGrabbedImage(QObject* grabResult);
 
     // Stores the timeline slide at index into the library as name, then reloads. Worker thread.
     Q_INVOKABLE void importEditingSlide(int index, const QString& name);
@@ -95,10 +100,13 @@ public:
     // Deletes the entries and announces the empty list.
     void clearEntries();
     void deleteWorkingSlide();
+    // The session is cleared: the working slide starts empty, and says so.
+    void clearWorkingSlide();
 
 signals:
     void templateSlidesChanged(QList<QObject*> templateSlides);
     void avaialableSlideTagsChanged(QStringList avaialableSlideTags);
+    void tempSlideChanged(Slide* tempSlide);
     void currentSlideFilterChanged(QStringList currentSlideFilter);
     // Busy while true; each true is followed by one false.
     void loading(bool busy);

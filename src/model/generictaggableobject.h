@@ -17,7 +17,8 @@ class GenericTaggableObject : public GenericObject
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QStringList tags READ tags WRITE setTags NOTIFY tagsChanged)
     Q_PROPERTY(QString md5 READ md5 WRITE setMd5 NOTIFY md5Changed)
-    Q_PROPERTY(bool isSelected READ isSelected WRITE setIsSelected NOTIFY isSelectedChanged)
+    // True exactly while the item is in the multi-selection, which alone sets it.
+    Q_PROPERTY(bool isSelected READ isSelected NOTIFY isSelectedChanged)
 
 public:
     explicit GenericTaggableObject(QObject* parent = nullptr);

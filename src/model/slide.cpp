@@ -144,11 +144,17 @@ void Slide::copyFrom(const Slide& other)
 
 void Slide::deleteElements()
 {
-    while (!m_elements.isEmpty()) {
-        GenericElement* element = m_elements.takeLast();
-        if (m_selectedElement == element)
+    if (m_elements.isEmpty())
+        return;
+    // The rows go in one step before any container does, so no view outlives its container.
+    const QList<GenericElement*> gone = m_elements;
+    m_elements.clear();
+    if (m_containers)
+        m_containers->remove(0, gone.size() - 1);
+    for (int i = gone.size() - 1; i >= 0; --i) {
+        if (m_selectedElement == gone.at(i))
             m_selectedElement = nullptr;
-        delete element;
+        delete gone.at(i);
     }
 }
 
@@ -184,8 +190,58 @@ void Slide::clear()
 
 QQmlListProperty<GenericElement> Slide::elements()
 {
-    // Plain list access for QML: append and clear neither check, number nor delete.
-    return QQmlListProperty<GenericElement>(this, &m_elements);
+    // Plain list access for QML: append and clear neither check, number nor delete; they
+    // only keep the model's rows in step.
+    return QQmlListProperty<GenericElement>(this, this, &Slide::listAppend, &Slide::listCount, &Slide::listAt,
+                                            &Slide::listClear);
+}
+
+ContainerListModel* Slide::containers()
+{
+    if (!m_containers)
+        m_containers = new ContainerListModel(m_elements, this);
+    return m_containers;
+}
+
+void Slide::appendRow(GenericElement* element)
+{
+    m_elements.append(element);
+    if (m_containers)
+        m_containers->insert(m_elements.size() - 1, element);
+}
+
+GenericElement* Slide::takeRow(int row)
+{
+    GenericElement* element = m_elements.takeAt(row);
+    if (m_containers)
+        m_containers->remove(row, row);
+    return element;
+}
+
+void Slide::listAppend(QQmlListProperty<GenericElement>* list, GenericElement* element)
+{
+    static_cast<Slide*>(list->data)->appendRow(element);
+}
+
+int Slide::listCount(QQmlListProperty<GenericElement>* list)
+{
+    return static_cast<Slide*>(list->data)->m_elements.size();
+}
+
+GenericElement* Slide::listAt(QQmlListProperty<GenericElement>* list, int index)
+{
+    return static_cast<Slide*>(list->data)->m_elements.value(index);
+}
+
+void Slide::listClear(QQmlListProperty<GenericElement>* list)
+{
+    auto* slide = static_cast<Slide*>(list->data);
+    if (slide->m_elements.isEmpty())
+        return;
+    const int last = slide->m_elements.size() - 1;
+    slide->m_elements.clear();
+    if (slide->m_containers)
+        slide->m_containers->remove(0, last);
 }
 
 int Slide::duration() const
@@ -288,7 +344,7 @@ void Slide::removeElemSlideEditor(int currentElementIndex, int index)
     if (!container->elementList().isEmpty())
         return;
     qCDebug(logSlides).noquote() << QStringLiteral("Remove Element ") + QString::number(currentElementIndex);
-    m_elements.removeAt(currentElementIndex);
+    takeRow(currentElementIndex);
     if (m_selectedElement == container)
         setSelectedElement(nullptr);
     delete container;
@@ -300,7 +356,7 @@ void Slide::removeElement(int index)
 {
     qCDebug(logSlides).noquote() << QStringLiteral("Remove Element ") + QString::number(index);
     if (index >= 0 && index < m_elements.count() && m_elements.at(index)->type() == ObjectType::Container) {
-        GenericElement* container = m_elements.takeAt(index);
+        GenericElement* container = takeRow(index);
         if (m_selectedElement == container)
             setSelectedElement(nullptr);
         delete container;
@@ -340,9 +396,10 @@ void Slide::appendContainer(ContainerElement* container)
 {
     if (!container)
         return;
-    m_elements.append(container);
-    container->setIndex(m_elements.count() - 1);
+    // Numbered and heard before its row shows, so a view made for the row finds it complete.
+    container->setIndex(m_elements.count());
     connect(container, &GenericElement::selectedChanged, this, &Slide::onElementSelectionChanged);
+    appendRow(container);
     emit elementsChanged(elements());
 }
 

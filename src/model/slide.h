@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/containerlistmodel.h"
 #include "model/generictaggableobject.h"
 #include "model/objecttype.h"
 
@@ -20,7 +21,10 @@ class GenericElement;
 class Slide : public GenericTaggableObject
 {
     Q_OBJECT
+    // The containers as slide documents read them (elements[i]).
     Q_PROPERTY(QQmlListProperty<GenericElement> elements READ elements NOTIFY elementsChanged)
+    // The same containers as a list model, changed row by row: what the editor's canvas shows.
+    Q_PROPERTY(ContainerListModel* containers READ containers CONSTANT)
     Q_PROPERTY(int slideIndex READ slideIndex WRITE setSlideIndex NOTIFY slideIndexChanged)
     Q_PROPERTY(QString qmlCode READ qmlCode WRITE setQmlCode NOTIFY qmlCodeChanged)
     Q_PROPERTY(bool visible READ visible WRITE setVisible NOTIFY visibleChanged)
@@ -57,6 +61,9 @@ public:
     int type() const override { return ObjectType::Slide; }
 
     QQmlListProperty<GenericElement> elements();
+    // Made on first use, on the slide's thread: most slides (run copies, slides being read)
+    // are never shown by a view.
+    ContainerListModel* containers();
     // The containers for C++ callers, in order.
     const QList<GenericElement*>& elementList() const { return m_elements; }
     int slideIndex() const { return m_slideIndex; }
@@ -165,12 +172,21 @@ private:
     void appendContainerCopy(const ContainerElement& source, bool runtimeElement);
     void deleteElements();
     void renumber();
+    // Appends to the list and the model's rows, nothing else.
+    void appendRow(GenericElement* element);
+    // Takes row out of the list and the model's rows; the caller deletes it.
+    GenericElement* takeRow(int row);
+    static void listAppend(QQmlListProperty<GenericElement>* list, GenericElement* element);
+    static int listCount(QQmlListProperty<GenericElement>* list);
+    static GenericElement* listAt(QQmlListProperty<GenericElement>* list, int index);
+    static void listClear(QQmlListProperty<GenericElement>* list);
     QObject* addMedia(int kind, const QString& source, const QString& name,
                       const QString& originalName, const QString& md5, int x, int y,
                       ContainerElement* container);
 
 
     QList<GenericElement*> m_elements;
+    ContainerListModel* m_containers = nullptr;
     int m_slideIndex = -1;
     QString m_qmlCode;
     std::atomic<bool> m_visible{false};

@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,7 @@ void FrameStamper::reset()
         disconnect(w.root, &QObject::destroyed, this, &FrameStamper::dropRoot);
     m_watched.clear();
     m_pending.clear();
+    m_stamps.clear();
     m_frames = 0;
     m_droppedFrames = 0;
 }
@@ -105,47 +107,85 @@ void FrameStamper::onBeforeSynchronizing()
 
 void FrameStamper::onFrameSwapped()
 {
-    std::lock_guard<std::mutex> locker(m_lock);
-    const qint64 now = m_clock ? m_clock() : -1;
-    if (now < 0) {
-        // Frames before the first slide (or after the run) show nothing of it.
+    bool written = false;
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        const qint64 now = m_clock ? m_clock() : -1;
+        if (now < 0) {
+            // Frames before the first slide (or after the run) show nothing of it.
+            m_pending.clear();
+            return;
+        }
+        ++m_frames;
+        written = !m_pending.empty();
+        for (Change& change : m_pending)
+            m_stamps.push_back({std::move(change), now, m_frames});
         m_pending.clear();
-        return;
+        m_swapped.notify_all();
     }
-    ++m_frames;
+    if (!written)
+        return;
+    if (QThread::currentThread() == thread())
+        writeStamps();
+    else
+        QMetaObject::invokeMethod(this, &FrameStamper::writeStamps, Qt::QueuedConnection);
+}
+
+void FrameStamper::writeStamps()
+{
+    std::vector<Stamp> stamps;
+    double refreshMs = 0;
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        stamps.swap(m_stamps);
+        refreshMs = m_refreshMs;
+    }
+    if (stamps.empty())
+        return;
+    // Per swap: the latest onset it showed, against its plan.
     qint64 lateness = 0;
-    for (const Change& change : m_pending) {
-        InfoLog* record = change.object->infoLog();
+    qint64 frame = stamps.front().frame;
+    int dropped = 0;
+    auto closeFrame = [&] {
+        // One refresh after the switch is the soonest a frame can show it; each whole refresh
+        // more is a frame the window missed.
+        if (lateness > refreshMs)
+            dropped += int(std::floor(double(lateness) / refreshMs));
+        lateness = 0;
+    };
+    for (const Stamp& stamp : stamps) {
+        if (stamp.frame != frame) {
+            closeFrame();
+            frame = stamp.frame;
+        }
+        InfoLog* record = stamp.change.object ? stamp.change.object->infoLog() : nullptr;
         if (!record)
             continue;
-        if (change.visible) {
+        if (stamp.change.visible) {
             // Shown again after an end (a repeated element) starts anew; otherwise the first
             // frame that showed it stays.
             if (record->effectiveStartTime() >= 0 && record->effectiveEndTime() < 0)
                 continue;
-            record->setEffectiveStartTime(now);
-            record->setLocalEffectiveStartTime(record->localTimeAt(now));
-            record->setEffectiveStartFrame(m_frames);
+            record->setEffectiveStartTime(stamp.time);
+            record->setLocalEffectiveStartTime(record->localTimeAt(stamp.time));
+            record->setEffectiveStartFrame(stamp.frame);
             record->setNeverShown(false);
             if (record->startTime() >= 0)
-                lateness = std::max(lateness, now - record->startTime());
+                lateness = std::max(lateness, stamp.time - record->startTime());
         } else if (record->effectiveStartTime() >= 0) {
-            record->setEffectiveEndTime(now);
-            record->setLocalEffectiveEndTime(record->localTimeAt(now));
+            record->setEffectiveEndTime(stamp.time);
+            record->setLocalEffectiveEndTime(record->localTimeAt(stamp.time));
         }
     }
-    m_pending.clear();
-    // One refresh after the switch is the soonest a frame can show it; each whole refresh
-    // more is a frame the window missed.
-    if (lateness > m_refreshMs)
-        m_droppedFrames += int(std::floor(double(lateness) / m_refreshMs));
-    m_swapped.notify_all();
+    closeFrame();
+    std::lock_guard<std::mutex> locker(m_lock);
+    m_droppedFrames += dropped;
 }
 
 bool FrameStamper::settled() const
 {
     std::lock_guard<std::mutex> locker(m_lock);
-    if (!m_pending.empty())
+    if (!m_pending.empty() || !m_stamps.empty())
         return false;
     // At the end of a run everything is hidden: settled once the screen shows that too.
     return std::none_of(m_watched.begin(), m_watched.end(), [](const Watched& w) { return w.synced; });
@@ -153,6 +193,7 @@ bool FrameStamper::settled() const
 
 FrameFigures FrameStamper::finish()
 {
+    writeStamps();
     std::lock_guard<std::mutex> locker(m_lock);
     FrameFigures figures;
     figures.droppedFrames = m_droppedFrames;

@@ -32,7 +32,8 @@ struct FrameFigures
 // never on screen and is never stamped.
 //
 // watch() and reset() run on the GUI thread; the window's synchronisation and swap may run on
-// its render thread, hence the lock.
+// its render thread, hence the lock. The swap only notes its clock reading as a value; the
+// records, which the views and the log read on the GUI thread, are written there alone.
 class FrameStamper : public QObject
 {
     Q_OBJECT
@@ -53,10 +54,12 @@ public:
     // Forgets every item and note and starts counting frames from 0: a new run.
     void reset();
 
-    // No visibility change is waiting for its frame.
+    // No visibility change is waiting for its frame, nor a swap's stamp for its record. Any
+    // thread.
     bool settled() const;
-    // After the run: the run's figures. (Marking what never reached the screen is the run
-    // control's, which knows every run copy, shown by an item or not.)
+    // After the run, on the GUI thread: writes the stamps not written yet and gives the run's
+    // figures. (Marking what never reached the screen is the run control's, which knows every
+    // run copy, shown by an item or not.)
     FrameFigures finish();
 
     // Frames swapped since the last reset.
@@ -72,8 +75,17 @@ private:
     };
     struct Change
     {
-        GenericObject* object = nullptr;
+        // Taken while the GUI thread is blocked in the synchronisation, so the object is alive
+        // then; a copy deleted before its stamp is written is skipped.
+        QPointer<GenericObject> object;
         bool visible = false;
+    };
+    // A change as the frame that showed it was swapped: what the record is to get.
+    struct Stamp
+    {
+        Change change;
+        qint64 time = -1;
+        qint64 frame = -1;
     };
 
     void attach(QQuickWindow* window);
@@ -82,7 +94,8 @@ private:
     void onBeforeSynchronizing();
     // Render thread (or GUI thread), right after the swap.
     void onFrameSwapped();
-    void stamp(const Change& change, qint64 now);
+    // GUI thread: writes the stamps the swaps noted into their records.
+    void writeStamps();
 
     Clock m_clock;
     mutable std::mutex m_lock;
@@ -90,6 +103,7 @@ private:
     QList<QPointer<QQuickWindow>> m_windows;
     std::vector<Watched> m_watched;
     std::vector<Change> m_pending;
+    std::vector<Stamp> m_stamps;
     qint64 m_frames = 0;
     int m_droppedFrames = 0;
     double m_refreshMs = 1000.0 / 60.0;

@@ -1,6 +1,5 @@
 #include "run/runcontrol.h"
 
-#include "util/preferences.h"
 #include "logs/logmanager.h"
 #include "logs/runlogfiles.h"
 #include "model/audioelement.h"
@@ -10,14 +9,16 @@
 #include "run/userdevices.h"
 #include "util/filenames.h"
 #include "util/logcategories.h"
+#include "util/preferences.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QSerialPortInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QFileInfo>
+#include <QThread>
 #include <QTime>
 
 #include <algorithm>
@@ -164,8 +165,16 @@ RunControl::RunControl(Preferences* preferences, QObject* parent)
     auto runClock = [this] { return m_engine.runTimeNow(); };
     m_frames.setClock(runClock);
     m_sound.setClock(runClock);
+    // The engine ends its run on its own thread; the records it finishes are the GUI thread's,
+    // which serves the engine whenever it waits for it.
     m_engine.setEffectiveStamps([this] { return m_frames.settled() && m_sound.settled(); },
-                                [this] { finishEffectiveStamps(); });
+                                [this] {
+                                    if (QThread::currentThread() == thread())
+                                        finishEffectiveStamps();
+                                    else
+                                        QMetaObject::invokeMethod(this, [this] { finishEffectiveStamps(); },
+                                                                  Qt::BlockingQueuedConnection);
+                                });
 }
 
 RunControl::~RunControl()

@@ -1,4 +1,5 @@
 #include "app/applicationcore.h"
+#include "library/librarytags.h"
 #include "app/qmlregistration.h"
 #include "library/slidelibrary.h"
 #include "model/slide.h"
@@ -365,11 +366,23 @@ void TestApplicationCore::qmlReadsTempSlideAndCannotCreateTypes()
     engine.rootContext()->setContextProperty("appCore", core);
 
     QQmlComponent reader(&engine);
-    reader.setData("import QtQuick 2.12\nQtObject { property int tr: appCore.tempSlide.trCount; "
-                   "property var tags: appCore.tempSlide.tags }",
+    reader.setData("import QtQuick 2.12\nQtObject { property int tr: appCore.library.tempSlide.trCount; "
+                   "property var tags: appCore.library.tempSlide.tags }",
                    QUrl());
     QScopedPointer<QObject> item(reader.create());
     QVERIFY2(item, qPrintable(reader.errorString()));
+    QCOMPARE(item->property("tr").toInt(), 1);
+
+    // Clearing the session empties the working slide and tells so.
+    Slide* working = core->library()->tempSlide();
+    working->setTrCount(4);
+    working->addImage("a.png", "a", "a", "a", 0, 0);
+    QCOMPARE(item->property("tr").toInt(), 4);
+    QSignalSpy cleared(core->library(), &SlideLibrary::tempSlideChanged);
+    core->clear();
+    QCOMPARE(cleared.count(), 1);
+    QCOMPARE(cleared.first().first().value<Slide*>(), working);
+    QVERIFY(working->elementList().isEmpty());
     QCOMPARE(item->property("tr").toInt(), 1);
 
     QQmlComponent creator(&engine);
@@ -448,7 +461,7 @@ void TestApplicationCore::startUpLoadsTheLibrary()
         entries.insert(entry->name(), entry);
     }
     QCOMPARE(entries.keys(), (QStringList{"A", "B"}));
-    QStringList tags = core->avaialableSlideTags();
+    QStringList tags = core->tags()->avaialableSlideTags();
     tags.sort();
     QCOMPARE(tags, (QStringList{"Faces", "Objects"}));
     QVERIFY(!entries.value("A")->thumbnailPath().isEmpty());

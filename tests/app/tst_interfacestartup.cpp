@@ -49,7 +49,7 @@ void TestInterfaceStartup::soundReadOnWorkerLeavesGuiPlayersQuiet()
     core->sounds()->importMedia({QUrl::fromLocalFile(sound.fileName())});
     QCOMPARE(core->sounds()->shownItems().size(), 1);
     auto* item = qobject_cast<GenericTaggableObject*>(core->sounds()->shownItems().first());
-    auto* temp = qobject_cast<Slide*>(core->tempSlide());
+    auto* temp = core->library()->tempSlide();
     temp->addAudio(item->sourcePath(), item->name(), item->originalFileName(), item->md5(), 10, 10);
     QVERIFY(vorelian_test::runTask(core, [&] { core->library()->acceptTempSlide(QStringLiteral("tone")); }));
     QCOMPARE(core->library()->templateSlides().size(), 1);

@@ -123,7 +123,7 @@ void TestConsoleMessages::aSessionWritesNoScriptErrors()
     QVERIFY(vorelian_test::runTask(core, [&] { openStartProject(core, {}, firstStart); }));
     const int demoSlides = core->timeline()->slides().size();
 
-    auto* temp = qobject_cast<Slide*>(core->tempSlide());
+    auto* temp = core->library()->tempSlide();
     core->library()->editTemplateSlide();
     temp->setTemplateSlide(true);
     temp->setTrCount(1);

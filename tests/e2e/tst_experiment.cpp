@@ -149,7 +149,7 @@ void TestExperiment::fromMediaToExportedLog()
     QCOMPARE(m_core->texts()->shownItems().size(), 1);
 
     // Two slides into the library: a stimulus and a rest.
-    auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
+    auto* temp = m_core->library()->tempSlide();
     // The editor's "Stimulus" choice; a fresh slide is a rest slide.
     temp->setStimulus(true);
     composeStimulusSlide(temp);

@@ -190,7 +190,7 @@ void TestExperimentWindows::composeSlides()
 {
     const QString images = QStringLiteral("editorImageArchive");
     auto tile = [](const QString& browser, int index) { return browser + QStringLiteral("_tile_%1_body").arg(index); };
-    auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
+    auto* temp = m_core->library()->tempSlide();
 
     // "faces": red and green in one container, the text elsewhere, two TRs, a stimulus.
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_addNewSlide")));

@@ -1,6 +1,7 @@
 // Writes on a full or read-only disk: whatever the operation, the files that were there stay as
 // they were, nothing half-written appears, and the caller learns of the failure.
 #include "app/applicationcore.h"
+#include "library/librarytags.h"
 #include "io/savefile.h"
 #include "library/archiveindex.h"
 #include "library/archivetestutil.h"
@@ -210,7 +211,7 @@ QString TestUnwritableDisk::prepare(Operation operation, const QString& folder)
         Slide slide;
         m_core->slideCreator()->saveSlideFile(QStringLiteral("s"), &slide);
         vorelian_test::runTask(m_core, [&] { m_core->library()->asyncLoadTemplateSlides(); });
-        auto* tempSlide = qobject_cast<Slide*>(m_core->tempSlide());
+        auto* tempSlide = m_core->library()->tempSlide();
         tempSlide->clear();
         tempSlide->setTrCount(7);
         if (operation == LibrarySlideAdded)
@@ -264,13 +265,13 @@ bool TestUnwritableDisk::act(Operation operation, const QString& target)
     }
     case MediaTag: {
         GenericTaggableObject* image = firstOf(m_core->images()->shownItems());
-        const bool stored = m_core->editTags(image, QStringLiteral("Faces"));
+        const bool stored = m_core->tags()->editTags(image, QStringLiteral("Faces"));
         return stored || image->tags().contains(QStringLiteral("Faces"))
-            || m_core->avaialableMediaTags().contains(QStringLiteral("Faces"));
+            || m_core->tags()->avaialableMediaTags().contains(QStringLiteral("Faces"));
     }
     case SlideTag: {
         GenericTaggableObject* entry = firstOf(m_core->library()->templateSlides());
-        const bool stored = m_core->editTags(entry, QStringLiteral("Faces"));
+        const bool stored = m_core->tags()->editTags(entry, QStringLiteral("Faces"));
         return stored || entry->tags().contains(QStringLiteral("Faces"));
     }
     case Spreadsheet:

@@ -1,4 +1,6 @@
 #include "app/applicationcore.h"
+#include "model/multiselection.h"
+#include "library/librarytags.h"
 #include "library/archivetestutil.h"
 #include "library/mediaarchive.h"
 #include "model/archiveimage.h"
@@ -195,7 +197,7 @@ void TestArchiveStore::loadSkipsMissingFilesAndCollectsTags()
     QCOMPARE(image->originalFileName(), QStringLiteral("kept.jpg"));
     QCOMPARE(image->tags(), QStringList({"All", "Faces", "Happy"}));
     QCOMPARE(m_core->sounds()->shownItems().size(), 1);
-    QCOMPARE(m_core->avaialableMediaTags(), QStringList({"Faces", "Happy", "Tones"}));
+    QCOMPARE(m_core->tags()->avaialableMediaTags(), QStringList({"Faces", "Happy", "Tones"}));
     QCOMPARE(iniGroup(m_index, gone).value("originalFileName"), QStringLiteral("gone.jpg"));
 }
 
@@ -211,11 +213,11 @@ void TestArchiveStore::filterNarrowsMainListsOnly()
     const QList<QObject*> temp = m_core->images()->tempItems();
     QCOMPARE(temp.size(), 1);
 
-    QSignalSpy filter(m_core, &ApplicationCore::currentMediaFilterChanged);
+    QSignalSpy filter(m_core->tags(), &LibraryTags::currentMediaFilterChanged);
     QSignalSpy images(m_core->images(), &MediaArchive::itemsChanged);
     QSignalSpy audio(m_core->sounds(), &MediaArchive::itemsChanged);
     QSignalSpy texts(m_core->texts(), &MediaArchive::itemsChanged);
-    m_core->setCurrentMediaFilter({"Faces", "Objects"});
+    m_core->tags()->setCurrentMediaFilter({"Faces", "Objects"});
     QCOMPARE(m_core->images()->shownItems(), QList<QObject*>({all.at(0), all.at(2)}));
     QCOMPARE(m_core->images()->tempItems(), temp);
     QCOMPARE(filter.count(), 1);
@@ -225,13 +227,13 @@ void TestArchiveStore::filterNarrowsMainListsOnly()
     // The signal carries the whole list; reading applies the filter.
     QCOMPARE(images.first().first().value<QList<QObject*>>(), all);
 
-    m_core->setCurrentMediaFilter({"Faces", "Objects"});
+    m_core->tags()->setCurrentMediaFilter({"Faces", "Objects"});
     QCOMPARE(filter.count(), 1);
     QCOMPARE(images.count(), 1);
 
-    m_core->setCurrentMediaFilter({"Nobody"});
+    m_core->tags()->setCurrentMediaFilter({"Nobody"});
     QVERIFY(m_core->images()->shownItems().isEmpty());
-    m_core->setCurrentMediaFilter({});
+    m_core->tags()->setCurrentMediaFilter({});
     QCOMPARE(m_core->images()->shownItems(), all);
     QCOMPARE(filter.count(), 3);
 }
@@ -244,15 +246,15 @@ void TestArchiveStore::deleteRemovesFileGroupAndItem()
     QPointer<QObject> watch(first);
     const QString stored = item(first)->name();
     QObject* second = m_core->images()->shownItems().last();
-    m_core->addElemToMultiSelect(first);
-    m_core->addElemToMultiSelect(second);
+    m_core->selection()->add(first);
+    m_core->selection()->add(second);
     QSignalSpy changed(m_core->images(), &MediaArchive::itemsChanged);
 
     m_core->images()->deleteItem(first);
     QVERIFY(watch.isNull());
     QCOMPARE(changed.count(), 1);
     // The selection lets go of the deleted item and keeps the other one.
-    QCOMPARE(m_core->modelMultuSelect(), QList<QObject*>{second});
+    QCOMPARE(m_core->selection()->items(), QList<QObject*>{second});
     QCOMPARE(m_core->images()->shownItems().size(), 1);
     QVERIFY(!QFile::exists(m_images + "/" + stored));
     QVERIFY(iniGroup(m_index, stored).isEmpty());

@@ -382,7 +382,7 @@ void TestSlideLibrary::editAndAcceptLibrarySlide()
 {
     writeSlide("original", {"All", "Faces"});
     reload();
-    auto* working = qobject_cast<Slide*>(core()->tempSlide());
+    auto* working = core()->tempSlide();
     core()->editTemplateSlide(entry("original"));
     QVERIFY(working->templateSlide());
     QVERIFY(working->tags().contains("Faces"));
@@ -408,7 +408,7 @@ void TestSlideLibrary::editUnreadableSlideLeavesItCleared()
     writeSlide("good", {"Faces"});
     writeRaw("broken", "not a slide");
     reload();
-    auto* working = qobject_cast<Slide*>(core()->tempSlide());
+    auto* working = core()->tempSlide();
     core()->editTemplateSlide(entry("good"));
     QCOMPARE(working->elementList().size(), 3);
     core()->editTemplateSlide(entry("broken"));

@@ -1,4 +1,5 @@
 #include "app/applicationcore.h"
+#include "library/librarytags.h"
 #include "library/archivetestutil.h"
 #include "library/mediaarchive.h"
 #include "library/slidelibrary.h"
@@ -103,21 +104,21 @@ void TestTagEditing::editMediaTagsStoresIndex()
     m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("e.jpg"), pngFile("e")))});
     GenericTaggableObject* image = item(m_core->images()->shownItems().first());
     const QString index = m_core->imagesArchivePath() + "/imageArchive.ini";
-    QSignalSpy known(m_core, &ApplicationCore::avaialableMediaTagsChanged);
+    QSignalSpy known(m_core->tags(), &LibraryTags::avaialableMediaTagsChanged);
 
-    m_core->editTags(image, "Faces");
-    m_core->editTags(image, "Happy");
+    m_core->tags()->editTags(image, "Faces");
+    m_core->tags()->editTags(image, "Happy");
     QCOMPARE(image->tags(), QStringList({"All", "Faces", "Happy"}));
     QCOMPARE(storedTags(index, image->name()), image->tags());
     QCOMPARE(iniGroup(index, image->name()).value("originalFileName"), QStringLiteral("e.jpg"));
     // Asked for by name, "All" joins the known tags here (a load would leave it out).
-    QCOMPARE(m_core->avaialableMediaTags(), QStringList({"All", "Faces", "Happy"}));
+    QCOMPARE(m_core->tags()->avaialableMediaTags(), QStringList({"All", "Faces", "Happy"}));
     QVERIFY(known.count() >= 1);
 
-    m_core->editTags(image, "Faces", true);
+    m_core->tags()->editTags(image, "Faces", true);
     QCOMPARE(storedTags(index, image->name()), QStringList({"All", "Happy"}));
-    m_core->editTags(image, "All", true);
-    m_core->editTags(nullptr, "x");
+    m_core->tags()->editTags(image, "All", true);
+    m_core->tags()->editTags(nullptr, "x");
     m_core = restartCore();
     QCOMPARE(item(m_core->images()->shownItems().first())->tags(), QStringList{"Happy"});
 }
@@ -127,12 +128,12 @@ void TestTagEditing::presentTagLogsAndChangesNothing()
     m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("p.jpg"), pngFile("p")))});
     GenericTaggableObject* image = item(m_core->images()->shownItems().first());
     QSignalSpy tags(image, &GenericTaggableObject::tagsChanged);
-    QSignalSpy known(m_core, &ApplicationCore::avaialableMediaTagsChanged);
+    QSignalSpy known(m_core->tags(), &LibraryTags::avaialableMediaTagsChanged);
     QTest::ignoreMessage(QtDebugMsg, "[editTags] the tags: All already present");
-    m_core->editTags(image, "All");
+    m_core->tags()->editTags(image, "All");
     QCOMPARE(tags.count(), 0);
     QCOMPARE(known.count(), 0);
-    QVERIFY(m_core->avaialableMediaTags().isEmpty());
+    QVERIFY(m_core->tags()->avaialableMediaTags().isEmpty());
 }
 
 void TestTagEditing::removingAbsentTagRewritesUnchanged()
@@ -140,7 +141,7 @@ void TestTagEditing::removingAbsentTagRewritesUnchanged()
     m_core->sounds()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("r.wav"), wavFile("r")))});
     GenericTaggableObject* sound = item(m_core->sounds()->shownItems().first());
     const QString index = m_core->audioArchivePath() + "/audioArchive.ini";
-    m_core->editTags(sound, "Absent", true);
+    m_core->tags()->editTags(sound, "Absent", true);
     QCOMPARE(sound->tags(), QStringList{"All"});
     QCOMPARE(storedTags(index, sound->name()), QStringList{"All"});
 }
@@ -154,12 +155,12 @@ void TestTagEditing::removeAllTagMediaSurvivesRestart()
     QList<QObject*> all = m_core->images()->shownItems() + m_core->sounds()->shownItems() + m_core->texts()->shownItems();
     QCOMPARE(all.size(), 4);
     for (QObject* o : all)
-        m_core->editTags(o, "Drop");
-    m_core->editTags(all.first(), "Keep");
-    QVERIFY(m_core->avaialableMediaTags().contains("Drop"));
+        m_core->tags()->editTags(o, "Drop");
+    m_core->tags()->editTags(all.first(), "Keep");
+    QVERIFY(m_core->tags()->avaialableMediaTags().contains("Drop"));
 
-    QSignalSpy known(m_core, &ApplicationCore::avaialableMediaTagsChanged);
-    m_core->removeAllTagMedia("Drop");
+    QSignalSpy known(m_core->tags(), &LibraryTags::avaialableMediaTagsChanged);
+    m_core->tags()->removeAllTagMedia("Drop");
     QCOMPARE(known.count(), 3);
     for (int round = 0; round < 2; ++round) {
         all = m_core->images()->shownItems() + m_core->sounds()->shownItems() + m_core->texts()->shownItems();
@@ -171,22 +172,22 @@ void TestTagEditing::removeAllTagMediaSurvivesRestart()
                                        [](QObject* o) { return item(o)->originalFileName() == QLatin1String("1.jpg"); });
         QVERIFY(kept != all.cend());
         QCOMPARE(item(*kept)->tags(), QStringList({"All", "Keep"}));
-        QVERIFY(!m_core->avaialableMediaTags().contains("Drop"));
-        QVERIFY(m_core->avaialableMediaTags().contains("Keep"));
+        QVERIFY(!m_core->tags()->avaialableMediaTags().contains("Drop"));
+        QVERIFY(m_core->tags()->avaialableMediaTags().contains("Keep"));
         m_core = restartCore();
     }
 }
 
 void TestTagEditing::slideFilterAnnouncesLibrary()
 {
-    QSignalSpy filter(m_core, &ApplicationCore::currentSlideFilterChanged);
+    QSignalSpy filter(m_core->tags(), &LibraryTags::currentSlideFilterChanged);
     QSignalSpy library(m_core->library(), &SlideLibrary::templateSlidesChanged);
-    m_core->setCurrentSlideFilter({"Faces"});
-    m_core->setCurrentSlideFilter({"Faces"});
+    m_core->tags()->setCurrentSlideFilter({"Faces"});
+    m_core->tags()->setCurrentSlideFilter({"Faces"});
     QCOMPARE(filter.count(), 1);
     QCOMPARE(library.count(), 1);
-    QCOMPARE(m_core->currentSlideFilter(), QStringList{"Faces"});
-    m_core->setCurrentSlideFilter({});
+    QCOMPARE(m_core->tags()->currentSlideFilter(), QStringList{"Faces"});
+    m_core->tags()->setCurrentSlideFilter({});
     QCOMPARE(filter.count(), 2);
 }
 
@@ -208,19 +209,19 @@ void TestTagEditing::slideTagPersistsInSlideFile()
     entry.setSourcePath(path);
     entry.setTags({"All", "Faces"});
 
-    m_core->editTags(&entry, "Objects");
+    m_core->tags()->editTags(&entry, "Objects");
     QCOMPARE(entry.tags(), QStringList({"All", "Faces", "Objects"}));
     std::unique_ptr<Slide> stored(m_core->slideCreator()->loadSlideFile(path));
     QVERIFY(stored);
     QCOMPARE(stored->tags(), QStringList({"All", "Faces", "Objects"}));
-    QCOMPARE(qobject_cast<Slide*>(m_core->tempSlide())->templateSlide(), true);
+    QCOMPARE(m_core->library()->tempSlide()->templateSlide(), true);
 
-    m_core->editTags(&entry, "Faces", true);
+    m_core->tags()->editTags(&entry, "Faces", true);
     stored.reset(m_core->slideCreator()->loadSlideFile(path));
     QVERIFY(stored);
     QCOMPARE(stored->tags(), QStringList({"All", "Objects"}));
     // Media tags are not touched by slide tags.
-    QVERIFY(!m_core->avaialableMediaTags().contains("Objects"));
+    QVERIFY(!m_core->tags()->avaialableMediaTags().contains("Objects"));
 }
 
 void TestTagEditing::removeAllTagSlideStopsAtUnreadableSlide()
@@ -238,8 +239,8 @@ void TestTagEditing::removeAllTagSlideStopsAtUnreadableSlide()
     writeFile(m_core->preferences()->slideTemplatesPath() + "/b_broken.vql", "not a slide file");
 
     QSignalSpy reloaded(m_core->library(), &SlideLibrary::templateSlidesChanged);
-    m_core->removeAllTagSlide("Drop");
-    QVERIFY(!m_core->avaialableSlideTags().contains("Drop"));
+    m_core->tags()->removeAllTagSlide("Drop");
+    QVERIFY(!m_core->tags()->avaialableSlideTags().contains("Drop"));
     // The library is rebuilt in the background; wait for the rebuild to finish.
     QTRY_VERIFY(reloaded.count() > 0 && !m_core->loading());
     std::unique_ptr<Slide> first(m_core->slideCreator()->loadSlideFile(m_core->preferences()->slideTemplatesPath() + "/a_first.vql"));

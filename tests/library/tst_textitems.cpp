@@ -1,4 +1,6 @@
 #include "app/applicationcore.h"
+#include "model/multiselection.h"
+#include "library/librarytags.h"
 #include "library/archivetestutil.h"
 #include "library/mediaarchive.h"
 #include "util/preferences.h"
@@ -140,7 +142,7 @@ void TestTextItems::sameContentKeepsExistingItem()
 {
     m_core->texts()->createText("first", "shared words");
     GenericTaggableObject* first = item(m_core->texts()->shownItems().first());
-    m_core->editTags(first, "Instructions");
+    m_core->tags()->editTags(first, "Instructions");
     QSignalSpy changed(m_core->texts(), &MediaArchive::itemsChanged);
 
     QTest::ignoreMessage(QtDebugMsg, "createNewText, Error setting contain: second.txt");
@@ -162,14 +164,14 @@ void TestTextItems::changeLeavesOneItemWithNewContent()
     m_core->texts()->createText("notes", "old words");
     m_core->texts()->createText("other", "other words");
     GenericTaggableObject* old = item(m_core->texts()->shownItems().first());
-    m_core->editTags(old, "Tagged");
+    m_core->tags()->editTags(old, "Tagged");
     const QString oldPath = m_core->textArchivePath() + "/" + old->name();
     QPointer<GenericTaggableObject> watchOld(old);
-    m_core->addElemToMultiSelect(old);
+    m_core->selection()->add(old);
 
     m_core->texts()->changeText("notes.txt", "new words");
     QVERIFY(watchOld.isNull());
-    QCOMPARE(m_core->getMultiSelecLen(), 0);
+    QCOMPARE(m_core->selection()->count(), 0);
     QVERIFY(!QFile::exists(oldPath));
     QVERIFY(iniGroup(m_index, md5Of("old words") + ".txt").isEmpty());
     const QList<GenericTaggableObject*> notes = textsNamed(m_core, "notes.txt");
@@ -189,7 +191,7 @@ void TestTextItems::changeToSameContentKeepsItem()
 {
     m_core->texts()->createText("same", "unchanged");
     GenericTaggableObject* text = item(m_core->texts()->shownItems().first());
-    m_core->editTags(text, "Kept");
+    m_core->tags()->editTags(text, "Kept");
     m_core->texts()->changeText("same", "unchanged");
     QCOMPARE(m_core->texts()->shownItems(), QList<QObject*>{text});
     QCOMPARE(text->tags(), QStringList({"All", "Kept"}));

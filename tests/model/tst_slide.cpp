@@ -8,6 +8,7 @@
 #include "model/slide.h"
 #include "model/textelement.h"
 
+#include <QAbstractItemModelTester>
 #include <QJSValue>
 #include <QPointer>
 #include <QQmlEngine>
@@ -63,6 +64,8 @@ private slots:
     void copyFromResetsSelection();
     void archiveResourceForAll();
     void deletesContainers();
+    void containerModelFollowsRowByRow();
+    void containerModelStartsWithTheSlidesContainers();
 
 private:
     TestSession m_session;
@@ -601,6 +604,142 @@ void TestSlide::deletesContainers()
     delete slide;
     QVERIFY(container.isNull());
     QVERIFY(image.isNull());
+}
+
+// What a view of the containers hears: each change as "+first-last", "-first-last" or "reset".
+// A removed container must still exist when its row goes, as a view's delegate reads it.
+class RowLog : public QObject
+{
+public:
+    explicit RowLog(ContainerListModel* model)
+    {
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this, model](const QModelIndex&, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                m_leaving.append(model->get(row));
+        });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            entries.append(QStringLiteral("+%1-%2").arg(first).arg(last));
+        });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+            for (const QPointer<QObject>& leaving : qAsConst(m_leaving))
+                aliveWhenRemoved = aliveWhenRemoved && !leaving.isNull();
+            m_leaving.clear();
+            entries.append(QStringLiteral("-%1-%2").arg(first).arg(last));
+        });
+        connect(model, &QAbstractItemModel::rowsMoved, this, [this] { entries.append(QStringLiteral("move")); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { entries.append(QStringLiteral("reset")); });
+    }
+    // The entries since the last take.
+    QStringList take() { return std::exchange(entries, {}); }
+
+    QStringList entries;
+    bool aliveWhenRemoved = true;
+
+private:
+    QList<QPointer<QObject>> m_leaving;
+};
+
+void TestSlide::containerModelFollowsRowByRow()
+{
+    Slide slide;
+    ContainerListModel* model = slide.containers();
+    QCOMPARE(slide.containers(), model);
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    RowLog log(model);
+    auto rows = [model] {
+        QList<QObject*> list;
+        for (int row = 0; row < model->rowCount(); ++row)
+            list.append(model->data(model->index(row), ContainerListModel::ElementRole).value<QObject*>());
+        return list;
+    };
+    auto subTypes = [model] {
+        QList<int> list;
+        for (int row = 0; row < model->rowCount(); ++row)
+            list.append(model->data(model->index(row), ContainerListModel::SubTypeRole).toInt());
+        return list;
+    };
+    auto containers = [&slide] {
+        QList<QObject*> list;
+        for (GenericElement* element : slide.elementList())
+            list.append(element);
+        return list;
+    };
+    const QHash<int, QByteArray> roles = model->roleNames();
+    QCOMPARE(roles.value(ContainerListModel::ElementRole), QByteArray("element"));
+    QCOMPARE(roles.value(ContainerListModel::SubTypeRole), QByteArray("subType"));
+
+    // Dropped media: a new container is one row at the end; joining one changes no row.
+    QObject* pictures = slide.addImage("a.png", "a", "a", "a", 0, 0);
+    QObject* texts = slide.addText("t.txt", "t", "t", "t", 0, 0);
+    QCOMPARE(slide.addImage("b.png", "b", "b", "b", 0, 0, qobject_cast<ContainerElement*>(pictures)), pictures);
+    QObject* sounds = slide.addAudio("s.mp3", "s", "s", "s", 0, 0);
+    QCOMPARE(log.take(), QStringList({"+0-0", "+1-1", "+2-2"}));
+    QCOMPARE(rows(), QList<QObject*>({pictures, texts, sounds}));
+    QCOMPARE(rows(), containers());
+    QCOMPARE(subTypes(), QList<int>({ObjectType::Image, ObjectType::Text, ObjectType::Audio}));
+    QCOMPARE(model->count(), 3);
+
+    // The last element of a container deleted from the editor takes its row; a container
+    // deleted whole, its row.
+    slide.removeElemSlideEditor(1, 0);
+    QCOMPARE(log.take(), QStringList({"-1-1"}));
+    QCOMPARE(rows(), QList<QObject*>({pictures, sounds}));
+    slide.removeElement(0);
+    QCOMPARE(log.take(), QStringList({"-0-0"}));
+    QCOMPARE(rows(), QList<QObject*>({sounds}));
+    // Out of range: nothing.
+    QTest::ignoreMessage(QtDebugMsg, "Remove Element 7");
+    slide.removeElement(7);
+    QCOMPARE(log.take(), QStringList());
+
+    // Cleared: every row at once. Loaded (copied): the old rows go, the new come one by one.
+    slide.addText("u.txt", "u", "u", "u", 0, 0);
+    log.take();
+    slide.clear();
+    QCOMPARE(log.take(), QStringList({"-0-1"}));
+    QCOMPARE(model->rowCount(), 0);
+    Slide other;
+    other.addImage("c.png", "c", "c", "c", 0, 0);
+    other.addText("v.txt", "v", "v", "v", 0, 0);
+    slide.addAudio("s.mp3", "s", "s", "s", 0, 0);
+    log.take();
+    slide.copyFrom(other);
+    QCOMPARE(log.take(), QStringList({"-0-0", "+0-0", "+1-1"}));
+    QCOMPARE(rows(), containers());
+    QCOMPARE(subTypes(), QList<int>({ObjectType::Image, ObjectType::Text}));
+
+    // The list slide documents read keeps the rows in step too.
+    QQmlListProperty<GenericElement> list = slide.elements();
+    auto* stray = new ContainerElement(&slide);
+    list.append(&list, stray);
+    QCOMPARE(log.take(), QStringList({"+2-2"}));
+    QCOMPARE(rows(), containers());
+    list.clear(&list);
+    QCOMPARE(log.take(), QStringList({"-0-2"}));
+    QCOMPARE(model->rowCount(), 0);
+    // A container without elements gets its kind with its first one: the row says so.
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    list.append(&list, stray);
+    stray->addElement(new ImageElement(nullptr, false));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(2).value<QVector<int>>(), QVector<int>({ContainerListModel::SubTypeRole}));
+    QCOMPARE(subTypes(), QList<int>({ObjectType::Image}));
+
+    QVERIFY(log.aliveWhenRemoved);
+}
+
+void TestSlide::containerModelStartsWithTheSlidesContainers()
+{
+    Slide slide;
+    slide.addImage("a.png", "a", "a", "a", 0, 0);
+    slide.addAudio("s.mp3", "s", "s", "s", 0, 0);
+    ContainerListModel* model = slide.containers();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->get(0), slide.elementList().at(0));
+    QCOMPARE(model->get(1), slide.elementList().at(1));
+    QCOMPARE(model->get(2), nullptr);
+    QCOMPARE(model->parent(), &slide);
 }
 
 VORELIAN_TEST_MAIN(TestSlide)

@@ -319,7 +319,7 @@ void TestTimeline::editedTimelineSlideWrittenBack()
     Slide* second = timeline(m_core).at(1);
     const QString name = second->name();
     m_core->library()->editTimelineSlide(second);
-    auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
+    auto* temp = m_core->library()->tempSlide();
     QCOMPARE(temp->templateSlide(), false);
     QCOMPARE(temp->trCount(), 3);
     temp->setTrCount(4);

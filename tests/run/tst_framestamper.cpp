@@ -1,6 +1,7 @@
 #include "model/imageelement.h"
 #include "model/infolog.h"
 #include "run/framestamper.h"
+#include "emissionthreads.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>
@@ -23,12 +24,14 @@ class TestFrameStamper : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void onsetIsTheSwapOfTheFrameThatShowedIt();
     void itemShownAndHiddenBetweenFramesIsNeverStamped();
     void lateFrameCountsAsDropped();
     void framesBeforeTheRunClockStampNothing();
+    void recordsAreWrittenOnlyOnTheGuiThread();
 
 private:
     // The window's frames from now on: the run clock read on each swap, as the stamper reads it.
@@ -49,6 +52,13 @@ private:
     std::vector<qint64> m_swaps;
     std::atomic<int> m_slowFrameMs{0};
 };
+
+void TestFrameStamper::initTestCase()
+{
+    // A render thread, as the run window gets with a capable driver: the swap then comes off
+    // the GUI thread, where the views and the log read the records.
+    qputenv("QSG_RENDER_LOOP", "threaded");
+}
 
 void TestFrameStamper::init()
 {
@@ -205,6 +215,33 @@ void TestFrameStamper::framesBeforeTheRunClockStampNothing()
     QVERIFY(waitForFrames(3));
     QCOMPARE(m_slide->infoLog()->effectiveStartTime(), qint64(-1));
     QCOMPARE(m_stamper->frames(), qint64(0));
+}
+
+void TestFrameStamper::recordsAreWrittenOnlyOnTheGuiThread()
+{
+    std::atomic<int> swapsElsewhere{0};
+    connect(m_window.get(), &QQuickWindow::frameSwapped, this, [&swapsElsewhere] {
+        if (QThread::currentThread() != qApp->thread())
+            ++swapsElsewhere;
+    }, Qt::DirectConnection);
+    vorelian_test::EmissionThreads threads;
+    for (ImageElement* image : {m_slide.get(), m_element.get()}) {
+        InfoLog* record = image->infoLog();
+        threads.watch(record, &InfoLog::effectiveStartTimeChanged, this);
+        threads.watch(record, &InfoLog::effectiveEndTimeChanged, this);
+        threads.watch(record, &InfoLog::effectiveStartFrameChanged, this);
+    }
+    planStart(m_slide.get(), m_clock.elapsed(), 0);
+    planStart(m_element.get(), m_clock.elapsed(), 0);
+    QTRY_VERIFY(m_element->infoLog()->effectiveStartTime() >= 0);
+    m_element->setVisible(false);
+    m_slide->setVisible(false);
+    QTRY_VERIFY(m_slide->infoLog()->effectiveEndTime() >= 0 && m_element->infoLog()->effectiveEndTime() >= 0);
+    QTRY_VERIFY(m_stamper->settled());
+
+    QVERIFY(swapsElsewhere.load() > 0);
+    QVERIFY(threads.heard.load() >= 6);
+    QCOMPARE(threads.elsewhere.load(), 0);
 }
 
 VORELIAN_TEST_MAIN(TestFrameStamper)

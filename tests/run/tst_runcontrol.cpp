@@ -1,4 +1,5 @@
 #include "app/applicationcore.h"
+#include "library/librarytags.h"
 #include "library/slidelibrary.h"
 #include "logs/logmanager.h"
 #include "logs/runlogfiles.h"
@@ -12,6 +13,7 @@
 #include "run/runtimeengine.h"
 #include "slides/slidecreator.h"
 #include "util/preferences.h"
+#include "emissionthreads.h"
 #include "testmain.h"
 #include "xlsxreader.h"
 
@@ -386,7 +388,7 @@ void TestRunControl::logHoldsOnlyWhatTheRunPresented()
     }
     QObject* entry = m_core->addTemplateSlide(path);
     m_core->library()->editTemplateSlide(entry);
-    m_core->editTags(entry, QStringLiteral("Faces"));
+    m_core->tags()->editTags(entry, QStringLiteral("Faces"));
     m_core->library()->editTimelineSlide(timelineSlide);
 
     m_core->run()->startAdministration(true);
@@ -431,6 +433,11 @@ void TestRunControl::recordsNeverShownAreMarked()
 
     // Nothing shows the run: no run window is open here.
     m_core->run()->startAdministration(preview);
+    // The run ends on the engine's thread; the records, read by the views and the log, are
+    // marked on the GUI thread all the same.
+    vorelian_test::EmissionThreads marking;
+    for (InfoLog* record : LogManager::instance()->logElements())
+        marking.watch(record, &InfoLog::neverShownChanged, this);
     if (!preview) {
         QTRY_VERIFY(m_core->run()->engineWaiting());
         m_core->run()->keyPressed(m_core->preferences()->waitKey());
@@ -447,6 +454,8 @@ void TestRunControl::recordsNeverShownAreMarked()
     }
     QCOMPARE(logs->recordsNeverShown(), preview ? 0 : 2);
     QCOMPARE(logs->droppedFrames(), 0);
+    QCOMPARE(marking.heard.load(), preview ? 0 : 2);
+    QCOMPARE(marking.elsewhere.load(), 0);
 }
 
 void TestRunControl::scannerPreferencesReachTheRun()

@@ -4,6 +4,7 @@
 #include "model/slide.h"
 #include "project/timeline.h"
 #include "run/runtimeengine.h"
+#include "emissionthreads.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>
@@ -631,27 +632,21 @@ void TestRunTimeEngine::runCopiesChangeOnlyOnTheirThread()
     const QVariantList slides = makeSlides(3, 50);
     // The views and the frame stamps read the copies and their records on the GUI thread;
     // the engine only tells them what to do.
-    std::atomic<int> heard{0};
-    std::atomic<int> elsewhere{0};
-    auto watch = [&heard, &elsewhere] {
-        ++heard;
-        if (QThread::currentThread() != qApp->thread())
-            ++elsewhere;
-    };
+    vorelian_test::EmissionThreads threads;
     for (const auto& slide : m_slides) {
-        connect(slide.get(), &Slide::visibleChanged, slide.get(), watch, Qt::DirectConnection);
-        connect(slide.get(), &Slide::runningChanged, slide.get(), watch, Qt::DirectConnection);
-        connect(slide.get(), &Slide::runningProgressChanged, slide.get(), watch, Qt::DirectConnection);
-        connect(slide->infoLog(), &InfoLog::startTimeChanged, slide.get(), watch, Qt::DirectConnection);
-        connect(slide->infoLog(), &InfoLog::endTimeChanged, slide.get(), watch, Qt::DirectConnection);
+        threads.watch(slide.get(), &Slide::visibleChanged, slide.get());
+        threads.watch(slide.get(), &Slide::runningChanged, slide.get());
+        threads.watch(slide.get(), &Slide::runningProgressChanged, slide.get());
+        threads.watch(slide->infoLog(), &InfoLog::startTimeChanged, slide.get());
+        threads.watch(slide->infoLog(), &InfoLog::endTimeChanged, slide.get());
     }
     // In step, so that the records say exactly where each slide began.
     RunOptions options;
     options.keepInStep = true;
     engine.startRun(slides, true, 0, -1, options);
     QVERIFY(finish(engine, 2000));
-    QVERIFY(heard.load() >= 3 * 4);
-    QCOMPARE(elsewhere.load(), 0);
+    QVERIFY(threads.heard.load() >= 3 * 4);
+    QCOMPARE(threads.elsewhere.load(), 0);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(m_slides[size_t(i)]->infoLog()->startTime(), qint64(50 * i));
         QVERIFY(!m_slides[size_t(i)]->visible());

@@ -1,4 +1,5 @@
 #include "app/applicationcore.h"
+#include "library/slidelibrary.h"
 #include "model/slide.h"
 #include "testmain.h"
 #include "ui/thumbnailrelay.h"
@@ -220,7 +221,7 @@ void TestTimelineImageProvider::grabbedImageGetsAFreshId()
     ApplicationCore* core = ApplicationCore::instance();
     QVERIFY(core->waitForInitialisation());
     TimelineImageProvider* provider = core->timelineImageProvider();
-    auto* slide = qobject_cast<Slide*>(core->tempSlide());
+    auto* slide = core->library()->tempSlide();
     QVERIFY(slide);
     slide->setName("1234");
     provider->insertBytes("1234", TimelineImageProvider::encodePng(picture(10, 10, Qt::red)));
@@ -228,7 +229,7 @@ void TestTimelineImageProvider::grabbedImageGetsAFreshId()
     // Stands in for the QQuickItemGrabResult, which offers its picture as "image".
     QObject grab;
     grab.setProperty("image", picture(30, 20, Qt::yellow));
-    core->getGrabbedImage(&grab);
+    core->library()->getGrabbedImage(&grab);
 
     const QString newId = slide->name();
     QVERIFY(newId != "1234");
@@ -245,11 +246,11 @@ void TestTimelineImageProvider::grabbedImageIgnoredWithoutName()
 {
     ApplicationCore* core = ApplicationCore::instance();
     QVERIFY(core->waitForInitialisation());
-    auto* slide = qobject_cast<Slide*>(core->tempSlide());
+    auto* slide = core->library()->tempSlide();
     slide->setName(QString());
     QObject grab;
     grab.setProperty("image", picture(30, 20, Qt::yellow));
-    core->getGrabbedImage(&grab);
+    core->library()->getGrabbedImage(&grab);
     QVERIFY(slide->name().isEmpty());
     QVERIFY(!core->timelineImageProvider()->contains(QString()));
 }

@@ -57,7 +57,7 @@ bool buildDemoProject(ApplicationCore* core)
     if (!core->images()->importMedia(urls) || core->images()->shownItems().size() != names.size())
         return false;
 
-    auto* temp = qobject_cast<Slide*>(core->tempSlide());
+    auto* temp = core->library()->tempSlide();
     const QRect screen = core->preferences()->secondScreenGeoemtry();
     for (int i = 0; i <= names.size(); ++i) {
         const bool rest = i == names.size();
@@ -111,6 +111,48 @@ QString windowFileName(const QObject* window, const QString& title, int index)
     return name + QStringLiteral(".png");
 }
 
+// "name@fx,fy": the scene point of that item at those fractions of its size (its centre
+// without them).
+bool itemPoint(const vorelian_test::MainWindowHarness& ui, const QString& spec, QQuickItem** item, QPoint* point)
+{
+    const QStringList parts = spec.split(QLatin1Char('@'));
+    QPointF fraction(0.5, 0.5);
+    if (parts.size() == 2) {
+        const QStringList f = parts.at(1).split(QLatin1Char(','));
+        if (f.size() != 2)
+            return false;
+        fraction = QPointF(f.at(0).toDouble(), f.at(1).toDouble());
+    }
+    *item = ui.item(parts.first());
+    if (!*item)
+        return false;
+    *point = (*item)->mapToScene(QPointF((*item)->width() * fraction.x(), (*item)->height() * fraction.y())).toPoint();
+    return true;
+}
+
+// "from>to", each end "name" or "name@fx,fy": presses there, moves in steps as a hand does and
+// lets go on the other end.
+bool dragItem(const vorelian_test::MainWindowHarness& ui, const QString& step)
+{
+    const QStringList ends = step.split(QLatin1Char('>'));
+    QQuickItem* source = nullptr;
+    QQuickItem* onto = nullptr;
+    QPoint from;
+    QPoint to;
+    if (ends.size() != 2 || !itemPoint(ui, ends.at(0), &source, &from) || !itemPoint(ui, ends.at(1), &onto, &to)
+        || source->window() != onto->window())
+        return false;
+    QWindow* window = source->window();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 12; ++i) {
+        QTest::mouseMove(window, from + (to - from) * i / 12);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -132,6 +174,8 @@ int main(int argc, char* argv[])
                                                   "keys:text types text into the window with the focus, "
                                                   "key:Ctrl+A presses one key with its modifiers there; "
                                                   "wait:ms lets that long pass, for a preview to end; "
+                                                  "drag:from@fx,fy>to@fx,fy drags with the mouse from that "
+                                                  "fraction of one item to that of another (centres without @); "
                                                   "file:path accepts the file dialog shown with that file, the first "
                                                   "match when its name holds a wildcard)."),
                                    QStringLiteral("objectName"));
@@ -173,6 +217,11 @@ int main(int argc, char* argv[])
         }
         if (name.startsWith(QLatin1String("wait:"))) {
             QTest::qWait(name.mid(int(qstrlen("wait:"))).toInt());
+            continue;
+        }
+        if (name.startsWith(QLatin1String("drag:"))) {
+            if (!dragItem(ui, name.mid(int(qstrlen("drag:")))))
+                return 1;
             continue;
         }
         if (name.startsWith(QLatin1String("file:"))) {

@@ -1,7 +1,9 @@
 #include "backgroundtask.h"
+#include "library/librarytags.h"
 #include "library/mediaarchive.h"
 #include "library/slidelibrary.h"
 #include "model/archivetext.h"
+#include "model/multiselection.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "soundfixture.h"
@@ -104,7 +106,7 @@ private:
     QList<int> selectedPositions(const QList<QObject*>& list) const
     {
         QList<int> positions;
-        for (QObject* o : m_core->modelMultuSelect())
+        for (QObject* o : m_core->selection()->items())
             positions.append(list.indexOf(o));
         return positions;
     }
@@ -187,8 +189,8 @@ void TestArchiveBrowser::init()
 void TestArchiveBrowser::cleanup()
 {
     m_ui.reset();
-    m_core->setCurrentMediaFilter({});
-    m_core->setCurrentSlideFilter({});
+    m_core->tags()->setCurrentMediaFilter({});
+    m_core->tags()->setCurrentSlideFilter({});
     // Deleted pictures come back; those still there are skipped.
     m_core->images()->importMedia(m_images);
 }
@@ -196,7 +198,7 @@ void TestArchiveBrowser::cleanup()
 void TestArchiveBrowser::makeLibrarySlide(const QString& name, int trCount)
 {
     m_core->library()->editTemplateSlide();
-    qobject_cast<Slide*>(m_core->tempSlide())->setTrCount(trCount);
+    m_core->library()->tempSlide()->setTrCount(trCount);
     QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->library()->acceptTempSlide(name); }));
 }
 
@@ -256,7 +258,7 @@ void TestArchiveBrowser::ctrlASelectsEveryItem()
     QVERIFY(clickTile(QStringLiteral("audioArchive"), 3));
     QVERIFY(m_ui->keyClick(Qt::Key_A, Qt::ControlModifier));
     // In grid order, whatever was selected before.
-    QCOMPARE(m_core->modelMultuSelect(), m_core->sounds()->shownItems());
+    QCOMPARE(m_core->selection()->items(), m_core->sounds()->shownItems());
 }
 
 void TestArchiveBrowser::rightClickInsideSelectionDeletesIt()
@@ -279,7 +281,7 @@ void TestArchiveBrowser::rightClickInsideSelectionDeletesIt()
     QCOMPARE(m_core->images()->shownItems().size(), 9);
     for (const QString& file : files)
         QVERIFY2(!QFile::exists(file), qPrintable(file));
-    QVERIFY(m_core->modelMultuSelect().isEmpty());
+    QVERIFY(m_core->selection()->items().isEmpty());
     QVERIFY(!m_ui->isShown(QStringLiteral("deleteFromSlideOrDiag_Ok")));
 }
 
@@ -332,10 +334,10 @@ void TestArchiveBrowser::switchingTabsEmptiesSelection()
     QVERIFY(showTab(QStringLiteral("Images")));
     const QList<QObject*> images = m_core->images()->shownItems();
     QVERIFY(selectTiles(QStringLiteral("imageArchive"), {0, 1}));
-    QCOMPARE(m_core->modelMultuSelect().size(), 2);
+    QCOMPARE(m_core->selection()->items().size(), 2);
 
     QVERIFY(m_ui->click(QStringLiteral("tabAudio")));
-    QVERIFY(m_core->modelMultuSelect().isEmpty());
+    QVERIFY(m_core->selection()->items().isEmpty());
     QVERIFY(!images[0]->property("isSelected").toBool());
     QVERIFY(!images[1]->property("isSelected").toBool());
 }
@@ -417,7 +419,7 @@ void TestArchiveBrowser::editButtonsWaitForAClick()
     QVERIFY(clickTile(QStringLiteral("slideOrganizer"), alpha));
     // Edit Slide copies the slide into the working slide, Add New Slide starts a fresh one;
     // each opens the slide editor.
-    auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
+    auto* temp = m_core->library()->tempSlide();
     QVERIFY(m_ui->click(QStringLiteral("slideOrganizer_editSlide")));
     QCOMPARE(temp->trCount(), 7);
     QVERIFY(temp->templateSlide());
@@ -447,9 +449,9 @@ void TestArchiveBrowser::tagEditorSplitsTheSelectionsTags()
     ArchiveText* second = textNamed(QStringLiteral("second.txt"));
     QVERIFY(first && second);
     for (const QString& tag : {QStringLiteral("a"), QStringLiteral("b")})
-        m_core->editTags(first, tag);
+        m_core->tags()->editTags(first, tag);
     for (const QString& tag : {QStringLiteral("a"), QStringLiteral("c")})
-        m_core->editTags(second, tag);
+        m_core->tags()->editTags(second, tag);
     QVERIFY(showTab(QStringLiteral("Text")));
     const QList<QObject*> texts = m_core->texts()->shownItems();
     QVERIFY(selectTiles(QStringLiteral("textArchive"), {texts.indexOf(first), texts.indexOf(second)}));
@@ -476,7 +478,7 @@ void TestArchiveBrowser::tagEditorSplitsTheSelectionsTags()
     // The trash of an available chip takes the tag from everything.
     QVERIFY(m_ui->click(QStringLiteral("tagEditor_available_c_trash")));
     QVERIFY(!second->tags().contains(QStringLiteral("c")));
-    QVERIFY(!m_core->avaialableMediaTags().contains(QStringLiteral("c")));
+    QVERIFY(!m_core->tags()->avaialableMediaTags().contains(QStringLiteral("c")));
     QVERIFY(waitUntil([&] { return !m_ui->isShown(QStringLiteral("tagEditor_partial")); }));
 
     // A typed tag goes to both as well.
@@ -488,16 +490,16 @@ void TestArchiveBrowser::tagEditorSplitsTheSelectionsTags()
     QVERIFY(m_ui->click(QStringLiteral("tagEditor_Ok")));
     QVERIFY(!m_ui->isShown(QStringLiteral("tagEditor_Ok")));
     for (const QString& tag : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("typed")})
-        m_core->removeAllTagText(tag);
+        m_core->tags()->removeAllTagText(tag);
 }
 
 // Removing a tag from the whole library reloads it, which replaces every entry: the editor
 // goes on with the same slides.
 void TestArchiveBrowser::slideTagEditorOutlivesALibraryReload()
 {
-    m_core->editTags(libraryEntry(QStringLiteral("beta")), QStringLiteral("old"));
+    m_core->tags()->editTags(libraryEntry(QStringLiteral("beta")), QStringLiteral("old"));
     QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->library()->asyncLoadTemplateSlides(); }));
-    QVERIFY(waitUntil([&] { return m_core->avaialableSlideTags().contains(QStringLiteral("old")); }));
+    QVERIFY(waitUntil([&] { return m_core->tags()->avaialableSlideTags().contains(QStringLiteral("old")); }));
     QVERIFY(m_ui->load());
     const int beta = m_core->library()->templateSlides().indexOf(libraryEntry(QStringLiteral("beta")));
     QVERIFY(clickTile(QStringLiteral("slideOrganizer"), beta, Qt::RightButton));
@@ -514,9 +516,9 @@ void TestArchiveBrowser::slideTagEditorOutlivesALibraryReload()
 
     // Closing reloads the library, which now reads the tag from the slide's file.
     QVERIFY(vorelian_test::runTask(m_core, [&] { QVERIFY(m_ui->click(QStringLiteral("tagEditor_Ok"))); }));
-    QVERIFY(waitUntil([&] { return m_core->avaialableSlideTags().contains(QStringLiteral("new")); }));
+    QVERIFY(waitUntil([&] { return m_core->tags()->avaialableSlideTags().contains(QStringLiteral("new")); }));
     QVERIFY(waitUntil([&] { return libraryTags(QStringLiteral("beta")).contains(QStringLiteral("new")); }));
-    QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->removeAllTagSlide(QStringLiteral("new")); }));
+    QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->tags()->removeAllTagSlide(QStringLiteral("new")); }));
     QVERIFY(waitUntil([&] { return libraryEntry(QStringLiteral("beta")) != nullptr; }));
 }
 
@@ -524,10 +526,10 @@ void TestArchiveBrowser::slideTagEditorOutlivesALibraryReload()
 void TestArchiveBrowser::filterDialogNarrowsTheGrid()
 {
     const QList<QObject*> images = m_core->images()->shownItems();
-    m_core->editTags(images[0], QStringLiteral("faces"));
-    m_core->editTags(images[1], QStringLiteral("houses"));
-    m_core->editTags(images[2], QStringLiteral("faces"));
-    m_core->editTags(images[2], QStringLiteral("houses"));
+    m_core->tags()->editTags(images[0], QStringLiteral("faces"));
+    m_core->tags()->editTags(images[1], QStringLiteral("houses"));
+    m_core->tags()->editTags(images[2], QStringLiteral("faces"));
+    m_core->tags()->editTags(images[2], QStringLiteral("houses"));
     QVERIFY(showTab(QStringLiteral("Images")));
     QObject* grid = m_ui->object(QStringLiteral("imageArchive_grid"));
     QVERIFY(m_ui->click(QStringLiteral("imageArchive_filter")));
@@ -535,7 +537,7 @@ void TestArchiveBrowser::filterDialogNarrowsTheGrid()
     QVERIFY(!m_ui->object(QStringLiteral("filterDialog_faces"))->property("checked").toBool());
 
     QVERIFY(m_ui->click(QStringLiteral("filterDialog_faces")));
-    QCOMPARE(m_core->currentMediaFilter(), QStringList{QStringLiteral("faces")});
+    QCOMPARE(m_core->tags()->currentMediaFilter(), QStringList{QStringLiteral("faces")});
     QCOMPARE(grid->property("count").toInt(), 2);
     QVERIFY(m_ui->click(QStringLiteral("filterDialog_houses")));
     QCOMPARE(grid->property("count").toInt(), 3);
@@ -549,11 +551,11 @@ void TestArchiveBrowser::filterDialogNarrowsTheGrid()
 
     QVERIFY(m_ui->click(QStringLiteral("filterDialog_faces")));
     QVERIFY(m_ui->click(QStringLiteral("filterDialog_houses")));
-    QVERIFY(m_core->currentMediaFilter().isEmpty());
+    QVERIFY(m_core->tags()->currentMediaFilter().isEmpty());
     QCOMPARE(grid->property("count").toInt(), images.size());
     QVERIFY(m_ui->click(QStringLiteral("filterDialog_Ok")));
-    m_core->removeAllTagImage(QStringLiteral("faces"));
-    m_core->removeAllTagImage(QStringLiteral("houses"));
+    m_core->tags()->removeAllTagImage(QStringLiteral("faces"));
+    m_core->tags()->removeAllTagImage(QStringLiteral("houses"));
 }
 
 void TestArchiveBrowser::textNeedsContentAndName()

@@ -33,7 +33,7 @@ TestCase {
         onDropped: {
             testCase.drops += 1
             testCase.droppedData = drop.source.dragData
-            testCase.droppedItems = Archive.droppedItems(drop.source.dragData, appCore.modelMultuSelect)
+            testCase.droppedItems = Archive.droppedItems(drop.source.dragData, appCore.selection.items)
         }
     }
 
@@ -45,7 +45,7 @@ TestCase {
 
     function init() {
         archive.dragEnabled = true
-        appCore.clearListMultiSelect()
+        appCore.selection.clear()
         drops = 0
         droppedData = null
         droppedItems = []
@@ -82,7 +82,7 @@ TestCase {
         compare(droppedItems[0].sourcePath, texts[3].sourcePath)
         compare(droppedItems[0].sourceName, texts[3].name)
         compare(droppedItems[0].md5, texts[3].md5)
-        compare(appCore.modelMultuSelect.length, 3, "the drag keeps the selection")
+        compare(appCore.selection.count, 3, "the drag keeps the selection")
     }
 
     function test_dragOfAnUnselectedTileCarriesIt() {
@@ -99,7 +99,7 @@ TestCase {
         archive.dragEnabled = false
         dragTile(1)
         compare(drops, 0)
-        compare(appCore.modelMultuSelect.length, 1, "a press still selects")
+        compare(appCore.selection.count, 1, "a press still selects")
     }
 
     function test_dragPictureFollowsTheMouse() {

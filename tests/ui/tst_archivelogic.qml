@@ -21,47 +21,6 @@ TestCase {
         compare(Archive.breakBeforeSuffix(data.name), data.text)
     }
 
-    function test_clickAction_data() {
-        return [
-            { tag: "plain left", button: Qt.LeftButton, modifiers: Qt.NoModifier, action: "single" },
-            { tag: "ctrl", button: Qt.LeftButton, modifiers: Qt.ControlModifier, action: "toggle" },
-            { tag: "shift", button: Qt.LeftButton, modifiers: Qt.ShiftModifier, action: "range" },
-            { tag: "ctrl wins over shift", button: Qt.LeftButton, modifiers: Qt.ControlModifier | Qt.ShiftModifier, action: "toggle" },
-            { tag: "right", button: Qt.RightButton, modifiers: Qt.NoModifier, action: "menu" },
-            { tag: "right with ctrl", button: Qt.RightButton, modifiers: Qt.ControlModifier, action: "menu" }
-        ]
-    }
-    function test_clickAction(data) {
-        compare(Selection.clickAction(data.button, data.modifiers), data.action)
-    }
-
-    function test_pressSelectsAlone_data() {
-        return [
-            { tag: "plain press, unselected", button: Qt.LeftButton, modifiers: Qt.NoModifier, selected: false, alone: true },
-            { tag: "plain press, selected: the selection is dragged", button: Qt.LeftButton, modifiers: Qt.NoModifier, selected: true, alone: false },
-            { tag: "ctrl press", button: Qt.LeftButton, modifiers: Qt.ControlModifier, selected: false, alone: false },
-            { tag: "shift press", button: Qt.LeftButton, modifiers: Qt.ShiftModifier, selected: false, alone: false },
-            { tag: "right press", button: Qt.RightButton, modifiers: Qt.NoModifier, selected: false, alone: false }
-        ]
-    }
-    function test_pressSelectsAlone(data) {
-        compare(Selection.pressSelectsAlone(data.button, data.modifiers, data.selected), data.alone)
-    }
-
-    function test_shiftRange_data() {
-        return [
-            { tag: "forwards", anchor: 2, clicked: 5, start: 2, end: 6 },
-            { tag: "backwards", anchor: 5, clicked: 2, start: 2, end: 6 },
-            { tag: "the anchor itself", anchor: 3, clicked: 3, start: 3, end: 4 },
-            { tag: "from the first", anchor: 0, clicked: 0, start: 0, end: 1 }
-        ]
-    }
-    function test_shiftRange(data) {
-        const range = Selection.shiftRange(data.anchor, data.clicked)
-        compare(range.start, data.start)
-        compare(range.end, data.end)
-    }
-
     function test_columns_data() {
         return [
             { tag: "exact", width: 360, cell: 120, columns: 3 },

@@ -3,30 +3,17 @@
 #include "run/runcontrol.h"
 #include "testmain.h"
 #include "ui/interfacetest.h"
+#include "urlcatcher.h"
 #include "util/preferences.h"
 
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 
 using vorelian_test::MainWindowHarness;
-
-namespace {
-
-// Takes the addresses the interface hands to the desktop instead of opening them.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
-} // namespace
+using vorelian_test::UrlCatcher;
 
 // The preferences, the device dialog, the project settings and the about box, opened from
 // their menus and driven with synthesized events.
@@ -525,7 +512,6 @@ void TestDialogs::projectSettings()
 void TestDialogs::aboutShowsVersionAndOpensLicence()
 {
     UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     QVERIFY(m_ui->load());
     QVERIFY(m_ui->click(QStringLiteral("menuHelpTitle")));
     QVERIFY(m_ui->click(QStringLiteral("menuHelpAbout")));
@@ -536,7 +522,6 @@ void TestDialogs::aboutShowsVersionAndOpensLicence()
     QCOMPARE(text(QStringLiteral("aboutProduct")), QStringLiteral("Vorelian"));
 
     QVERIFY(m_ui->click(QStringLiteral("aboutLicense")));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile(m_core->applicationPath() + QStringLiteral("/UserLicense.pdf"))}));
     QVERIFY(m_ui->click(QStringLiteral("aboutDlg_Ok")));
     QVERIFY(!m_ui->isShown(QStringLiteral("aboutDlg_Ok")));

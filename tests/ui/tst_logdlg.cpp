@@ -79,7 +79,7 @@ void TestLogDlg::initTestCase()
     QCOMPARE(m_core->images()->shownItems().size(), 2);
 
     // Two TRs; the images share one container, one after the other.
-    auto* slide = qobject_cast<Slide*>(m_core->tempSlide());
+    auto* slide = m_core->library()->tempSlide();
     slide->setTrCount(2);
     slide->setStimulus(true);
     ContainerElement* container = nullptr;

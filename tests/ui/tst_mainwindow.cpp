@@ -75,7 +75,7 @@ void TestMainWindow::initTestCase()
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
     QVERIFY(m_files.isValid());
-    auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
+    auto* temp = m_core->library()->tempSlide();
     temp->setTrCount(2);
     QVERIFY(vorelian_test::runTask(m_core, [&] { m_core->library()->acceptTempSlide(QStringLiteral("rest")); }));
     QCOMPARE(m_core->library()->templateSlides().size(), 1);
@@ -549,7 +549,7 @@ void TestMainWindow::editsAreUnsavedWork()
         m_core->timeline()->removeSlide(0);
     } else if (edit == QLatin1String("edit")) {
         m_core->library()->editTimelineSlide(m_core->timeline()->slides().first().value<QObject*>());
-        qobject_cast<Slide*>(m_core->tempSlide())->setTrCount(3);
+        m_core->library()->tempSlide()->setTrCount(3);
         QVERIFY(m_core->library()->acceptTempSlide());
     } else if (edit == QLatin1String("tr")) {
         m_core->timeline()->editCurrentProjectTRDuration(1500);

@@ -37,7 +37,7 @@ TestCase {
     }
 
     readonly property var pictures: ["red", "green", "blue"].map(name => String(Qt.resolvedUrl("data/" + name + ".png")).replace("file://", ""))
-    readonly property QtObject slide: appCore.tempSlide
+    readonly property QtObject slide: appCore.library.tempSlide
 
     function initTestCase() {
         appCore.timeline.editCurrentProjectTRDuration(1000)

@@ -83,7 +83,7 @@ void TestRunViews::initTestCase()
     m_core = ApplicationCore::instance();
     QVERIFY(m_core->waitForInitialisation());
     m_editingSize = m_core->preferences()->editingDefaultSize();
-    auto* temp = qobject_cast<Slide*>(m_core->tempSlide());
+    auto* temp = m_core->library()->tempSlide();
     for (const auto& [name, stimulus] : {std::pair<QString, bool>{QStringLiteral("rest"), false},
                                          std::pair<QString, bool>{QStringLiteral("faces"), true}}) {
         m_core->library()->editTemplateSlide();

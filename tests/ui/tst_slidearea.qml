@@ -67,14 +67,14 @@ TestCase {
     }
 
     function init() {
-        appCore.clearListMultiSelect()
+        appCore.selection.clear()
         appCore.library.editTemplateSlide()
         slideArea.clear()
     }
 
     function cleanup() {
         slideArea.clear()
-        appCore.clearListMultiSelect()
+        appCore.selection.clear()
     }
 
     function dataOf(item, type) {
@@ -116,7 +116,7 @@ TestCase {
     }
 
     function containers() {
-        const list = appCore.tempSlide.elements
+        const list = appCore.library.tempSlide.elements
         const result = []
         for (let i = 0; i < list.length; ++i)
             result.push(list[i])
@@ -175,11 +175,11 @@ TestCase {
 
     function test_selectionDropsIntoOneContainer() {
         for (const i of [2, 0, 1])
-            appCore.addElemToMultiSelect(images[i])
+            appCore.selection.add(images[i])
         dropAt(dataOf(images[0], "image"), 300, 200)
         compare(containers().length, 1)
         compare(names(containers()[0]), ["red.png", "blue.png", "green.png"], "in selection order")
-        compare(slideArea.views.length, 1)
+        compare(slideArea.viewCount, 1)
     }
 
     function test_dropOnContainerJoinsItsKindOnly() {
@@ -198,7 +198,7 @@ TestCase {
         compare(texts.subType, 3)
         compare(Qt.point(texts.x, texts.y), Qt.point(300, 200))
         compare(texts.elements[0].textSource, "Look here")
-        compare(slideArea.views.length, 2)
+        compare(slideArea.viewCount, 2)
         verify(slideArea.viewOf(texts) instanceof Object)
     }
 
@@ -214,7 +214,7 @@ TestCase {
         moveWith(view, 80, 60, 30, 20)
         compare(storedRect(c), Qt.rect(260, 140, 320, 240))
         verify(c.selected, "the click that ends a move selects")
-        compare(appCore.tempSlide.selectedElement, c)
+        compare(appCore.library.tempSlide.selectedElement, c)
 
         // Far past the right and bottom edges: it stops on them.
         moveWith(view, 80, 60, 2000, 2000)
@@ -302,9 +302,9 @@ TestCase {
 
     function threeImages() {
         for (const i of [0, 1, 2])
-            appCore.addElemToMultiSelect(images[i])
+            appCore.selection.add(images[i])
         dropAt(dataOf(images[0], "image"), 100, 50)
-        appCore.clearListMultiSelect()
+        appCore.selection.clear()
         const view = slideArea.viewOf(containers()[0])
         // Room for the cells.
         view.sourceElement.width = 960
@@ -333,7 +333,7 @@ TestCase {
         compare(c.selectedElement, c.elements[1])
         // Outside every container: nothing stays selected.
         mouseClick(slideArea, 950, 530)
-        compare(appCore.tempSlide.selectedElement, null)
+        compare(appCore.library.tempSlide.selectedElement, null)
     }
 
     // Chooses an entry of the menu that a right click on item opened.
@@ -359,28 +359,77 @@ TestCase {
 
         chooseFromMenu(findChild(view, "cell_0"), "cellMenu", "Delete All")
         compare(containers().length, 0)
-        tryCompare(slideArea.views, "length", 0)
-        compare(appCore.tempSlide.selectedElement, null)
+        compare(slideArea.viewCount, 0)
+        compare(appCore.library.tempSlide.selectedElement, null)
     }
 
     function test_containerMenuOfASingleElement() {
         const view = oneContainer()
         chooseFromMenu(view, "containerMenu", "Delete All")
         compare(containers().length, 0)
-        tryCompare(slideArea.views, "length", 0)
+        compare(slideArea.viewCount, 0)
     }
 
-    function test_initFromModelBuildsOneViewPerContainer() {
-        oneContainer()
-        appCore.texts.createText("second note", "Two")
+    // One view per row of the slide's container model: a drop that makes a container makes
+    // exactly one view, a drop onto a container none, and a deleted container takes exactly its
+    // own view; the others stay the same objects.
+    function test_viewsFollowTheContainerModel() {
+        const model = appCore.library.tempSlide.containers
+        rowsInserted.target = model
+        rowsRemoved.target = model
+        rowsInserted.clear()
+        rowsRemoved.clear()
+        const pictures = oneContainer()
+        compare(rowsInserted.count, 1)
+        appCore.texts.createText("caption", "Below")
         const text = appCore.texts.model.get(appCore.texts.model.count - 1)
         dropAt(dataOf(text, "text"), 700, 400)
-        compare(containers().length, 2)
+        compare(rowsInserted.count, 2)
+        compare(slideArea.viewCount, 2)
+        const texts = slideArea.viewOf(containers()[1])
+        verify(texts && texts !== pictures)
+        compare(texts.objectName, String(containers()[1].randomId))
+
+        dropAt(dataOf(images[1], "image"), 150, 100)
+        compare(rowsInserted.count, 2, "joining a container adds no row")
+        compare(slideArea.views(), [pictures, texts])
+
+        mouseClick(pictures, 20, 20)
+        verify(pictures.sourceElement.selected)
+        const goneName = pictures.objectName
+        chooseFromMenu(findChild(pictures, "cell_0"), "cellMenu", "Delete All")
+        compare(rowsRemoved.count, 1)
+        compare(slideArea.views(), [texts])
+        compare(appCore.library.tempSlide.selectedElement, null)
+        // The view that went is gone for good, not just hidden.
+        tryVerify(() => findChild(slideArea, goneName) === null)
+
+        // A container the slide gets from elsewhere shows at once; callers clearing and building
+        // the canvas around it leave one view per container, the same ones.
+        const added = appCore.library.tempSlide.addImage(images[2].sourcePath, images[2].name, images[2].originalFileName,
+                                                 images[2].md5, 0, 0, null)
+        compare(slideArea.viewCount, 2)
+        const before = slideArea.views()
         slideArea.clear()
-        compare(slideArea.views.length, 0)
         slideArea.initFromModel()
-        compare(slideArea.views.length, 2)
+        compare(slideArea.views(), before)
         for (const c of containers())
             compare(rectOf(slideArea.viewOf(c)), Qt.rect(c.x / 2, c.y / 2, c.width / 2, c.height / 2))
+        verify(slideArea.viewOf(added))
+
+        // A fresh slide: every view goes in one removal.
+        appCore.library.editTemplateSlide()
+        compare(rowsRemoved.count, 2)
+        compare(slideArea.viewCount, 0)
+    }
+
+    SignalSpy {
+        id: rowsInserted
+        signalName: "rowsInserted"
+    }
+
+    SignalSpy {
+        id: rowsRemoved
+        signalName: "rowsRemoved"
     }
 }

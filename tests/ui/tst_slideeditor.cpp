@@ -3,6 +3,7 @@
 #include "library/slidelibrary.h"
 #include "model/containerelement.h"
 #include "model/imageelement.h"
+#include "model/multiselection.h"
 #include "model/slide.h"
 #include "model/templateslide.h"
 #include "project/currentproject.h"
@@ -41,7 +42,7 @@ private slots:
     void canvasPlacesContainersAsTheRun();
 
 private:
-    Slide* tempSlide() const { return qobject_cast<Slide*>(m_core->tempSlide()); }
+    Slide* tempSlide() const { return m_core->library()->tempSlide(); }
     // Calls a function of the main window as the library or the timeline does.
     void callMainWindow(const char* function, QObject* slide);
     // A container of the picture at a stored rectangle of the working slide.
@@ -244,7 +245,7 @@ void TestSlideEditor::mediaDraggedFromTheArchives()
     QVERIFY(m_ui->click(images + QStringLiteral("_tile_%1_body").arg(tileOf(picture(2)))));
     QVERIFY(m_ui->click(images + QStringLiteral("_tile_%1_body").arg(tileOf(picture(0))), Qt::LeftButton,
                         Qt::ControlModifier));
-    QCOMPARE(m_core->modelMultuSelect().size(), 2);
+    QCOMPARE(m_core->selection()->items().size(), 2);
     dragTile(images, tileOf(picture(0)), canvasPoint(QPointF(400, 300)));
     QCOMPARE(tempSlide()->elementList().size(), 1);
     auto* pictures = qobject_cast<ContainerElement*>(tempSlide()->elementList().first());

@@ -4,6 +4,7 @@
 // script, overrides and items of their own.
 #include "app/applicationcore.h"
 #include "app/qmlregistration.h"
+#include "app/slideviews.h"
 #include "crypto/qelucryptoutilities.h"
 #include "crypto/slidefilekey.h"
 #include "model/slide.h"
@@ -134,7 +135,7 @@ QList<Slide*> TestSlideViews::runCopiesOf(const QVector<CorpusDocument>& documen
 
 QString TestSlideViews::showAndCompare(Slide* copy)
 {
-    QScopedPointer<QObject> item(m_core->instantiateRuntimeSlide(copy, m_viewport.data()));
+    QScopedPointer<QObject> item(m_core->views()->instantiateRuntimeSlide(copy, m_viewport.data()));
     auto* root = qobject_cast<QQuickItem*>(item.data());
     if (!root)
         return QStringLiteral("not shown");

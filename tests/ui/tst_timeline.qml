@@ -56,9 +56,9 @@ TestCase {
 
     function makeLibrarySlide(name, trCount, stimulus) {
         appCore.library.editTemplateSlide()
-        appCore.tempSlide.templateSlide = true
-        appCore.tempSlide.trCount = trCount
-        appCore.tempSlide.stimulus = stimulus
+        appCore.library.tempSlide.templateSlide = true
+        appCore.library.tempSlide.trCount = trCount
+        appCore.library.tempSlide.stimulus = stimulus
         appCore.library.acceptTempSlide(name)
         tryVerify(function() { return libraryEntry(name) !== null && !appCore.loading }, 10000)
     }
@@ -73,7 +73,7 @@ TestCase {
     function init() {
         appCore.project.newProject()
         appCore.timeline.editCurrentProjectTRDuration(2000)
-        appCore.clearListMultiSelect()
+        appCore.selection.clear()
         timeLine = createTemporaryObject(timelineComponent, testCase)
         verify(timeLine)
     }
@@ -81,7 +81,7 @@ TestCase {
     function cleanup() {
         appCore.run.stopAdministration()
         tryCompare(appCore.run, "running", false, 10000)
-        appCore.clearListMultiSelect()
+        appCore.selection.clear()
         appCore.preferences.dummyScanCount = 0
     }
 
@@ -185,7 +185,7 @@ TestCase {
 
     function test_dropOfASelectionAppendsItInOrder() {
         for (const name of ["houses", "rest", "faces"])
-            appCore.addElemToMultiSelect(libraryEntry(name))
+            appCore.selection.add(libraryEntry(name))
         dropLibrarySlide("houses", 300, 100)
         compare(timelineNames(), ["houses", "rest", "faces"])
     }
@@ -200,8 +200,8 @@ TestCase {
         add(["rest", "rest"])
         const before = appCore.timeline.slideAt(1)
         // Several selected slides: a replace takes the dragged one only.
-        appCore.addElemToMultiSelect(libraryEntry("houses"))
-        appCore.addElemToMultiSelect(libraryEntry("rest"))
+        appCore.selection.add(libraryEntry("houses"))
+        appCore.selection.add(libraryEntry("rest"))
         dropLibrarySlide("faces", data.x, 100)
         compare(timelineNames(), data.names)
         compare(appCore.timeline.slideAt(1) === before, data.names[1] === "rest")

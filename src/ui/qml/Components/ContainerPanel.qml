@@ -212,7 +212,7 @@ ColumnLayout {
             iconSource: "qrc:/images/trash.png"
             tooltipText: containerPanel.images ? "Remove Current Images Container"
                        : containerPanel.audio ? "Remove Current Audio Container" : "Remove Current Text Container"
-            onClicked: appCore.tempSlide.removeElement(containerPanel.container.index)
+            onClicked: appCore.library.tempSlide.removeElement(containerPanel.container.index)
         }
     }
 
@@ -303,7 +303,7 @@ ColumnLayout {
             iconSource: "qrc:/images/trash.png"
             tooltipText: containerPanel.images ? "Remove Image from Container"
                        : containerPanel.audio ? "Remove Audio from Container" : "Remove Text from Container"
-            onClicked: appCore.tempSlide.removeElemSlideEditor(containerPanel.container.index,
+            onClicked: appCore.library.tempSlide.removeElemSlideEditor(containerPanel.container.index,
                                                                containerPanel.pageElement.index)
         }
     }

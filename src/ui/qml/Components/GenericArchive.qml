@@ -6,13 +6,14 @@ import "qrc:/logic/Archive.js" as Archive
 import "qrc:/logic/Selection.js" as Selection
 
 // One library as a grid of tiles with its tool bar: the slide library or one media archive.
-// The selection lives in the controller's multi-selection list; this browser only changes it
-// (click, Ctrl+click, Shift+click, rubber band, Ctrl+A) and shows it. Showing or hiding a
-// browser empties it, so that it always belongs to the browser in view.
+// The selection is appCore.selection, which holds the rules: this browser hands it each press,
+// click (plain, Ctrl, Shift, right), rubber band and Ctrl+A as one call with its list model and
+// the row, and shows it on the tiles (an item is marked selected exactly while it is picked).
+// Showing or hiding a browser empties it, so that it always belongs to the browser in view.
 //
 // Dragging a tile (dragEnabled) starts an internal drag whose source carries the tile's
 // dragData (see logic/Archive.js): a drop target reads drop.source.dragData and takes the
-// items to add from Archive.droppedItems(drop.source.dragData, appCore.modelMultuSelect),
+// items to add from Archive.droppedItems(drop.source.dragData, appCore.selection.items),
 // which gives the multi-selection's first item, then the rest, in list order.
 //
 // Requests that need a window of their own go up as signals: addNewSlide, editSlide,
@@ -31,8 +32,6 @@ Rectangle {
     // The item last clicked: slides in the slide library, media in the others.
     property QtObject currentSlide: null
     property QtObject selectedImage: null
-    // Where Shift+click ranges start: the item last clicked.
-    property int selectionAnchor: 0
     // The background menu offers "Create Text" (the text archive).
     property bool offersTextCreation: false
 
@@ -65,8 +64,7 @@ Rectangle {
     }
 
     onVisibleChanged: {
-        appCore.clearListMultiSelect()
-        selectionAnchor = 0
+        appCore.selection.clear()
         currentSlide = null
         selectedImage = null
         grid.currentIndex = visible && grid.count > 0 ? 0 : -1
@@ -127,7 +125,7 @@ Rectangle {
                 if (mouse.button === Qt.RightButton)
                     browser.openBackgroundMenu(backgroundArea, mouse.x, mouse.y)
                 else
-                    appCore.clearListMultiSelect()
+                    appCore.selection.clear()
             }
             onPressAndHold: {
                 if (mouse.button === Qt.LeftButton)
@@ -151,8 +149,6 @@ Rectangle {
             property point origin
             // The mouse, in the grid's own coordinates (it may lie outside the grid).
             property point mouseInView
-            // Indices of the tiles the band meets.
-            property var covered: []
 
             z: 2
             visible: active
@@ -161,10 +157,9 @@ Rectangle {
             border.color: Theme.colorRubberBandBorder
 
             function start(point) {
-                appCore.clearListMultiSelect()
+                appCore.selection.clear()
                 origin = point
                 mouseInView = backgroundArea.mapToItem(grid, point.x, point.y)
-                covered = []
                 active = true
                 grid.interactive = false
                 backgroundArea.preventStealing = true
@@ -197,15 +192,8 @@ Rectangle {
                 y = band.y
                 width = band.width
                 height = band.height
-                const now = Selection.indicesInBand(band, grid.count, Selection.columns(grid.width, grid.cellWidth),
-                                                    grid.cellWidth, grid.cellHeight)
-                for (const index of covered)
-                    if (now.indexOf(index) < 0)
-                        appCore.removeElemToMultiSelect(browser.gridModel.get(index))
-                for (const index of now)
-                    if (covered.indexOf(index) < 0)
-                        appCore.addElemToMultiSelect(browser.gridModel.get(index))
-                covered = now
+                appCore.selection.selectRows(browser.gridModel, Selection.indicesInBand(
+                    band, grid.count, Selection.columns(grid.width, grid.cellWidth), grid.cellWidth, grid.cellHeight))
             }
 
             function scrollBy(fraction) {
@@ -300,15 +288,15 @@ Rectangle {
             text: "Edit"
             visible: browser.showsSlides
             height: visible ? implicitHeight : 0
-            enabled: appCore.modelMultuSelect.length <= 1
+            enabled: appCore.selection.count <= 1
             onTriggered: browser.editSlide(itemMenu.target)
         }
         CustomMenuItem {
             objectName: browser.objectName + "_menuEditTags"
             text: "Edit Tags"
             onTriggered: {
-                if (appCore.getMultiSelecLen() > 0)
-                    browser.editTags(appCore.modelMultuSelect, true)
+                if (appCore.selection.count > 0)
+                    browser.editTags(appCore.selection.items, true)
                 else
                     browser.editTags(itemMenu.target, false)
             }
@@ -375,14 +363,10 @@ Rectangle {
         onActivated: browser.selectAll()
     }
 
-    // A plain press on a tile not selected yet selects it alone at once, so that dragging it
-    // carries it; a press on a selected tile keeps the selection for the drag.
+    // What a press or a click selects is the selection's rule; the browser only remembers the
+    // item last clicked and opens the menu.
     function pressTile(index, button, modifiers) {
-        const item = gridModel.get(index)
-        if (!Selection.pressSelectsAlone(button, modifiers, item.isSelected))
-            return
-        appCore.clearListMultiSelect()
-        appCore.addElemToMultiSelect(item)
+        appCore.selection.press(gridModel, index, button, modifiers)
     }
 
     // (mouseX, mouseY): the click in the tile's coordinates, where a menu opens.
@@ -393,45 +377,18 @@ Rectangle {
         else
             selectedImage = item
         grid.currentIndex = index
-        switch (Selection.clickAction(button, modifiers)) {
-        case "menu":
-            if (!item.isSelected) {
-                appCore.clearListMultiSelect()
-                appCore.addElemToMultiSelect(item)
-                selectionAnchor = index
-            }
+        appCore.selection.click(gridModel, index, button, modifiers)
+        if (button === Qt.RightButton)
             openItemMenu(item, tile, mouseX, mouseY)
-            break
-        case "toggle":
-            if (item.isSelected)
-                appCore.removeElemToMultiSelect(item)
-            else
-                appCore.addElemToMultiSelect(item)
-            selectionAnchor = index
-            break
-        case "range": {
-            const range = Selection.shiftRange(selectionAnchor, index)
-            appCore.setShiftClickSelectedElem(gridModel.items(), range.start, range.end)
-            selectionAnchor = index
-            break
-        }
-        default:
-            appCore.clearListMultiSelect()
-            appCore.addElemToMultiSelect(item)
-            selectionAnchor = index
-        }
     }
 
-    // Every item, in grid order.
     function selectAll() {
-        selectionAnchor = 0
-        appCore.clearListMultiSelect()
-        appCore.setShiftClickSelectedElem(gridModel.items(), 0, gridModel.count)
+        appCore.selection.selectAll(gridModel)
     }
 
     function openItemMenu(item, tile, mouseX, mouseY) {
         itemMenu.target = item
-        itemMenu.deleteLabel = Archive.deleteText(appCore.getMultiSelecLen())
+        itemMenu.deleteLabel = Archive.deleteText(appCore.selection.count)
         itemMenu.popup(tile, mouseX, mouseY)
     }
 
@@ -457,13 +414,13 @@ Rectangle {
             confirmSlideDeletion(item)
             return
         }
-        const selection = appCore.modelMultuSelect
+        const selection = appCore.selection.items
         if (selection.length === 0) {
             archive.deleteItem(item)
             return
         }
         for (let i = selection.length - 1; i >= 0; --i) {
-            appCore.removeElemToMultiSelect(selection[i])
+            appCore.selection.remove(selection[i])
             archive.deleteItem(selection[i])
         }
     }

@@ -17,7 +17,7 @@ Rectangle {
 
     // Width over height of the canvas, for the background preview.
     property real aspectRatio: 1
-    readonly property QtObject slide: appCore.tempSlide
+    readonly property QtObject slide: appCore.library.tempSlide
     readonly property QtObject currentElement: slide ? slide.selectedElement : null
     readonly property int curObjType: currentElement ? currentElement.subType : -1
     readonly property int currentElementIndex: currentElement ? currentElement.index : -1

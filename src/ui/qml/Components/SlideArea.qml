@@ -5,9 +5,10 @@ import "qrc:/logic/Archive.js" as Archive
 import "qrc:/logic/SlideCanvas.js" as SlideCanvas
 
 // The slide editor's canvas: the working slide at the presentation screen's proportions,
-// fitted and centred in the pane, with one view per container. Media dragged from the
-// archive browsers are dropped on it; a click outside every container clears the selection.
-// Containers are stored in the presentation screen's pixels, the canvas shows them scaled.
+// fitted and centred in the pane, with one view per row of the slide's container model, made
+// and dropped as containers come and go. Media dragged from the archive browsers are dropped
+// on it; a click outside every container clears the selection. Containers are stored in the
+// presentation screen's pixels, the canvas shows them scaled.
 Item {
     id: slideArea
 
@@ -26,8 +27,8 @@ Item {
     property bool grabbing: false
     // True while a cell is dragged inside its container: such a drag is no new drop.
     property bool cellDragging: false
-    // The container views, in the order made.
-    property var views: []
+    // One view per container of the working slide.
+    readonly property alias viewCount: containerViews.count
 
     // The grab is done; result is false when the library thumbnail could not be written.
     signal thumbnailSaved(bool result, string name)
@@ -59,13 +60,13 @@ Item {
         anchors.centerIn: parent
         width: size.width
         height: size.height
-        slide: appCore.tempSlide
+        slide: appCore.library.tempSlide
         clip: true
 
         MouseArea {
             objectName: "canvasClickArea"
             anchors.fill: parent
-            onClicked: appCore.tempSlide.clearSelections()
+            onClicked: appCore.library.tempSlide.clearSelections()
         }
 
         DropArea {
@@ -82,6 +83,53 @@ Item {
             id: viewLayer
             objectName: "canvasViews"
             anchors.fill: parent
+
+            Repeater {
+                id: containerViews
+                model: appCore.library.tempSlide.containers
+
+                // The view of the container's kind; the loader stands at the canvas origin and
+                // takes its view's z, so the views stack among themselves.
+                Loader {
+                    readonly property QtObject container: model.element
+
+                    z: item ? item.z : 0
+                    sourceComponent: model.subType === ObjectType.Image ? imageView
+                                   : model.subType === ObjectType.Audio ? audioView
+                                   : model.subType === ObjectType.Text ? textView : null
+                    onLoaded: {
+                        item.objectName = String(container.randomId)
+                        item.canvasArea = slideArea
+                        item.sourceElement = container
+                    }
+
+                    Connections {
+                        target: slideArea
+                        function onAlignSelected(position) {
+                            if (item)
+                                item.align(position)
+                        }
+                        function onBringSelectedTo(position) {
+                            if (item)
+                                item.bringTo(position)
+                        }
+                    }
+                    Connections {
+                        target: item
+                        function onDropElem(isDrop) {
+                            slideArea.cellDragging = isDrop
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // A container taken off the slide has taken its view with its row; the selection goes too.
+    Connections {
+        target: appCore.library.tempSlide.containers
+        function onRowsRemoved() {
+            appCore.library.tempSlide.clearSelections()
         }
     }
 
@@ -106,76 +154,40 @@ Item {
         bringSelectedTo(position)
     }
 
+    // The views follow the working slide's containers on their own. Callers clear the canvas
+    // before they prepare the slide and build it after: what a view was doing (a cell drag)
+    // ends, and the views are those of the slide's containers, each once.
     function clear() {
-        for (const view of views.slice())
-            removeView(view)
-        views = []
+        cellDragging = false
     }
 
-    // One view per container of the working slide.
     function initFromModel() {
-        clear()
-        const elements = appCore.tempSlide.elements
-        for (let i = 0; i < elements.length; ++i)
-            createView(elements[i])
+        cellDragging = false
+    }
+
+    // The views in the slide's order.
+    function views() {
+        const result = []
+        for (let i = 0; i < containerViews.count; ++i) {
+            const loader = containerViews.itemAt(i)
+            if (loader && loader.item)
+                result.push(loader.item)
+        }
+        return result
     }
 
     // The view of a container, or null.
     function viewOf(container) {
-        for (const view of views)
+        for (const view of views())
             if (view.sourceElement === container)
                 return view
         return null
     }
 
-    function createView(container) {
-        if (!container || container.type !== ObjectType.Container)
-            return null
-        const component = container.subType === ObjectType.Image ? imageView
-                        : container.subType === ObjectType.Audio ? audioView
-                        : container.subType === ObjectType.Text ? textView : null
-        if (!component)
-            return null
-        const view = component.createObject(viewLayer, {
-            objectName: String(container.randomId),
-            sourceElement: container,
-            canvasArea: slideArea
-        })
-        if (!view)
-            return null
-        alignSelected.connect(view.align)
-        bringSelectedTo.connect(view.bringTo)
-        view.destroyElement.connect(destroyView)
-        view.dropElem.connect(setCellDragging)
-        views = views.concat([view])
-        return view
-    }
-
-    function removeView(view) {
-        alignSelected.disconnect(view.align)
-        bringSelectedTo.disconnect(view.bringTo)
-        view.destroyElement.disconnect(destroyView)
-        view.dropElem.disconnect(setCellDragging)
-        views = views.filter(v => v !== view)
-        view.destroy()
-    }
-
-    // A container was removed from the slide: its view goes, and so does the selection.
-    function destroyView(objectName) {
-        for (const view of views.slice())
-            if (view.objectName === objectName && !view.sourceElement)
-                removeView(view)
-        appCore.tempSlide.clearSelections()
-    }
-
-    function setCellDragging(dragging) {
-        cellDragging = dragging
-    }
-
     // The topmost view at a canvas point, or null.
     function viewAt(x, y) {
         let found = null
-        for (const view of views) {
+        for (const view of views()) {
             if (!view.sourceElement || x < view.x || y < view.y || x > view.x + view.width || y > view.y + view.height)
                 continue
             // Among equal z the later view is drawn above.
@@ -192,13 +204,12 @@ Item {
         const kind = data ? SlideCanvas.kind(data.type) : null
         if (!kind)
             return
-        const items = Archive.droppedItems(data, appCore.modelMultuSelect)
+        const items = Archive.droppedItems(data, appCore.selection.items)
         const stored = SlideCanvas.dropPosition(SlideCanvas.toStored({ x: drop.x, y: drop.y }, { x: xRatio, y: yRatio }),
                                                 appCore.preferences.secondScreenGeoemtry)
         const target = viewAt(drop.x, drop.y)
         let container = target && SlideCanvas.joins(target.sourceElement, data.type) ? target.sourceElement : null
-        const created = !container
-        const slide = appCore.tempSlide
+        const slide = appCore.library.tempSlide
         for (const item of items) {
             const received = slide[kind.operation](item.sourcePath, item.sourceName, item.originalFileName, item.md5,
                                                    stored.x, stored.y, container)
@@ -206,8 +217,6 @@ Item {
                 break
             container = received
         }
-        if (created && container)
-            createView(container)
         drop.accept(Qt.CopyAction)
     }
 
@@ -215,14 +224,14 @@ Item {
     // slide files, a timeline slide's into the timeline's pictures only.
     function saveThumbnail(name) {
         const size = SlideCanvas.thumbnailSize(aspectRatio)
-        const library = appCore.tempSlide.templateSlide
+        const library = appCore.library.tempSlide.templateSlide
         const path = library ? appCore.preferences.slideTemplatesThumbnailsPath + "/" + name + ".jpg" : ""
         if (library)
             appCore.library.deleteThumbnail(path)
         grabbing = true
         const started = canvas.grabToImage(function (result) {
             grabbing = false
-            appCore.getGrabbedImage(result)
+            appCore.library.getGrabbedImage(result)
             thumbnailSaved(library ? result.saveToFile(path) : true, library ? name : "")
         }, Qt.size(size.width, size.height))
         // Nothing to grab (the window is not shown): the slide is accepted without picture.

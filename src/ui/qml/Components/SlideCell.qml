@@ -134,7 +134,7 @@ Item {
             if (from === undefined || from === slideCell.cellIndex)
                 return
             drop.accept(Qt.CopyAction)
-            appCore.tempSlide.movePosElemnt(slideCell.view.sourceElement.index, from, slideCell.cellIndex)
+            appCore.library.tempSlide.movePosElemnt(slideCell.view.sourceElement.index, from, slideCell.cellIndex)
         }
     }
 

@@ -33,7 +33,8 @@ Item {
     property bool resizing: false
     readonly property bool handlesShown: (hovered || resizing) && !grabbing
 
-    // The container is gone: the canvas destroys this view.
+    // The container is gone. Its row in the slide's container model went first and takes this
+    // view with it; the signal is for whoever else holds the view.
     signal destroyElement(string objectName)
     // True while one of the cells is dragged to another place, false afterwards.
     signal dropElem(bool isDrop)
@@ -257,11 +258,11 @@ Item {
 
     function remove() {
         if (sourceElement)
-            appCore.tempSlide.removeElement(sourceElement.index)
+            appCore.library.tempSlide.removeElement(sourceElement.index)
     }
 
     function removeElement(index) {
         if (sourceElement)
-            appCore.tempSlide.removeElemSlideEditor(sourceElement.index, index)
+            appCore.library.tempSlide.removeElemSlideEditor(sourceElement.index, index)
     }
 }

@@ -55,7 +55,7 @@ Rectangle {
         prepare(0)
         // Drawn once before the trigger, so that the first frames cost what later ones do.
         if (runWindow)
-            appCore.prerenderRuntimeSlides(slideItems)
+            appCore.views.prerenderRuntimeSlides(slideItems)
     }
 
     // A copy became visible or hidden: the window of items moves on with the run, which
@@ -96,7 +96,7 @@ Rectangle {
     function make(index, into) {
         // A copy that cannot be shown leaves the background showing; the run's timing goes
         // on without it (null: not tried again).
-        const item = appCore.instantiateRuntimeSlide(copies[index], viewport, runWindow)
+        const item = appCore.views.instantiateRuntimeSlide(copies[index], viewport, runWindow)
         into[index] = item
         if (item && runWindow)
             item.visibleChanged.connect(function() {

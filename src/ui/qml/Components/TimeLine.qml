@@ -364,13 +364,13 @@ Rectangle {
         if (isBlockDrag(drop))
             return
         drop.accept()
-        if (appCore.getMultiSelecLen() <= 1) {
+        if (appCore.selection.count <= 1) {
             const path = dragData(drop, "sourcePath")
             if (path.length > 0)
                 timeLine.slides.addSlideToTimeLine(path)
             return
         }
-        for (const item of appCore.modelMultuSelect)
+        for (const item of appCore.selection.items)
             timeLine.slides.addSlideToTimeLine(item.sourcePath)
     }
 

@@ -19,7 +19,7 @@ TemplateDialog {
     height: 300
 
     onAccepted: {
-        const selection = appCore.modelMultuSelect
+        const selection = appCore.selection.items
         const doomed = selection.length > 0 ? selection : (slide ? [slide] : [])
         for (const item of doomed)
             appCore.library.deleteSlide(item.sourcePath)

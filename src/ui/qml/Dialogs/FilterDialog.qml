@@ -12,8 +12,8 @@ DialogWindow {
 
     property bool filterSlides: false
 
-    readonly property var tags: filterSlides ? appCore.avaialableSlideTags : appCore.avaialableMediaTags
-    readonly property var filter: filterSlides ? appCore.currentSlideFilter : appCore.currentMediaFilter
+    readonly property var tags: filterSlides ? appCore.tags.avaialableSlideTags : appCore.tags.avaialableMediaTags
+    readonly property var filter: filterSlides ? appCore.tags.currentSlideFilter : appCore.tags.currentMediaFilter
 
     title: filterSlides ? "Filter Slide Archive" : "Filter Media Archive"
     width: 300
@@ -65,8 +65,8 @@ DialogWindow {
     function setTag(tag, checked) {
         const next = Tags.toggledFilter(filter, tag, checked)
         if (filterSlides)
-            appCore.currentSlideFilter = next
+            appCore.tags.currentSlideFilter = next
         else
-            appCore.currentMediaFilter = next
+            appCore.tags.currentMediaFilter = next
     }
 }

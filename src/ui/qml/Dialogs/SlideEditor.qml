@@ -5,7 +5,7 @@ import QtQuick.Layouts 1.3
 import "qrc:/Components"
 
 // The slide editor: the media archives to drag from, the canvas of the working slide and its
-// property pane. It always edits appCore.tempSlide, prepared by the caller; OK grabs the
+// property pane. It always edits appCore.library.tempSlide, prepared by the caller; OK grabs the
 // canvas as the thumbnail and hands the slide back to the controller, under a name asked for
 // when it is a library slide.
 DialogWindow {
@@ -199,7 +199,7 @@ DialogWindow {
         contentItem.forceActiveFocus()
         if (!propertiesEditor.acceptable)
             return
-        if (appCore.tempSlide.templateSlide)
+        if (appCore.library.tempSlide.templateSlide)
             nameDialog.present()
         else
             slideArea.saveThumbnail("")

@@ -27,7 +27,7 @@ DialogWindow {
                                                      .map(item => item.tags))
     readonly property var commonTags: split.common
     readonly property var partialTags: isModel ? split.partial : []
-    readonly property var availableTags: model ? (isSlide ? appCore.avaialableSlideTags : appCore.avaialableMediaTags) : []
+    readonly property var availableTags: model ? (isSlide ? appCore.tags.avaialableSlideTags : appCore.tags.avaialableMediaTags) : []
     // A reload of the slide library replaces its entries: the slides edited are found again
     // by their files.
     property var slidePaths: []
@@ -180,19 +180,19 @@ DialogWindow {
         if (tag.length === 0)
             return
         for (const item of items)
-            appCore.editTags(item, tag)
+            appCore.tags.editTags(item, tag)
     }
 
     function removeFromItems(tag) {
         for (const item of items)
-            appCore.editTags(item, tag, true)
+            appCore.tags.editTags(item, tag, true)
     }
 
     function removeEverywhere(tag) {
         if (isSlide)
-            appCore.removeAllTagSlide(tag)
+            appCore.tags.removeAllTagSlide(tag)
         else
-            appCore.removeAllTagMedia(tag)
+            appCore.tags.removeAllTagMedia(tag)
     }
 
     function startNewTag() {

@@ -1,31 +1,7 @@
 .pragma library
 
-// Selection and geometry rules of the archive grid, free of any item.
-
-// What a click (release) on a tile does: "menu" (right button), "toggle" (Ctrl), "range"
-// (Shift) or "single".
-function clickAction(button, modifiers) {
-    if (button === Qt.RightButton)
-        return "menu"
-    if (modifiers & Qt.ControlModifier)
-        return "toggle"
-    if (modifiers & Qt.ShiftModifier)
-        return "range"
-    return "single"
-}
-
-// Whether a press makes the pressed tile the whole selection before anything else, so that
-// a drag carries it: a plain left press on a tile not selected yet. A press on a selected tile
-// keeps the selection, which the drag then carries.
-function pressSelectsAlone(button, modifiers, selected) {
-    return button === Qt.LeftButton && !(modifiers & (Qt.ControlModifier | Qt.ShiftModifier)) && !selected
-}
-
-// Positions [start, end) from the anchor to the clicked tile, both included, in either
-// direction.
-function shiftRange(anchor, clicked) {
-    return { start: Math.min(anchor, clicked), end: Math.max(anchor, clicked) + 1 }
-}
+// Geometry of the archive grid (columns, cells, the rubber band, scrolling), free of any item;
+// what a click selects is the selection's own rule (appCore.selection).
 
 // Columns of a grid as wide as viewWidth; a grid narrower than one cell still shows one.
 function columns(viewWidth, cellWidth) {

@@ -1,4 +1,4 @@
-#include "app/applicationcore.h"
+#include "app/slideviews.h"
 
 #include "model/slide.h"
 #include "run/runcontrol.h"
@@ -12,15 +12,20 @@
 #include <QQuickWindow>
 #include <QtDebug>
 
-// The run copies as the preview panel and the run window show them.
+SlideViews::SlideViews(SlideCreator* creator, RunControl* run, QObject* parent)
+    : QObject(parent)
+    , m_creator(creator)
+    , m_run(run)
+{
+}
 
-QObject* ApplicationCore::instantiateRuntimeSlide(QObject* slide, QQuickItem* container, bool runWindow)
+QObject* SlideViews::instantiateRuntimeSlide(QObject* slide, QQuickItem* container, bool runWindow)
 {
     auto* runCopy = qobject_cast<Slide*>(slide);
     QQmlEngine* engine = container ? qmlEngine(container) : nullptr;
     if (!runCopy || !engine)
         return nullptr;
-    QQuickItem* item = m_slideCreator->createSlideItem(engine, runCopy);
+    QQuickItem* item = m_creator->createSlideItem(engine, runCopy);
     if (!item) {
         qWarning().noquote() << QStringLiteral("Slide \"%1\" (%2) is not shown: its document was refused or could not be created")
                                     .arg(runCopy->name(), runCopy->originalFileName());
@@ -38,7 +43,7 @@ QObject* ApplicationCore::instantiateRuntimeSlide(QObject* slide, QQuickItem* co
     return item;
 }
 
-void ApplicationCore::prerenderRuntimeSlides(const QVariantList& items)
+void SlideViews::prerenderRuntimeSlides(const QVariantList& items)
 {
     QQuickWindow* window = nullptr;
     QList<PresentedItem> shown;
