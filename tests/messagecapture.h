@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -28,7 +27,7 @@ public:
     // The messages that contain text; with warningsOnly, warnings and worse only.
     QStringList containing(const QString& text, bool warningsOnly = false) const
     {
-        QMutexLocker lock(&m_lock);
+        const std::lock_guard lock(m_lock);
         QStringList found;
         for (const Message& m : m_messages)
             if (m.text.contains(text) && (!warningsOnly || (m.type != QtDebugMsg && m.type != QtInfoMsg)))
@@ -46,14 +45,14 @@ private:
     static void collect(QtMsgType type, const QMessageLogContext&, const QString& text)
     {
         if (MessageCapture* capture = s_current) {
-            QMutexLocker lock(&capture->m_lock);
+            const std::lock_guard lock(capture->m_lock);
             capture->m_messages.append({type, text});
         }
     }
 
     inline static MessageCapture* s_current = nullptr;
     QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     QList<Message> m_messages;
 };
 

@@ -3,6 +3,7 @@
 #include "model/genericobject.h"
 #include "model/infolog.h"
 #include "run/slideitems.h"
+#include "util/guithread.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -128,7 +129,7 @@ void FrameStamper::onFrameSwapped()
     if (QThread::currentThread() == thread())
         writeStamps();
     else
-        QMetaObject::invokeMethod(this, &FrameStamper::writeStamps, Qt::QueuedConnection);
+        postToThreadOf(this, [this] { writeStamps(); });
 }
 
 void FrameStamper::writeStamps()

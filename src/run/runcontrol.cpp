@@ -8,6 +8,7 @@
 #include "model/slide.h"
 #include "run/userdevices.h"
 #include "util/filenames.h"
+#include "util/guithread.h"
 #include "util/logcategories.h"
 #include "util/preferences.h"
 
@@ -168,13 +169,7 @@ RunControl::RunControl(Preferences* preferences, QObject* parent)
     // The engine ends its run on its own thread; the records it finishes are the GUI thread's,
     // which serves the engine whenever it waits for it.
     m_engine.setEffectiveStamps([this] { return m_frames.settled() && m_sound.settled(); },
-                                [this] {
-                                    if (QThread::currentThread() == thread())
-                                        finishEffectiveStamps();
-                                    else
-                                        QMetaObject::invokeMethod(this, [this] { finishEffectiveStamps(); },
-                                                                  Qt::BlockingQueuedConnection);
-                                });
+                                [this] { runOnThreadOf(this, [this] { finishEffectiveStamps(); }); });
 }
 
 RunControl::~RunControl()

@@ -13,7 +13,7 @@
 #include "unwritablefolder.h"
 
 #include <QGuiApplication>
-#include <QMutex>
+#include <mutex>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -46,7 +46,7 @@ void touch(const QString& path)
 // The busy flag as the busy counter's debug lines show it, from the first controller on. A
 // handler installed before the controller exists sees every line, whichever thread writes it;
 // a signal spy could only connect once the background start-up had begun.
-QMutex g_busyLock;
+std::mutex g_busyLock;
 QList<bool> g_busyChanges;
 bool g_busy = false;
 QtMessageHandler g_previousHandler = nullptr;
@@ -57,7 +57,7 @@ void recordBusy(QtMsgType type, const QMessageLogContext& context, const QString
     const int count = message.indexOf(QLatin1String(" COUNT "));
     if (message.startsWith(prefix) && count > 0) {
         const bool busy = message.midRef(count + 7).toInt() > 0;
-        QMutexLocker locker(&g_busyLock);
+        const std::lock_guard locker(g_busyLock);
         if (busy != g_busy)
             g_busyChanges.append(busy);
         g_busy = busy;
@@ -67,7 +67,7 @@ void recordBusy(QtMsgType type, const QMessageLogContext& context, const QString
 
 QList<bool> busyChanges()
 {
-    QMutexLocker locker(&g_busyLock);
+    const std::lock_guard locker(g_busyLock);
     return g_busyChanges;
 }
 

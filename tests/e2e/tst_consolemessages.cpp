@@ -7,7 +7,7 @@
 #include "ui/interfacetest.h"
 #include "util/logcategories.h"
 
-#include <QMutex>
+#include <mutex>
 #include <QProcess>
 #include <QtTest>
 
@@ -25,13 +25,13 @@ struct Message
     QString category;
     QString text;
 };
-QMutex g_lock;
+std::mutex g_lock;
 QList<Message> g_messages;
 QtMessageHandler g_previous = nullptr;
 
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    QMutexLocker lock(&g_lock);
+    const std::lock_guard lock(g_lock);
     g_messages.append({type, QString::fromLatin1(context.category ? context.category : "default"), text});
 }
 
@@ -142,7 +142,7 @@ void TestConsoleMessages::aSessionWritesNoScriptErrors()
     ui.reset();
     qInstallMessageHandler(g_previous);
 
-    QMutexLocker lock(&g_lock);
+    const std::lock_guard lock(g_lock);
     QStringList faults;
     for (const Message& m : qAsConst(g_messages)) {
         if (m.text.contains(QLatin1String("TypeError")) || m.text.contains(QLatin1String("ReferenceError")))

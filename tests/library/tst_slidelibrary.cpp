@@ -11,8 +11,7 @@
 #include "util/filenames.h"
 
 #include <QAbstractItemModelTester>
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 
 #include <atomic>
 #include <memory>
@@ -29,12 +28,12 @@ public:
     }
     static void clear()
     {
-        QMutexLocker locker(&s_lock);
+        const std::lock_guard locker(s_lock);
         s_lines.clear();
     }
     static bool contains(const QString& line)
     {
-        QMutexLocker locker(&s_lock);
+        const std::lock_guard locker(s_lock);
         return s_lines.contains(line);
     }
 
@@ -42,18 +41,18 @@ private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         {
-            QMutexLocker locker(&s_lock);
+            const std::lock_guard locker(s_lock);
             s_lines.append(message);
         }
         if (s_previous && !message.startsWith(QLatin1String("SET LOADING")))
             s_previous(type, context, message);
     }
-    static QMutex s_lock;
+    static std::mutex s_lock;
     static QStringList s_lines;
     static QtMessageHandler s_previous;
 };
 
-QMutex MessageLog::s_lock;
+std::mutex MessageLog::s_lock;
 QStringList MessageLog::s_lines;
 QtMessageHandler MessageLog::s_previous = nullptr;
 

@@ -11,7 +11,7 @@
 #include "testmain.h"
 
 #include <QDirIterator>
-#include <QMutex>
+#include <mutex>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,14 +48,14 @@ QStringList originalNames(const QList<Slide*>& slides)
 
 // Every message of the test process, so that a document that ran could be told by its output.
 // Written by the project tasks' worker threads as well.
-QMutex g_messagesLock;
+std::mutex g_messagesLock;
 QStringList g_messages;
 QtMessageHandler g_previousHandler = nullptr;
 
 void collectMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     {
-        QMutexLocker lock(&g_messagesLock);
+        const std::lock_guard lock(g_messagesLock);
         g_messages.append(message);
     }
     g_previousHandler(type, context, message);
@@ -447,7 +447,7 @@ void TestProjectFile::hostileFilesAreHarmless()
     }
     const QString file = writeFile(m_dir.path() + "/hostile.ekpx", bytes);
     {
-        QMutexLocker lock(&g_messagesLock);
+        const std::lock_guard lock(g_messagesLock);
         g_messages.clear();
     }
     {
@@ -462,7 +462,7 @@ void TestProjectFile::hostileFilesAreHarmless()
     QCOMPARE(timeline(m_core).size(), slides);
     QString written;
     {
-        QMutexLocker lock(&g_messagesLock);
+        const std::lock_guard lock(g_messagesLock);
         written = g_messages.join('\n');
     }
     QVERIFY(!written.contains("HOSTILE RAN"));

@@ -6,6 +6,7 @@
 #include "run/runtimeengine.h"
 #include "emissionthreads.h"
 #include "testmain.h"
+#include "util/guithread.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -53,7 +54,7 @@ void reportHook(QtMsgType type, const QMessageLogContext& context, const QString
         && message.startsWith(QLatin1String("******************************* REPORT"))) {
         const std::function<void()> action = std::move(g_atReport);
         g_atReport = nullptr;
-        QMetaObject::invokeMethod(qApp, action, Qt::BlockingQueuedConnection);
+        runOnThreadOf(qApp, action);
     }
     g_previousHandler(type, context, message);
 }
