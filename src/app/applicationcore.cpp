@@ -19,7 +19,7 @@
 #include "slides/slidecreator.h"
 #include "slides/timelineimageprovider.h"
 #include "ui/thumbnailrelay.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 #include "util/logcategories.h"
 #include "util/preferences.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/mediakind.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 #include "util/sessioncontext.h"
 
 #include <QDateTime>

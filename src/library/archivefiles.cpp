@@ -1,7 +1,7 @@
 #include "library/archivefiles.h"
 
 #include "util/filenames.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 
 #include <QCryptographicHash>
 #include <QDir>

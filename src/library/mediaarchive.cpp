@@ -10,7 +10,7 @@
 #include "model/archivetext.h"
 #include "model/multiselection.h"
 #include "util/filenames.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 #include "util/sessioncontext.h"
 #include "util/logcategories.h"
 

@@ -10,7 +10,7 @@
 #include "model/multiselection.h"
 #include "slides/timelineimageprovider.h"
 #include "util/filenames.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 #include "util/sessioncontext.h"
 #include "util/logcategories.h"
 

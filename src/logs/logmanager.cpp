@@ -3,7 +3,7 @@
 #include "logs/bidsevents.h"
 #include "logs/xlsxexport.h"
 #include "util/filenames.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 #include "util/logcategories.h"
 
 #include <QDebug>

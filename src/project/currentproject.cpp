@@ -14,7 +14,7 @@
 #include "slides/slidecreator.h"
 #include "slides/timelineimageprovider.h"
 #include "util/filenames.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 #include "util/sessioncontext.h"
 #include "util/logcategories.h"
 

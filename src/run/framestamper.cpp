@@ -3,7 +3,7 @@
 #include "model/genericobject.h"
 #include "model/infolog.h"
 #include "run/slideitems.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -8,7 +8,7 @@
 #include "model/slide.h"
 #include "run/userdevices.h"
 #include "util/filenames.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 #include "util/logcategories.h"
 #include "util/preferences.h"
 

@@ -4,7 +4,7 @@
 #include "model/infolog.h"
 #include "model/slide.h"
 #include "run/realtimescheduling.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 #include "util/logcategories.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "run/serialinput.h"
 
-#include "util/guithread.h"
+#include "util/handoff.h"
 
 #include <QSerialPort>
 #include <QThread>

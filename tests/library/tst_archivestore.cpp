@@ -5,7 +5,7 @@
 #include "library/mediaarchive.h"
 #include "model/archiveimage.h"
 #include "testmain.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 
 
 using namespace archive_test;

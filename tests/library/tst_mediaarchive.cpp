@@ -4,7 +4,7 @@
 #include "testmain.h"
 #include "testsession.h"
 #include "model/multiselection.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 
 #include <QAbstractItemModelTester>
 #include <QImage>

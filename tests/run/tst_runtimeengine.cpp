@@ -6,7 +6,7 @@
 #include "run/runtimeengine.h"
 #include "emissionthreads.h"
 #include "testmain.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -2,7 +2,7 @@
 #include "slides/slidecreator.h"
 #include "slides/slidedocumentvalidator.h"
 #include "testmain.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 
 #include <QScopedPointer>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "testmain.h"
 #include "ui/thumbnailrelay.h"
 #include "slides/timelineimageprovider.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "util/guithread.h"
+#include "util/handoff.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
@@ -235,4 +235,4 @@ PoolTask runInPool(std::function<void()> f)
     return task;
 }
 
-#include "guithread.moc"
+#include "handoff.moc"

@@ -1,5 +1,5 @@
 #include "testmain.h"
-#include "util/guithread.h"
+#include "util/handoff.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-class TestGuiThread : public QObject
+class TestHandoff : public QObject
 {
     Q_OBJECT
 private slots:
@@ -32,7 +32,7 @@ void serveUntilDone(std::thread& worker, const std::atomic<bool>& done)
 
 } // namespace
 
-void TestGuiThread::workRunsOnTheOwnersThreadInOrder()
+void TestHandoff::workRunsOnTheOwnersThreadInOrder()
 {
     QObject here;
     QThread other;
@@ -73,7 +73,7 @@ void TestGuiThread::workRunsOnTheOwnersThreadInOrder()
     other.wait();
 }
 
-void TestGuiThread::workOfADestroyedOwnerIsDropped()
+void TestHandoff::workOfADestroyedOwnerIsDropped()
 {
     auto* owner = new QObject;
     QObject survivor;
@@ -87,7 +87,7 @@ void TestGuiThread::workOfADestroyedOwnerIsDropped()
     QTRY_COMPARE(ran, std::vector<QString>{QStringLiteral("kept")});
 }
 
-void TestGuiThread::poolWorkIsSeenByItsWaiter()
+void TestHandoff::poolWorkIsSeenByItsWaiter()
 {
     std::vector<int> written;
     const PoolTask task = runInPool([&] {
@@ -100,7 +100,7 @@ void TestGuiThread::poolWorkIsSeenByItsWaiter()
     QVERIFY(PoolTask().isFinished());
 }
 
-void TestGuiThread::aWaiterRunsItsOwnPoolWorkWhenThePoolIsBusy()
+void TestHandoff::aWaiterRunsItsOwnPoolWorkWhenThePoolIsBusy()
 {
     QThreadPool* pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
@@ -117,5 +117,5 @@ void TestGuiThread::aWaiterRunsItsOwnPoolWorkWhenThePoolIsBusy()
     pool->setMaxThreadCount(threads);
 }
 
-VORELIAN_TEST_MAIN(TestGuiThread)
-#include "tst_guithread.moc"
+VORELIAN_TEST_MAIN(TestHandoff)
+#include "tst_handoff.moc"
