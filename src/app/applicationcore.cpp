@@ -240,11 +240,17 @@ void ApplicationCore::setLoading(bool loading)
         emit loadingChanged(busy);
 }
 
-void ApplicationCore::deleteAllArray(QList<QObject*>* list)
+MediaArchive* ApplicationCore::mediaArchive(MediaKind kind) const
 {
-    for (QObject* object : qAsConst(*list))
-        delete object;
-    list->clear();
+    switch (kind) {
+    case MediaKind::Image:
+        return m_images;
+    case MediaKind::Audio:
+        return m_audio;
+    case MediaKind::Text:
+        break;
+    }
+    return m_texts;
 }
 
 void ApplicationCore::setVersion(QString value)

@@ -160,13 +160,6 @@ public slots:
     // Shell
     void setVersion(QString version);
     void setLoading(bool loading);
-    void deleteAllArray(QList<QObject*>* list);
-
-    // Media archive
-    ArchiveImage* addImageToTempArchive(QString imagePath);
-
-    // Slide library
-    TemplateSlide* addTemplateSlide(QString templateSlides);
 
 signals:
     // A save, export, import or open that did not happen, in words for the user (a sentence

@@ -136,7 +136,7 @@ void TestArchiveStore::importRecordsNameOfTemporaryItem()
     // the project's name for it on the temporary item.
     const QByteArray picture = pngFile("from a project");
     const QString unpacked = writeFile(m_core->tempImagesArchivePath() + "/" + md5Of(picture) + ".jpg", picture);
-    GenericTaggableObject* temp = m_core->addImageToTempArchive(unpacked);
+    auto* temp = qobject_cast<GenericTaggableObject*>(m_core->images()->addTempItem(unpacked));
     QVERIFY(temp);
     temp->setMd5(md5Of(picture));
     temp->setOriginalFileName("faces01.jpg");
@@ -209,7 +209,7 @@ void TestArchiveStore::filterNarrowsMainListsOnly()
     const QList<QObject*> all = m_core->images()->shownItems();
     item(all.at(0))->setTags({"All", "Faces"});
     item(all.at(2))->setTags({"All", "Faces", "Objects"});
-    m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/t.jpg", pngFile("temp only")));
+    m_core->images()->addTempItem(writeFile(m_core->tempImagesArchivePath() + "/t.jpg", pngFile("temp only")));
     const QList<QObject*> temp = m_core->images()->tempItems();
     QCOMPARE(temp.size(), 1);
 
@@ -310,8 +310,8 @@ void TestArchiveStore::sharedItemDeletedOnce()
     const bool mainFirst = order != 1;
     m_core->images()->importMedia({QUrl::fromLocalFile(writeFile(m_source.filePath("s.jpg"), pngFile("shared")))});
     QObject* shared = m_core->images()->shownItems().first();
-    QCOMPARE(m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/s.jpg", pngFile("shared"))), shared);
-    QObject* tempOnly = m_core->addImageToTempArchive(writeFile(m_core->tempImagesArchivePath() + "/o.jpg", pngFile("own")));
+    QCOMPARE(m_core->images()->addTempItem(writeFile(m_core->tempImagesArchivePath() + "/s.jpg", pngFile("shared"))), shared);
+    QObject* tempOnly = m_core->images()->addTempItem(writeFile(m_core->tempImagesArchivePath() + "/o.jpg", pngFile("own")));
     QPointer<QObject> watchShared(shared);
     QPointer<QObject> watchTemp(tempOnly);
     QSignalSpy tempChanged(m_core->images(), &MediaArchive::tempItemsChanged);
@@ -328,7 +328,7 @@ void TestArchiveStore::sharedItemDeletedOnce()
 
     // Whichever list is cleared first, the other forgets what went.
     QList<QObject*> first = mainFirst ? m_core->images()->shownItems() : m_core->images()->tempItems();
-    m_core->deleteAllArray(&first);
+    qDeleteAll(first);
     QVERIFY(watchShared.isNull());
     QVERIFY(!m_core->images()->shownItems().contains(shared));
     const QList<QObject*> left = mainFirst ? QList<QObject*>{tempOnly} : QList<QObject*>{};
@@ -336,7 +336,7 @@ void TestArchiveStore::sharedItemDeletedOnce()
     QVERIFY(tempChanged.count() >= 1);
 
     QList<QObject*> second = mainFirst ? m_core->images()->tempItems() : m_core->images()->shownItems();
-    m_core->deleteAllArray(&second);
+    qDeleteAll(second);
     QVERIFY(watchTemp.isNull());
     // The controller's own teardown must not touch either item again.
     m_core = restartCore();

@@ -231,7 +231,7 @@ void TestTagEditing::removeAllTagSlideStopsAtUnreadableSlide()
     for (const QString& name : names) {
         const QString path = saveSlide(name, {"All", "Drop"});
         QVERIFY(!path.isEmpty());
-        TemplateSlide* entry = m_core->addTemplateSlide(path);
+        TemplateSlide* entry = m_core->library()->addTemplateSlide(path);
         QVERIFY(entry);
         entry->setTags({"All", "Drop"});
         entries.append(entry);

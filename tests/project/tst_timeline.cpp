@@ -344,8 +344,8 @@ void TestTimeline::clearDeletesSharedArchiveItemOnce()
     // The same content in the temporary folder finds the main item; other content is new.
     const QString same = writeFile(m_core->tempImagesArchivePath() + "/same.png", pngFile("picture"));
     const QString other = writeFile(m_core->tempImagesArchivePath() + "/other.png", pngFile("other"));
-    QCOMPARE(m_core->addImageToTempArchive(same), stored.data());
-    QPointer<QObject> tempOnly = m_core->addImageToTempArchive(other);
+    QCOMPARE(m_core->images()->addTempItem(same), stored.data());
+    QPointer<QObject> tempOnly = m_core->images()->addTempItem(other);
     QVERIFY(tempOnly && tempOnly != stored);
     m_core->timeline()->addSlideToTimeLine(path("alpha"));
     QPointer<Slide> slide = timeline(m_core).first();

@@ -386,7 +386,7 @@ void TestRunControl::logHoldsOnlyWhatTheRunPresented()
         m_core->library()->editTimelineSlide(timelineSlide);
         m_core->library()->acceptTempSlide();
     }
-    QObject* entry = m_core->addTemplateSlide(path);
+    QObject* entry = m_core->library()->addTemplateSlide(path);
     m_core->library()->editTemplateSlide(entry);
     m_core->tags()->editTags(entry, QStringLiteral("Faces"));
     m_core->library()->editTimelineSlide(timelineSlide);
