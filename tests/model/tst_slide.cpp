@@ -714,8 +714,11 @@ void TestSlide::containerModelFollowsRowByRow()
     list.append(&list, stray);
     QCOMPARE(log.take(), QStringList({"+2-2"}));
     QCOMPARE(rows(), containers());
+    // The list's clear deletes nothing: the loaded containers are the test's to free.
+    const QList<GenericElement*> loaded = slide.elementList().mid(0, 2);
     list.clear(&list);
     QCOMPARE(log.take(), QStringList({"-0-2"}));
+    qDeleteAll(loaded);
     QCOMPARE(model->rowCount(), 0);
     // A container without elements gets its kind with its first one: the row says so.
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
