@@ -113,9 +113,9 @@ QString windowFileName(const QObject* window, const QString& title, int index)
 
 // "name@fx,fy": the scene point of that item at those fractions of its size (its centre
 // without them).
-bool itemPoint(const vorelian_test::MainWindowHarness& ui, const QString& spec, QQuickItem** item, QPoint* point)
+bool itemPoint(const vorelian_test::MainWindowHarness& ui, const QString& where, QQuickItem** item, QPoint* point)
 {
-    const QStringList parts = spec.split(QLatin1Char('@'));
+    const QStringList parts = where.split(QLatin1Char('@'));
     QPointF fraction(0.5, 0.5);
     if (parts.size() == 2) {
         const QStringList f = parts.at(1).split(QLatin1Char(','));
